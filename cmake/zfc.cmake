@@ -1,0 +1,23 @@
+# Helpers shared by the project's CMake files.
+
+# An effect module: a DLL with the .TXE extension in the installation's
+# EFFECTS folder (or DEST), with its own entry point and no runtime start-up
+# code, so that loading it during a catalog scan stays cheap.
+function(zfc_add_effect_module name)
+  cmake_parse_arguments(ARG "" "DEST;FILE" "SOURCES;RC" ${ARGN})
+  if(NOT ARG_DEST)
+    set(ARG_DEST ${ZFC_EFFECTS_DIR})
+  endif()
+  if(NOT ARG_FILE)
+    string(TOUPPER ${name} ARG_FILE)
+  endif()
+  add_library(${name} SHARED ${ARG_SOURCES} ${ARG_RC})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/include)
+  target_link_libraries(${name} PRIVATE zfc_warnings)
+  set_target_properties(${name} PROPERTIES
+    OUTPUT_NAME ${ARG_FILE} SUFFIX ".TXE"
+    RUNTIME_OUTPUT_DIRECTORY ${ARG_DEST}
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_DEST}
+    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/effects)
+  target_link_options(${name} PRIVATE -nostartfiles -Wl,-e,_TxeEntry@12 -Wl,--enable-stdcall-fixup)
+endfunction()

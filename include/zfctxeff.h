@@ -1,0 +1,270 @@
+// zfctxeff.h - the transition-effect manager as the editor sees it.
+//
+// One CzTxEffect object is created per process (its constructor resets the
+// shared catalog state), vxInit is called first and vxEnd last.  Rendering
+// goes through the static vxApplyBegin / vxApply / vxApplyEnd, which need no
+// object.  Operations return 1 for success and 0 for failure unless noted;
+// failures are recorded with svcCommon's error record (module 19151).
+// Nothing here is thread-safe: the editor must not overlap operations.
+//
+// Ownership: the editor owns every GETEFF's 120 bytes and every record it
+// passes in; the manager owns what a GETEFF points to (key track, private
+// data) and every DIB it hands out except those of vxGetHWDIB.
+#ifndef ZFCTXEFF_H
+#define ZFCTXEFF_H
+
+#include <windows.h>
+#include "zfcfw.h"
+#include "zfctxmodule.h"
+
+#ifdef ZFCTXEFF_BUILD
+#define ZFCTXEFF_API __declspec(dllexport)
+#else
+#define ZFCTXEFF_API __declspec(dllimport)
+#endif
+
+#pragma pack(push, 1)
+
+// One key of a key track: frame position and value.
+struct TRACKKEY {
+    DWORD nFrame;   // 0
+    float fValue;   // 4
+};
+
+// Key track of an instance: positions 0 .. nFrames-1, keys in a movable
+// global block (GMEM_MOVEABLE | GMEM_ZEROINIT) of nKeys * 8 bytes.
+struct KEYTRACK {
+    DWORD   nFrames;  // 0
+    DWORD   nKeys;    // 4
+    HGLOBAL hKeys;    // 8
+};
+
+// The instance record of a transition on a clip, 120 bytes.
+struct GETEFF {
+    LONG      nEffectNo;      //   0 -1: no effect (released)
+    char      szTitle[20];    //   4
+    char      szFileName[13]; //  24
+    char      szBaseName[11]; //  37 file name up to its first '.'
+    LONG      nDirection;     //  48 non-zero: sources swapped
+    LONG      nHostValue1;    //  52
+    LONG      nHostValue2;    //  56
+    LONG      nTilesX;        //  60
+    LONG      nTilesY;        //  64
+    DWORD     dwParam1;       //  68
+    DWORD     dwParam2;       //  72
+    DWORD     dwDescValue1;   //  76
+    DWORD     dwEffectFlags;  //  80
+    DWORD     dwParam0;       //  84
+    DWORD     dwFlags;        //  88
+    LONG      nMaskSource;    //  92 0/-16 default mask, 15 mask file (path in pData)
+    DWORD     dwDescValue2;   //  96
+    float     fParam1;        // 100
+    float     fParam2;        // 104
+    KEYTRACK* pKeyTrack;      // 108
+    DWORD     cbData;         // 112
+    void*     pData;          // 116
+};
+
+// One gallery item: an installed effect or a placeholder for a module file
+// that the last scan did not confirm.
+struct FOLDERITEM {
+    WORD  wEffectNo;        //  0 0xFFFF for a placeholder
+    char  szTitle[25];      //  2
+    char  szFileName[13];   // 27
+    BYTE  unused40[2];      // 40
+    WORD  wTitleLen;        // 42
+    DWORD nState;           // 44 0 new, 1 listed, 2 changed, 3 confirmed
+    LONG  nHostValue;       // 48 -1 for state 2 and for placeholders
+};
+
+struct FOLDERINFO {
+    WORD        wIndex;      //  0
+    WORD        wItems;      //  2
+    char        szName[32];  //  4 the group name
+    FOLDERITEM* pItems;      // 36
+};
+
+// Header of the gallery tree built by vxCreateFolderInfo.
+struct DSEFFFOLDER {
+    WORD        wFolders;    // 0
+    BYTE        unused2[2];  // 2
+    FOLDERINFO* pFolders;    // 4
+    DWORD       dwNoCache;   // 8 1: the catalog cache file could not be opened
+};
+
+// Callback that an effect module may call during an options request.
+typedef DWORD (__cdecl* TXE_OPTION_CALLBACK)(DWORD dwSelector, DWORD dwUnused1,
+                                             DWORD dwUnused2, DWORD dwRequest);
+
+// The editor's options record; the manager touches only the callback fields.
+struct OPTIONDATA {
+    DWORD dwHost[3];                 //  0 the editor's
+    DWORD dwCallbackValue;           // 12
+    TXE_OPTION_CALLBACK pfnCallback; // 16
+};
+
+// Settings handed to hardware rendering, filled by the second call of
+// vxFillInHWEffectData.
+struct HWPARAMS {
+    DWORD dwForward;       //  0 1 when nDirection is 0
+    DWORD dwParam0;        //  4
+    DWORD dwFlags;         //  8
+    LONG  nTilesX;         // 12
+    LONG  nTilesY;         // 16
+    DWORD dwParam1;        // 20
+    DWORD dwParam2;        // 24
+    float fParam1;         // 28
+    float fParam2;         // 32
+    char  szFileName[13];  // 36
+};
+
+// The editor's hardware-data record; pKeys null selects the sizing call.
+struct HWOPTION {
+    DWORD     dwHost;    //  0 untouched
+    HWPARAMS* pParams;   //  4
+    DWORD     cbData;    //  8 out, first call
+    void*     pData;     // 12 in, second call
+    DWORD     nKeys;     // 16 out, first call
+    TRACKKEY* pKeys;     // 20
+};
+
+// Extra values of the extended render overloads.
+struct VXAPPLYEXTRA {
+    DWORD dwExtra1;  // 0
+    DWORD dwExtra2;  // 4
+};
+
+#pragma pack(pop)
+
+class ZFCTXEFF_API CzTxEffect : public CObject {
+    FW_DECLARE_DYNCREATE(CzTxEffect)
+public:
+    CzTxEffect();
+    ~CzTxEffect() override;
+
+    // Catalog start-up and shutdown: 1 ok, 2 module files but no effect, 0 failure.
+    int vxInit(char* pszFolder, int nOption);
+    int vxEnd();
+
+    // Catalog queries.
+    int vxGetPreviewTitle(int nEffectNo, char* pszTitle);
+    int vxGetEffDescription(GETEFF* pEff, char* pszText);
+    int vxGetTEType(GETEFF* pEff, int* pnType);
+    int vxGetEffectNo(int* pnEffectNo, char* pszGroup, char* pszTitle);
+    int vxGetEffectIDByName(int* pnEffectNo, char* pszName);
+    int vxGetString(GETEFF* pEff, char* pszText);
+    int vxGetEffectTitle(GETEFF* pEff, char* pszTitle, char* pszGroup);
+
+    // Gallery folder tree.
+    int vxCreateFolderInfo(DSEFFFOLDER** ppFolder);
+    int vxDeleteFolderInfo(DSEFFFOLDER* pFolder);
+
+    // Instance records.
+    int vxClipAdd(GETEFF* pEff);
+    int vxClipDelete(GETEFF* pEff);
+    int vxCompareGeteff(GETEFF* pFirst, GETEFF* pSecond);
+    int vxGetDirection(GETEFF* pEff, int* pnDirection);
+    int vxSetDirection(GETEFF* pEff, int nDirection);
+    int vxPack(GETEFF* pEff, BYTE* pBuffer);          // the stream length
+    int vxUnpack(GETEFF* pEff, BYTE* pBuffer, int cbBuffer);
+
+    // Options and hardware effects.
+    int vxOptionDB(GETEFF* pEff, OPTIONDATA* pOption);
+    int vxIsHWVFX(GETEFF* pEff, unsigned long* pdwHWEffect);
+    int vxFillInHWEffectData(GETEFF* pEff, unsigned long nFrames, HWOPTION* pOption);
+
+    // Rendering (no object needed).
+    static int vxApplyBegin(GETEFF* pEff, unsigned long nFrames);
+    static int vxApplyBegin(GETEFF* pEff, unsigned long nFrames, VXAPPLYEXTRA* pExtra);
+    static int vxApply(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
+                       BITMAPINFOHEADER* pSrc1Header, void* pSrc1Bits,
+                       BITMAPINFOHEADER* pSrc2Header, void* pSrc2Bits,
+                       unsigned long nFrames, unsigned long nFrame, int nHostValue,
+                       unsigned long dwHostValue, unsigned long* pdwHostResult);
+    static int vxApply(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
+                       BITMAPINFOHEADER* pSrc1Header, void* pSrc1Bits,
+                       BITMAPINFOHEADER* pSrc2Header, void* pSrc2Bits,
+                       unsigned long nFrames, unsigned long nFrame, int nHostValue,
+                       unsigned long dwHostValue, unsigned long* pdwHostResult,
+                       VXAPPLYEXTRA* pExtra);
+    static int vxApplyEnd(int hApply);
+    static int vxApplyEnd(int hApply, VXAPPLYEXTRA* pExtra);
+
+    // Preview pictures and masks.
+    int vxGetDefaultDIB(int nIndex, BITMAPINFOHEADER** ppDIB);
+    int vxGetHWDIB(GETEFF* pEff, BITMAPINFOHEADER** ppDIB);
+    static int vxGetMask(GETEFF* pEff, void** ppMask);
+
+protected:
+    HMODULE vxGetDLLHandle(int nEffectNo);
+
+public:
+    enum { kModuleCacheSize = 300 };
+
+    // The module handle cache: effect modules kept loaded for the object's life.
+    HMODULE m_hModules[kModuleCacheSize];
+    LONG m_nModuleEffectNo[kModuleCacheSize];
+    LONG m_nModules;
+};
+
+extern "C" {
+ZFCTXEFF_API int vxApplyBegin(GETEFF* pEff, unsigned long nFrames);
+ZFCTXEFF_API int vxApply(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
+                         BITMAPINFOHEADER* pSrc1Header, void* pSrc1Bits,
+                         BITMAPINFOHEADER* pSrc2Header, void* pSrc2Bits,
+                         unsigned long nFrames, unsigned long nFrame, int nHostValue,
+                         unsigned long dwHostValue, unsigned long* pdwHostResult);
+ZFCTXEFF_API int vxApplyEnd(int hApply);
+}
+
+#include <stddef.h>
+static_assert(sizeof(TRACKKEY) == 8, "");
+static_assert(sizeof(KEYTRACK) == 12, "");
+static_assert(offsetof(KEYTRACK, hKeys) == 8, "");
+static_assert(sizeof(GETEFF) == 120, "GETEFF is 120 bytes");
+static_assert(offsetof(GETEFF, szTitle) == 4, "");
+static_assert(offsetof(GETEFF, szFileName) == 24, "");
+static_assert(offsetof(GETEFF, szBaseName) == 37, "");
+static_assert(offsetof(GETEFF, nDirection) == 48, "");
+static_assert(offsetof(GETEFF, nHostValue1) == 52, "");
+static_assert(offsetof(GETEFF, nHostValue2) == 56, "");
+static_assert(offsetof(GETEFF, nTilesX) == 60, "");
+static_assert(offsetof(GETEFF, nTilesY) == 64, "");
+static_assert(offsetof(GETEFF, dwParam1) == 68, "");
+static_assert(offsetof(GETEFF, dwParam2) == 72, "");
+static_assert(offsetof(GETEFF, dwDescValue1) == 76, "");
+static_assert(offsetof(GETEFF, dwEffectFlags) == 80, "");
+static_assert(offsetof(GETEFF, dwParam0) == 84, "");
+static_assert(offsetof(GETEFF, dwFlags) == 88, "");
+static_assert(offsetof(GETEFF, nMaskSource) == 92, "");
+static_assert(offsetof(GETEFF, dwDescValue2) == 96, "");
+static_assert(offsetof(GETEFF, fParam1) == 100, "");
+static_assert(offsetof(GETEFF, fParam2) == 104, "");
+static_assert(offsetof(GETEFF, pKeyTrack) == 108, "");
+static_assert(offsetof(GETEFF, cbData) == 112, "");
+static_assert(offsetof(GETEFF, pData) == 116, "");
+static_assert(sizeof(FOLDERITEM) == 52, "");
+static_assert(offsetof(FOLDERITEM, szTitle) == 2, "");
+static_assert(offsetof(FOLDERITEM, szFileName) == 27, "");
+static_assert(offsetof(FOLDERITEM, wTitleLen) == 42, "");
+static_assert(offsetof(FOLDERITEM, nState) == 44, "");
+static_assert(offsetof(FOLDERITEM, nHostValue) == 48, "");
+static_assert(sizeof(FOLDERINFO) == 40, "");
+static_assert(offsetof(FOLDERINFO, szName) == 4, "");
+static_assert(offsetof(FOLDERINFO, pItems) == 36, "");
+static_assert(sizeof(DSEFFFOLDER) == 12, "");
+static_assert(offsetof(DSEFFFOLDER, pFolders) == 4, "");
+static_assert(offsetof(DSEFFFOLDER, dwNoCache) == 8, "");
+static_assert(offsetof(OPTIONDATA, dwCallbackValue) == 12, "");
+static_assert(offsetof(OPTIONDATA, pfnCallback) == 16, "");
+static_assert(sizeof(HWPARAMS) == 49, "");
+static_assert(offsetof(HWPARAMS, fParam2) == 32, "");
+static_assert(offsetof(HWPARAMS, szFileName) == 36, "");
+static_assert(offsetof(HWOPTION, pParams) == 4, "");
+static_assert(offsetof(HWOPTION, cbData) == 8, "");
+static_assert(offsetof(HWOPTION, pData) == 12, "");
+static_assert(offsetof(HWOPTION, nKeys) == 16, "");
+static_assert(offsetof(HWOPTION, pKeys) == 20, "");
+static_assert(sizeof(VXAPPLYEXTRA) == 8, "");
+
+#endif  // ZFCTXEFF_H

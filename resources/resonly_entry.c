@@ -1,0 +1,5 @@
+#include <windows.h>
+BOOL WINAPI ResEntry(HINSTANCE h, DWORD r, LPVOID p) {
+    (void)h; (void)r; (void)p;
+    return TRUE;
+}

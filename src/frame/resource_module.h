@@ -1,0 +1,16 @@
+// The companion resource module: loaded at attach, kept for the process.
+#pragma once
+#include <windows.h>
+#include "../../resources/resource_ids.h"
+
+namespace zfc {
+
+extern HINSTANCE g_hResourceModule;
+
+constexpr char kResourceModuleName[] = "zfctxeffrc.dll";
+
+// Loads string `id` into buffer (size characters, NUL included); a missing
+// string reads as empty.  Returns the length.
+int LoadResString(UINT id, char* buffer, int size);
+
+}  // namespace zfc
