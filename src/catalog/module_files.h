@@ -1,0 +1,34 @@
+// The module file list: what the catalog cache file and this start-up know
+// about each module file, and the two process-wide flags beside it.
+#pragma once
+#include <windows.h>
+
+namespace zfc {
+
+constexpr int kMaxModuleFiles = 300;
+
+enum ModuleFileState : DWORD {
+    kFileNew = 0,        // registered now, not in the cache file under this group
+    kFileListed = 1,     // in the cache file, not confirmed (gone or not loading)
+    kFileChanged = 2,    // in the cache file, but size or time differ
+    kFileConfirmed = 3,  // in the cache file and present again
+};
+
+struct EFFFILE {
+    char  szFileName[144];
+    char  szGroupName[144];
+    DWORD dwFileSize;
+    WORD  wDosTime;
+    WORD  wDosDate;
+    DWORD nState;
+};
+
+extern EFFFILE g_ModuleFiles[kMaxModuleFiles];
+extern LONG g_nModuleFiles;
+extern DWORD g_dwNoCache;      // 1: this start-up had no cache file it could open
+extern DWORD g_dwListActive;   // 1: registration keeps the list up to date
+
+// Index of the first record with both texts equal (byte comparison), or -1.
+int FindModuleFile(const char* groupName, const char* fileName);
+
+}  // namespace zfc
