@@ -1,0 +1,88 @@
+#include "txe_module.h"
+
+// The modules are linked without the runtime's start-up code, so that a
+// catalog scan loads them cheaply: nothing to set up at attach.
+extern "C" BOOL WINAPI TxeEntry(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+
+namespace {
+
+// Copies a text into a fixed field: cut to width - 1, terminated, the rest
+// of the field zeroed (the descriptor travels byte for byte into the cache).
+void putText(char* field, size_t width, const char* text) {
+    size_t i = 0;
+    if (text)
+        for (; i + 1 < width && text[i]; ++i) field[i] = text[i];
+    for (; i < width; ++i) field[i] = 0;
+}
+
+bool sameSize(const BITMAPINFOHEADER* h, const BITMAPINFOHEADER* target) {
+    return h->biWidth == target->biWidth && h->biHeight == target->biHeight;
+}
+
+// A 24-bit bottom-up image whose rows can be addressed without overflow.
+bool usable24(const BITMAPINFOHEADER* h, const void* bits) {
+    return h && bits && h->biBitCount == 24 && h->biWidth > 0 && h->biHeight > 0 &&
+           h->biWidth <= 0x7FFFFFFF / 4 && h->biHeight <= 0x7FFFFFFF / 4;
+}
+
+float clampProgress(float p) {
+    if (!(p > 0.0f)) return 0.0f;   // also NaN
+    return p < 1.0f ? p : 1.0f;
+}
+
+// The tile of the block clipped to the frame; false when nothing is left.
+bool clipTile(const VXAPPLYPARAM& p, LONG width, LONG height, TxeTile& t) {
+    long long x0 = p.nTileX, y0 = p.nTileY;
+    long long x1 = x0 + p.nTileWidth, y1 = y0 + p.nTileHeight;
+    if (x0 < 0) x0 = 0;
+    if (y0 < 0) y0 = 0;
+    if (x1 > width) x1 = width;
+    if (y1 > height) y1 = height;
+    if (x0 >= x1 || y0 >= y1) return false;
+    t.x0 = (LONG)x0; t.y0 = (LONG)y0; t.x1 = (LONG)x1; t.y1 = (LONG)y1;
+    return true;
+}
+
+TxeImageRows rowsOf(void* bits, LONG width) {
+    return TxeImageRows{static_cast<BYTE*>(bits), TxeRowBytes24(width)};
+}
+
+}  // namespace
+
+int TxeAnswerInfo(EFFDESC* d, const TxeDescription& desc) {
+    if (!d) return 1;
+    putText(d->szGroupName, sizeof d->szGroupName, desc.group);
+    putText(d->szTitle, sizeof d->szTitle, desc.title);
+    putText(d->szDescription, sizeof d->szDescription, desc.description);
+    d->nTEType = desc.nTEType;
+    d->dwDescValue1 = 0;
+    d->dwDefaultParam0 = desc.dwDefaultParam0;
+    d->dwEffectFlags = desc.dwEffectFlags;
+    d->dwDefaultFlags = desc.dwDefaultFlags;
+    d->dwDescValue2 = 0;
+    d->dwHWEffect = desc.dwHWEffect;
+    d->cbOptionData = desc.cbOptionData;
+    d->nInterfaceVersion = TXE_INTERFACE_VERSION;
+    return 1;
+}
+
+int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render) {
+    if (nCommand == TXE_CMD_OPTIONS) return 0;
+    if (nCommand != TXE_CMD_RENDER || !pBlock) return -1;
+    const VXAPPLYPARAM& p = *static_cast<const VXAPPLYPARAM*>(pBlock);
+    const BITMAPINFOHEADER* target = p.pTargetHeader;
+    if (!usable24(target, p.pTargetBits) || !usable24(p.pSrc1Header, p.pSrc1Bits) ||
+        !usable24(p.pSrc2Header, p.pSrc2Bits) || !sameSize(p.pSrc1Header, target) ||
+        !sameSize(p.pSrc2Header, target))
+        return -1;
+    TxeTile t;
+    t.frameWidth = target->biWidth;
+    t.frameHeight = target->biHeight;
+    if (!clipTile(p, t.frameWidth, t.frameHeight, t)) return 1;
+    t.target = rowsOf(p.pTargetBits, t.frameWidth);
+    t.src1 = rowsOf(p.pSrc1Bits, t.frameWidth);
+    t.src2 = rowsOf(p.pSrc2Bits, t.frameWidth);
+    t.progress = clampProgress(p.fProgress);
+    render(t, p);
+    return 1;
+}

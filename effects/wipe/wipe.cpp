@@ -1,0 +1,121 @@
+// Wipe: an edge crosses the frame and uncovers source 2 behind it.
+//
+// Instance parameters (the GETEFF fields handed over in VXAPPLYPARAM):
+//   dwParam0  the way the edge travels: 0 left to right (the default, from
+//             dwDefaultParam0), 1 right to left, 2 top to bottom, 3 bottom to
+//             top; any other value acts as 0.
+//   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge (the
+//             instance default); values above 65535 act as 65535.
+// The travel of the edge is stretched by the softness (edge position =
+// progress x (extent + softness)), so progress 0 shows exactly source 1 and
+// progress 1 exactly source 2 however soft the edge is.  "Top" is the top of
+// the picture, the last row in memory of the bottom-up images.
+#include "txe_module.h"
+
+namespace {
+
+const TxeDescription kWipe = {
+    "Wipes",
+    "Wipe",
+    "An edge crosses the frame and uncovers the second clip, in one of four "
+    "directions, with a hard or soft edge.",
+    kTxeTypeWipe,
+    0,   // dwDefaultParam0: left to right
+    0,   // no capability flags: no mask, no option data, no hardware effect
+    0,
+    0,
+    0,
+};
+
+enum WipeDirection : DWORD { kLeftToRight = 0, kRightToLeft = 1, kTopToBottom = 2, kBottomToTop = 3 };
+
+constexpr long long kOne = 65536;   // fixed point: 1/65536 pixel
+constexpr DWORD kMaxSoftness = 65535;
+
+long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+long long ceilDiv(long long a, long long b) { return -floorDiv(-a, b); }
+
+LONG clampTo(long long v, LONG extent) { return v < 0 ? 0 : v > extent ? extent : (LONG)v; }
+
+// Weights of source 2 along the axis of travel; u counts pixels from the side
+// where source 2 enters.  Source 2 covers pixel u by the distance of the
+// pixel's centre behind the edge, over the softness.
+struct EdgeProfile {
+    long long edge;    // edge position - 0.5, fixed point: num(u) = edge - u * kOne
+    long long soft;    // softness, fixed point; 0 for a hard edge
+    LONG fullEnd;      // u < fullEnd: weight 256
+    LONG zeroStart;    // u >= zeroStart: weight 0; between the two, a ramp
+
+    EdgeProfile(float progress, LONG extent, DWORD softness) {
+        const long long s = softness > kMaxSoftness ? kMaxSoftness : softness;
+        const double pos = (double)progress * (double)(extent + s);
+        edge = (long long)(pos * (double)kOne + 0.5) - kOne / 2;
+        soft = s * kOne;
+        zeroStart = clampTo(ceilDiv(edge, kOne), extent);
+        fullEnd = s ? clampTo(floorDiv(edge - soft, kOne) + 1, extent) : zeroStart;
+    }
+
+    unsigned weightAt(LONG u) const {
+        const long long num = edge - (long long)u * kOne;
+        if (num <= 0) return 0;
+        if (num >= soft) return 256;   // also every covered pixel of a hard edge
+        return (unsigned)((num * 256 + soft / 2) / soft);
+    }
+};
+
+// Left/right wipes: the weight depends on the column only.  Columns fully of
+// one source are copied row by row; the ramp's weights are worked out once
+// per tile, a chunk of columns at a time, and applied to every row.
+void wipeColumns(const TxeTile& t, const EdgeProfile& e, bool fromRight) {
+    const LONG W = t.frameWidth;
+    // Columns [0, xa) show `first`, [xa, xb) the ramp, [xb, W) `last`.
+    const LONG xa = fromRight ? W - e.zeroStart : e.fullEnd;
+    const LONG xb = fromRight ? W - e.fullEnd : e.zeroStart;
+    const TxeImageRows& first = fromRight ? t.src1 : t.src2;
+    const TxeImageRows& last = fromRight ? t.src2 : t.src1;
+
+    const LONG a0 = t.x0, a1 = xa < t.x1 ? xa : t.x1;   // first part of the tile
+    const LONG b0 = xb > t.x0 ? xb : t.x0, b1 = t.x1;   // last part of the tile
+    for (LONG y = t.y0; y < t.y1; ++y) {
+        if (a0 < a1) TxeCopyBytes(t.target.pixel(a0, y), first.pixel(a0, y), (size_t)(a1 - a0) * 3);
+        if (b0 < b1) TxeCopyBytes(t.target.pixel(b0, y), last.pixel(b0, y), (size_t)(b1 - b0) * 3);
+    }
+
+    const LONG r0 = xa > t.x0 ? xa : t.x0, r1 = xb < t.x1 ? xb : t.x1;
+    constexpr LONG kChunk = 256;
+    uint16_t weights[kChunk];
+    for (LONG c0 = r0; c0 < r1; c0 += kChunk) {
+        const LONG c1 = r1 - c0 > kChunk ? c0 + kChunk : r1;
+        for (LONG x = c0; x < c1; ++x)
+            weights[x - c0] = (uint16_t)e.weightAt(fromRight ? W - 1 - x : x);
+        for (LONG y = t.y0; y < t.y1; ++y)
+            TxeBlendPixels(t.target.pixel(c0, y), t.src1.pixel(c0, y), t.src2.pixel(c0, y),
+                           weights, (size_t)(c1 - c0));
+    }
+}
+
+// Top/bottom wipes: one weight per row.
+void wipeRows(const TxeTile& t, const EdgeProfile& e, bool fromTop) {
+    const size_t n = (size_t)(t.x1 - t.x0) * 3;
+    TxeForEachRow(t, [&](LONG y, BYTE* d, const BYTE* a, const BYTE* b) {
+        TxeBlendBytes(d, a, b, n, e.weightAt(fromTop ? t.frameHeight - 1 - y : y));
+    });
+}
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    const DWORD direction = p.dwParam0 <= kBottomToTop ? p.dwParam0 : kLeftToRight;
+    if (direction == kLeftToRight || direction == kRightToLeft)
+        wipeColumns(t, EdgeProfile(t.progress, t.frameWidth, p.dwParam2), direction == kRightToLeft);
+    else
+        wipeRows(t, EdgeProfile(t.progress, t.frameHeight, p.dwParam2), direction == kTopToBottom);
+}
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kWipe);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}

@@ -1,0 +1,71 @@
+// Drives a transition module's entries directly, the way the manager's
+// render path will: images as packed 24-bit DIBs, one VXAPPLYPARAM per tile.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "zfctxmodule.h"
+
+namespace fxtest {
+
+// A bottom-up packed 24-bit image (or another depth, for the checks) with
+// its row padding; the padding is filled with a sentinel so overruns show.
+struct Image {
+    BITMAPINFOHEADER header{};
+    std::vector<BYTE> bits;
+
+    Image(LONG width, LONG height, WORD bitCount = 24, BYTE fill = 0xEE);
+    LONG width() const { return header.biWidth; }
+    LONG height() const { return header.biHeight; }
+    size_t stride() const { return ((size_t)header.biWidth * header.biBitCount / 8 + 3) & ~(size_t)3; }
+    BYTE* at(LONG x, LONG y) { return &bits[(size_t)y * stride() + (size_t)x * 3]; }
+    const BYTE* at(LONG x, LONG y) const { return &bits[(size_t)y * stride() + (size_t)x * 3]; }
+};
+
+// Source images with a varied pattern that includes the extreme values 0
+// and 255 in every channel (so a divide-by-256 blend would show at the ends).
+Image PatternA(LONG width, LONG height);
+Image PatternB(LONG width, LONG height);
+Image Solid(LONG width, LONG height, BYTE value);
+
+// A shipped module loaded from the test's EFFECTS folder.
+class Module {
+public:
+    explicit Module(const std::string& fileName);
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+    bool loaded() const { return module_ && info_ && render_; }
+    HMODULE handle() const { return module_; }
+    int info(EFFDESC* d) const { return info_(d); }
+    int render(int command, void* block) const { return render_(command, block, 0); }
+private:
+    HMODULE module_ = nullptr;
+    TXE_INFO_ENTRY info_ = nullptr;
+    TXE_RENDER_ENTRY render_ = nullptr;
+};
+
+// The instance parameters a render block carries.
+struct Params {
+    DWORD dwParam0 = 0;
+    DWORD dwParam2 = 0;
+};
+
+struct Tile {
+    LONG x, y, width, height;
+};
+
+// A block for one tile of target <- (a, b) at `progress`.
+VXAPPLYPARAM MakeBlock(Image& target, Image& a, Image& b, float progress, const Params& params,
+                       const Tile& tile);
+
+// Renders the whole frame in columns x rows tiles, laid out as the manager
+// lays them out (columns outer, rounded float extents).  Returns the first
+// negative result, else 1.
+int RenderTiled(const Module& m, Image& target, Image& a, Image& b, float progress,
+                const Params& params, int columns, int rows);
+
+// Pixel bytes only (no padding) compared; the first differing pixel in `where`.
+bool SamePixels(const Image& x, const Image& y, std::string* where = nullptr);
+
+}  // namespace fxtest
