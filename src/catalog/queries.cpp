@@ -1,0 +1,200 @@
+// Catalog queries: titles, descriptions and types by effect number, look-ups
+// by group and title or by module file name, the current title an effect
+// module reports for itself, and module handles kept in the host object.
+//
+// The caller's buffers carry no size.  Each query writes at most the bytes
+// the interface promises (title 40, description 111, joined title 68, group
+// 28), terminated, however long a field's text is in the table or in a
+// module's answer.
+#include <string.h>
+#include "zfctxeff.h"
+#include "bounded_text.h"
+#include "effect_modules.h"
+#include "effect_table.h"
+#include "frame/resource_module.h"
+#include "frame/services.h"
+
+using namespace zfc;
+
+namespace {
+
+// Sizes of the caller's buffers.
+constexpr size_t kTitleOut = 40;
+constexpr size_t kDescriptionOut = 111;
+constexpr size_t kJoinedTitleOut = 68;   // 39 title + "-" + 27 group + NUL
+constexpr size_t kGroupOut = 28;
+
+bool validEffect(long n) { return n >= 0 && n < (long)g_nEffects; }
+
+// Frees an effect module loaded for one query.
+class ModuleGuard {
+public:
+    explicit ModuleGuard(HMODULE m) : m_(m) {}
+    ~ModuleGuard() { if (m_) FreeLibrary(m_); }
+    ModuleGuard(const ModuleGuard&) = delete;
+    ModuleGuard& operator=(const ModuleGuard&) = delete;
+    HMODULE get() const { return m_; }
+private:
+    HMODULE m_;
+};
+
+enum class ModuleAnswer { kNotLoaded, kNoAnswer, kAnswered };
+
+// Loads the instance's effect module and has its info entry describe the
+// effect into a zeroed descriptor, accepted as in the second registration
+// call: result above 0 and the interface version set.  A load failure's
+// error record is withdrawn: the caller falls back on the stored title.
+ModuleAnswer askModule(const GETEFF* eff, EFFDESC* desc) {
+    FieldText<sizeof eff->szFileName> name(eff->szFileName);
+    ModuleGuard module(LoadEffectModule(g_szEffectFolderBare, name.text));
+    if (!module.get()) {
+        svc::ResetModuleErrorInfo();
+        return ModuleAnswer::kNotLoaded;
+    }
+    auto info = reinterpret_cast<TXE_INFO_ENTRY>(
+        reinterpret_cast<void*>(GetEffectEntry(module.get(), IDS_ENTRY_INFO)));
+    if (!info) return ModuleAnswer::kNoAnswer;
+    memset(desc, 0, sizeof *desc);
+    int result = info(desc);
+    return result > 0 && desc->nInterfaceVersion == TXE_INTERFACE_VERSION ? ModuleAnswer::kAnswered
+                                                                           : ModuleAnswer::kNoAnswer;
+}
+
+// The instance's stored title (its 20-byte field) into `out` of `size` bytes.
+void copyStoredTitle(char* out, size_t size, const GETEFF* eff) {
+    CopyField(out, size, eff->szTitle, sizeof eff->szTitle);
+}
+
+// Byte-wise prefix rule on at most nine characters: `name` matches every file
+// name that begins with it; an empty name matches any.
+bool fileNameMatches(const char* fileName, const char* name) {
+    for (int k = 0; k < 9; ++k) {
+        if (!name[k]) return true;
+        if (name[k] != fileName[k]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int CzTxEffect::vxGetPreviewTitle(int nEffectNo, char* pszTitle) {
+    if (!validEffect(nEffectNo)) return 0;
+    EffectTableLock table;
+    const EFFDESC* d = table.at(nEffectNo);
+    if (!d) return 0;
+    CopyField(pszTitle, kTitleOut, d->szTitle, sizeof d->szTitle);
+    return 1;
+}
+
+int CzTxEffect::vxGetEffDescription(GETEFF* pEff, char* pszText) {
+    if (!validEffect(pEff->nEffectNo)) return 0;
+    EffectTableLock table;
+    const EFFDESC* d = table.at(pEff->nEffectNo);
+    if (!d) return 0;
+    CopyField(pszText, kDescriptionOut, d->szDescription, sizeof d->szDescription);
+    return 1;
+}
+
+int CzTxEffect::vxGetTEType(GETEFF* pEff, int* pnType) {
+    *pnType = -1;
+    if (!validEffect(pEff->nEffectNo)) return 0;
+    EffectTableLock table;
+    const EFFDESC* d = table.at(pEff->nEffectNo);
+    if (!d) return 0;
+    *pnType = d->nTEType;
+    return 1;
+}
+
+int CzTxEffect::vxGetEffectNo(int* pnEffectNo, char* pszGroup, char* pszTitle) {
+    EffectTableLock table;
+    const EFFDESC* d = table.descriptors();
+    if (!d) return 1;
+    for (WORD i = 0; i < g_nEffects; ++i) {
+        FieldText<sizeof d->szGroupName> group(d[i].szGroupName);
+        if (lstrcmpA(group.text, pszGroup) != 0) continue;
+        FieldText<sizeof d->szTitle> title(d[i].szTitle);
+        if (lstrcmpA(title.text, pszTitle) != 0) continue;
+        *pnEffectNo = d[i].nEffectNo;
+        break;
+    }
+    return 1;
+}
+
+int CzTxEffect::vxGetEffectIDByName(int* pnEffectNo, char* pszName) {
+    EffectTableLock table;
+    const EFFDESC* d = table.descriptors();
+    if (d)
+        for (WORD i = 0; i < g_nEffects; ++i)
+            if (fileNameMatches(d[i].szFileName, pszName)) {
+                *pnEffectNo = i;
+                return 1;
+            }
+    *pnEffectNo = -1;
+    return 0;
+}
+
+HMODULE CzTxEffect::vxGetDLLHandle(int nEffectNo) {
+    if (!validEffect(nEffectNo)) return nullptr;
+    const LONG used = m_nModules < (LONG)kModuleCacheSize ? m_nModules : (LONG)kModuleCacheSize;
+    for (LONG i = 0; i < used; ++i)
+        if (m_nModuleEffectNo[i] == nEffectNo) {
+            if (m_hModules[i]) return m_hModules[i];
+            break;
+        }
+
+    char fileName[sizeof(EFFDESC::szFileName)];
+    {
+        EffectTableLock table;
+        const EFFDESC* d = table.at(nEffectNo);
+        if (!d) return nullptr;
+        CopyField(fileName, sizeof fileName, d->szFileName, sizeof d->szFileName);
+    }
+    HMODULE module = LoadEffectModule(g_szEffectFolderBare, fileName);
+    if (!module) return nullptr;   // the loader's error stays recorded
+    // A full cache hands the handle out without keeping it: nothing frees it.
+    if (m_nModules < (LONG)kModuleCacheSize) {
+        m_hModules[m_nModules] = module;
+        m_nModuleEffectNo[m_nModules] = nEffectNo;
+        ++m_nModules;
+    }
+    return module;
+}
+
+int CzTxEffect::vxGetString(GETEFF* pEff, char* pszText) {
+    EFFDESC desc;
+    ModuleAnswer answer = askModule(pEff, &desc);
+    if (answer == ModuleAnswer::kNotLoaded) {
+        copyStoredTitle(pszText, kTitleOut, pEff);   // as stored, not cut
+        return 1;
+    }
+    if (answer == ModuleAnswer::kAnswered && desc.szTitle[0])
+        CopyField(pszText, kTitleOut, desc.szTitle, sizeof desc.szTitle);
+    else
+        copyStoredTitle(pszText, kTitleOut, pEff);
+    if (char* dash = strchr(pszText, '-')) *dash = 0;
+    return 1;
+}
+
+int CzTxEffect::vxGetEffectTitle(GETEFF* pEff, char* pszTitle, char* pszGroup) {
+    EFFDESC desc;
+    ModuleAnswer answer = askModule(pEff, &desc);
+    if (answer == ModuleAnswer::kNotLoaded) {
+        copyStoredTitle(pszTitle, kJoinedTitleOut, pEff);   // group left as it was
+        return 1;
+    }
+    if (answer == ModuleAnswer::kAnswered && desc.szTitle[0]) {
+        // Module title (39 at most) joined with its group (27 at most): the
+        // part after the title's first "-" is replaced by the group.
+        size_t n = CopyField(pszTitle, kTitleOut, desc.szTitle, sizeof desc.szTitle);
+        size_t groupLen = CopyField(pszGroup, kGroupOut, desc.szGroupName, sizeof desc.szGroupName);
+        char* dash = strchr(pszTitle, '-');
+        char* tail = dash ? dash + 1 : pszTitle + n;
+        if (!dash) *tail++ = '-';
+        memcpy(tail, pszGroup, groupLen + 1);
+        return 1;
+    }
+    copyStoredTitle(pszTitle, kJoinedTitleOut, pEff);
+    const char* dash = strchr(pszTitle, '-');
+    CopyField(pszGroup, kGroupOut, dash ? dash + 1 : "", kGroupOut);
+    return 1;
+}
