@@ -1,8 +1,16 @@
 // txhost: a command-line stand-in for the editor.
-//   txhost [about]   what the manager reports about itself
+//   txhost [about]              what the manager reports about itself
+//   txhost catalog [--json]     start the manager and print the gallery tree
+//   txhost info NAME [--json]   one effect's descriptor, by file name prefix
+// Exit code 0 on success, 1 when the manager reports a failure, 2 for a bad
+// command line.  Run from the installation folder (beside zfctxeff.dll).
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
+#include <string>
+#include <vector>
+#include "host_catalog.h"
+#include "host_report.h"
 #include "zfctxeff.h"
 
 namespace {
@@ -41,14 +49,59 @@ int about() {
     return resources && object ? 0 : 1;
 }
 
-void usage() {
-    printf("usage: txhost [about]\n");
+int fail(const txhost::ErrorView& error, bool json) {
+    if (json) fputs(txhost::ErrorJson(error).c_str(), stdout);
+    else fputs(txhost::ErrorText(error).c_str(), stderr);
+    return 1;
+}
+
+int catalog(bool json) {
+    txhost::Catalog catalog;
+    txhost::ErrorView startError, error;
+    bool started = catalog.start(startError);
+    // A start-up that found module files but no effect still has a tree
+    // worth showing (modules that have gone); a failed one has not.
+    if (!started && catalog.startResult() != 2) return fail(startError, json);
+    txhost::CatalogView view;
+    if (!catalog.read(view, error)) return fail(error, json);
+    if (!json || started) fputs((json ? txhost::CatalogJson(view) : txhost::CatalogText(view)).c_str(), stdout);
+    return started ? 0 : fail(startError, json);
+}
+
+int info(const char* name, bool json) {
+    txhost::Catalog catalog;
+    txhost::ErrorView error;
+    if (!catalog.start(error)) return fail(error, json);
+    txhost::EffectView view;
+    if (!catalog.describe(name, view, error)) return fail(error, json);
+    fputs((json ? txhost::EffectJson(view) : txhost::EffectText(view)).c_str(), stdout);
+    return 0;
+}
+
+void usage(FILE* to) {
+    fputs("usage: txhost [about]\n"
+          "       txhost catalog [--json]     the gallery tree of the effect folder\n"
+          "       txhost info NAME [--json]   one effect, by the start of its file name\n",
+          to);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || strcmp(argv[1], "about") == 0) return about();
-    usage();
+    bool json = false;
+    std::vector<const char*> words;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--json") == 0) json = true;
+        else words.push_back(argv[i]);
+    }
+    const char* command = words.empty() ? "about" : words[0];
+    if (strcmp(command, "about") == 0 && words.size() <= 1) return about();
+    if (strcmp(command, "catalog") == 0 && words.size() == 1) return catalog(json);
+    if (strcmp(command, "info") == 0 && words.size() == 2) return info(words[1], json);
+    if (strcmp(command, "help") == 0 || strcmp(command, "--help") == 0) {
+        usage(stdout);
+        return 0;
+    }
+    usage(stderr);
     return 2;
 }

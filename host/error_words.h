@@ -1,0 +1,19 @@
+// Words for the manager's error records: what the code means, which
+// operation the area names, what failed at the site and what a person can
+// do about it.
+#pragma once
+#include <windows.h>
+#include <string>
+
+namespace txhost {
+
+struct ErrorWords {
+    std::string code;    // "an effect module cannot be loaded"
+    std::string area;    // "effect module loading and registration"
+    std::string site;    // "loading the module file failed"
+    std::string hint;    // "check ..."; may be empty
+};
+
+ErrorWords DescribeError(DWORD code, DWORD area, DWORD site);
+
+}  // namespace txhost

@@ -1,0 +1,189 @@
+#include "host_catalog.h"
+#include <string.h>
+#include "svcCommon.h"
+#include "zfctxeff.h"
+
+namespace txhost {
+
+namespace {
+
+// The host object, with the protected module handle look-up opened up: the
+// handle it gives stays cached in the object, which frees it.
+class HostEffect : public CzTxEffect {
+public:
+    using CzTxEffect::vxGetDLLHandle;
+};
+
+std::string resourceString(UINT id) {
+    char text[64] = "";
+    LoadStringA(GetModuleHandleA("zfctxeffrc.dll"), id, text, sizeof text);
+    return text;
+}
+
+std::string fieldText(const char* field, size_t width) { return std::string(field, strnlen(field, width)); }
+
+// The calling thread's recorded error, if any.
+void takeRecordedError(ErrorView& e) {
+    e.recorded = GetModuleErrorInfo(&e.code, &e.flag, &e.module, &e.area, &e.site) != 0;
+}
+
+bool hasLowerCase(const char* s) {
+    for (; *s; ++s)
+        if (*s >= 'a' && *s <= 'z') return true;
+    return false;
+}
+
+std::string upperCased(const char* s) {
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+    return u;
+}
+
+}  // namespace
+
+struct Catalog::Host {
+    HostEffect effect;
+    bool started = false;
+};
+
+std::string EffectFolderPath() {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(GetModuleHandleA("zfctxeffrc.dll"), path, sizeof path);
+    std::string folder = path;
+    folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    return folder + resourceString(40014);
+}
+
+std::string CacheFilePath() {
+    char folder[MAX_PATH] = "";
+    GetAppDataFolder(folder, sizeof folder, 0, 0);
+    return std::string(folder) + resourceString(40010);
+}
+
+Catalog::Catalog() = default;
+
+Catalog::~Catalog() {
+    if (host_ && host_->started) host_->effect.vxEnd();
+}
+
+bool Catalog::start(ErrorView& error) {
+    try {
+        host_.reset(new Host);
+    } catch (CException* e) {
+        e->Delete();
+        error.what = "the manager's host object could not be created";
+        return false;
+    }
+    char folder[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof folder, folder);
+    ResetModuleErrorInfo();
+    startResult_ = host_->effect.vxInit(folder, 0);
+    host_->started = true;
+    if (startResult_ == 1) return true;
+    if (startResult_ == 2) {
+        error.what = "no effect module in the effect folder could be registered";
+        error.detail = "The folder " + EffectFolderPath() +
+                       " holds module files, but none of them loaded and described itself. "
+                       "Check that they are effect modules built for this manager.";
+    } else {
+        error.what = "the catalog could not be started (vxInit gave " + std::to_string(startResult_) + ")";
+    }
+    takeRecordedError(error);
+    return false;
+}
+
+bool Catalog::read(CatalogView& view, ErrorView& error) {
+    view.effectFolder = EffectFolderPath();
+    view.cacheFile = CacheFilePath();
+    view.startResult = startResult_;
+    DSEFFFOLDER* tree = nullptr;
+    ResetModuleErrorInfo();
+    if (!host_ || !host_->effect.vxCreateFolderInfo(&tree)) {
+        error.what = "the gallery folder tree could not be built";
+        takeRecordedError(error);
+        return false;
+    }
+    view.noCache = tree->dwNoCache != 0;
+    for (WORD f = 0; f < tree->wFolders; ++f) {
+        const FOLDERINFO& folder = tree->pFolders[f];
+        FolderView fv;
+        fv.name = fieldText(folder.szName, sizeof folder.szName);
+        for (WORD i = 0; i < folder.wItems; ++i) {
+            const FOLDERITEM& item = folder.pItems[i];
+            ItemView iv;
+            iv.placeholder = item.wEffectNo == 0xFFFF;
+            iv.effectNo = iv.placeholder ? -1 : item.wEffectNo;
+            iv.title = fieldText(item.szTitle, sizeof item.szTitle);
+            iv.fileName = fieldText(item.szFileName, sizeof item.szFileName);
+            iv.state = item.nState;
+            fv.items.push_back(iv);
+        }
+        view.folders.push_back(fv);
+    }
+    host_->effect.vxDeleteFolderInfo(tree);
+    return true;
+}
+
+bool Catalog::describe(const char* name, EffectView& view, ErrorView& error) {
+    HostEffect& fx = host_->effect;
+    int n = -1;
+    if (!fx.vxGetEffectIDByName(&n, const_cast<char*>(name))) {
+        error.what = std::string("no effect's module file name begins with \"") + name + "\"";
+        if (hasLowerCase(name))
+            error.detail = "Module file names are kept in upper case: try \"" + upperCased(name) + "\".";
+        CatalogView catalog;
+        ErrorView ignored;
+        if (read(catalog, ignored)) {
+            std::string names;
+            for (const FolderView& f : catalog.folders)
+                for (const ItemView& i : f.items)
+                    if (!i.placeholder) {
+                        if (!names.empty()) names += ", ";
+                        names += i.fileName;
+                    }
+            if (!error.detail.empty()) error.detail += " ";
+            if (names.empty()) error.detail += "The catalog is empty.";
+            else error.detail += "Known: " + names + ".";
+        }
+        return false;
+    }
+    view.effectNo = n;
+
+    char title[40] = "", description[111] = "";
+    fx.vxGetPreviewTitle(n, title);
+    GETEFF eff{};
+    eff.nEffectNo = n;
+    fx.vxGetEffDescription(&eff, description);
+    fx.vxGetTEType(&eff, &view.type);
+    view.title = fieldText(title, sizeof title);
+    view.description = fieldText(description, sizeof description);
+
+    // Group, file name and state: the effect's item in the gallery tree.
+    CatalogView catalog;
+    if (read(catalog, error))
+        for (const FolderView& f : catalog.folders)
+            for (const ItemView& i : f.items)
+                if (!i.placeholder && i.effectNo == n) {
+                    view.group = f.name;
+                    view.fileName = i.fileName;
+                    view.state = i.state;
+                }
+
+    // Flags, option size and hardware value: the module describes itself.
+    if (HMODULE module = fx.vxGetDLLHandle(n)) {
+        auto info = reinterpret_cast<TXE_INFO_ENTRY>(reinterpret_cast<void*>(
+            GetProcAddress(module, resourceString(TXE_ENTRY_INFO).c_str())));
+        EFFDESC desc{};
+        if (info && info(&desc) > 0 && desc.nInterfaceVersion == TXE_INTERFACE_VERSION) {
+            view.fromModule = true;
+            view.flags = desc.dwEffectFlags;
+            view.optionSize = desc.cbOptionData;
+            view.hardwareValue = desc.dwHWEffect;
+        }
+    }
+    ResetModuleErrorInfo();
+    return true;
+}
+
+}  // namespace txhost

@@ -1,0 +1,38 @@
+// The manager as txhost drives it: one host object, started on the
+// installation's effect folder, read into the views of host_views.h.
+#pragma once
+#include <memory>
+#include "host_views.h"
+
+namespace txhost {
+
+class Catalog {
+public:
+    Catalog();
+    ~Catalog();   // ends the catalog and destroys the host object
+    Catalog(const Catalog&) = delete;
+    Catalog& operator=(const Catalog&) = delete;
+
+    // Starts the manager (vxInit).  False with `error` filled when it gave 0
+    // or 2, or the host object could not be created.
+    bool start(ErrorView& error);
+    int startResult() const { return startResult_; }
+
+    // The gallery tree and the paths around it.
+    bool read(CatalogView& view, ErrorView& error);
+
+    // One effect found by file name prefix, as vxGetEffectIDByName finds it.
+    bool describe(const char* name, EffectView& view, ErrorView& error);
+
+private:
+    struct Host;
+    std::unique_ptr<Host> host_;
+    int startResult_ = 0;
+};
+
+// The effect folder beside the resource module, and the catalog cache file's
+// path, as the manager builds them.
+std::string EffectFolderPath();
+std::string CacheFilePath();
+
+}  // namespace txhost
