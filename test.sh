@@ -4,4 +4,6 @@ set -e
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/build.sh"
 cd "$top/build"
+# Create the private Wine prefix once, before parallel tests would race for it.
+"$top/cmake/wine-run.sh" cmd.exe /c exit >/dev/null 2>&1 || true
 ctest --output-on-failure -j2 "$@"
