@@ -14,10 +14,12 @@ function(zfc_add_effect_module name)
   add_library(${name} SHARED ${ARG_SOURCES} ${ARG_RC})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(${name} PRIVATE zfc_warnings)
+  # The import library goes to a folder of the target's own: a file name may
+  # be built by more than one target (a shipped module and a test module).
   set_target_properties(${name} PROPERTIES
     OUTPUT_NAME ${ARG_FILE} SUFFIX ".TXE"
     RUNTIME_OUTPUT_DIRECTORY ${ARG_DEST}
     LIBRARY_OUTPUT_DIRECTORY ${ARG_DEST}
-    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/effects)
+    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/effects/${name})
   target_link_options(${name} PRIVATE -nostartfiles -Wl,-e,_TxeEntry@12 -Wl,--enable-stdcall-fixup)
 endfunction()

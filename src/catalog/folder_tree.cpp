@@ -10,7 +10,6 @@
 // or item is left out.
 #include <string.h>
 #include "zfctxeff.h"
-#include "bounded_text.h"
 #include "effect_table.h"
 #include "module_files.h"
 #include "frame/services.h"
@@ -31,6 +30,20 @@ enum AllocationSite : DWORD {
 constexpr size_t kFoldersInPlace = 100;
 constexpr size_t kMaxCount = 0xFFFF;   // wFolders and wItems are 16-bit
 constexpr WORD kPlaceholderEffectNo = 0xFFFF;
+
+// Copies a terminated text into a field of `size` bytes, cut so that it stays
+// terminated and no double-byte character of the user's code page is split.
+WORD copyCut(char* field, size_t size, const char* text) {
+    size_t n = 0;
+    while (text[n] && n < size - 1) {
+        size_t step = IsDBCSLeadByte((BYTE)text[n]) && text[n + 1] ? 2 : 1;
+        if (n + step > size - 1) break;
+        n += step;
+    }
+    memcpy(field, text, n);
+    field[n] = 0;
+    return (WORD)n;
+}
 
 FOLDERITEM* allocItems(size_t n) {
     auto* items = static_cast<FOLDERITEM*>(AfxAlloc(n * sizeof(FOLDERITEM)));
@@ -64,7 +77,7 @@ public:
         if (count_ == capacity_) grow();
         FOLDERINFO& f = folders_[count_++];
         memset(&f, 0, sizeof f);
-        CopyField(f.szName, sizeof f.szName, name, strlen(name));
+        copyCut(f.szName, sizeof f.szName, name);
         return f;
     }
 
@@ -97,18 +110,18 @@ DWORD moduleFileState(const char* group, const char* fileName) {
     return i >= 0 ? g_ModuleFiles[i].nState : kFileNew;
 }
 
+// The table's texts are terminated within their fields.
 void fillInstalled(FOLDERITEM& item, const EFFDESC& d, const char* folderName) {
     item.wEffectNo = (WORD)d.nEffectNo;
-    // 24 characters at most, cut at a character boundary.
-    item.wTitleLen = (WORD)CopyField(item.szTitle, sizeof item.szTitle, d.szTitle, sizeof d.szTitle);
-    CopyField(item.szFileName, sizeof item.szFileName, d.szFileName, sizeof d.szFileName);
-    item.nState = moduleFileState(folderName, FieldText<sizeof d.szFileName>(d.szFileName).text);
+    item.wTitleLen = copyCut(item.szTitle, sizeof item.szTitle, d.szTitle);   // 24 at most
+    copyCut(item.szFileName, sizeof item.szFileName, d.szFileName);
+    item.nState = moduleFileState(folderName, d.szFileName);
     if (item.nState == kFileChanged) item.nHostValue = -1;
 }
 
 void fillPlaceholder(FOLDERITEM& item, const EFFFILE& file) {
     item.wEffectNo = kPlaceholderEffectNo;
-    CopyField(item.szFileName, sizeof item.szFileName, file.szFileName, sizeof file.szFileName);
+    copyCut(item.szFileName, sizeof item.szFileName, file.szFileName);
     item.nState = kFileListed;
     item.nHostValue = -1;
 }
@@ -121,12 +134,10 @@ void addInstalledFolders(FolderList& folders, DWORD& site) {
     const EFFDESC* d = table.descriptors();
     const size_t n = d ? g_nEffects : 0;
     for (size_t first = 0; first < n;) {
-        FieldText<sizeof d->szGroupName> group(d[first].szGroupName);
+        const char* group = d[first].szGroupName;
         size_t end = first + 1;
-        while (end < n && lstrcmpA(FieldText<sizeof d->szGroupName>(d[end].szGroupName).text,
-                                   group.text) == 0)
-            ++end;
-        FOLDERINFO& f = folders.add(group.text);
+        while (end < n && lstrcmpA(d[end].szGroupName, group) == 0) ++end;
+        FOLDERINFO& f = folders.add(group);
         f.pItems = allocItems(end - first);
         f.wItems = (WORD)(end - first);
         for (size_t i = first; i < end; ++i) fillInstalled(f.pItems[i - first], d[i], f.szName);
@@ -141,8 +152,9 @@ void addPlaceholders(FolderList& folders, DWORD& site) {
     for (LONG r = 0; r < n; ++r) {
         const EFFFILE& file = g_ModuleFiles[r];
         if (file.nState != kFileListed) continue;
+        // The list's texts are terminated; cut like a folder name to compare.
         char group[sizeof(FOLDERINFO::szName)];
-        CopyField(group, sizeof group, file.szGroupName, sizeof file.szGroupName);
+        copyCut(group, sizeof group, file.szGroupName);
         FOLDERINFO* f = folders.find(group);
         if (f) {
             if (f->wItems >= kMaxCount) continue;

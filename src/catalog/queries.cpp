@@ -4,11 +4,11 @@
 //
 // The caller's buffers carry no size.  Each query writes at most the bytes
 // the interface promises (title 40, description 111, joined title 68, group
-// 28), terminated, however long a field's text is in the table or in a
-// module's answer.
+// 28), terminated: the table's texts are terminated within their fields, a
+// module's answer here is terminated the same way, and an instance's texts
+// are read no further than their fields.
 #include <string.h>
 #include "zfctxeff.h"
-#include "bounded_text.h"
 #include "effect_modules.h"
 #include "effect_table.h"
 #include "frame/resource_module.h"
@@ -45,8 +45,9 @@ enum class ModuleAnswer { kNotLoaded, kNoAnswer, kAnswered };
 // call: result above 0 and the interface version set.  A load failure's
 // error record is withdrawn: the caller falls back on the stored title.
 ModuleAnswer askModule(const GETEFF* eff, EFFDESC* desc) {
-    FieldText<sizeof eff->szFileName> name(eff->szFileName);
-    ModuleGuard module(LoadEffectModule(g_szEffectFolderBare, name.text));
+    char name[sizeof eff->szFileName];
+    CopyBoundedText(name, sizeof name, eff->szFileName, sizeof eff->szFileName);
+    ModuleGuard module(LoadEffectModule(g_szEffectFolderBare, name));
     if (!module.get()) {
         svc::ResetModuleErrorInfo();
         return ModuleAnswer::kNotLoaded;
@@ -56,13 +57,14 @@ ModuleAnswer askModule(const GETEFF* eff, EFFDESC* desc) {
     if (!info) return ModuleAnswer::kNoAnswer;
     memset(desc, 0, sizeof *desc);
     int result = info(desc);
-    return result > 0 && desc->nInterfaceVersion == TXE_INTERFACE_VERSION ? ModuleAnswer::kAnswered
-                                                                           : ModuleAnswer::kNoAnswer;
+    if (result <= 0 || desc->nInterfaceVersion != TXE_INTERFACE_VERSION) return ModuleAnswer::kNoAnswer;
+    TerminateDescriptorTexts(desc);
+    return ModuleAnswer::kAnswered;
 }
 
 // The instance's stored title (its 20-byte field) into `out` of `size` bytes.
 void copyStoredTitle(char* out, size_t size, const GETEFF* eff) {
-    CopyField(out, size, eff->szTitle, sizeof eff->szTitle);
+    CopyBoundedText(out, size, eff->szTitle, sizeof eff->szTitle);
 }
 
 // Byte-wise prefix rule on at most nine characters: `name` matches every file
@@ -82,7 +84,7 @@ int CzTxEffect::vxGetPreviewTitle(int nEffectNo, char* pszTitle) {
     EffectTableLock table;
     const EFFDESC* d = table.at(nEffectNo);
     if (!d) return 0;
-    CopyField(pszTitle, kTitleOut, d->szTitle, sizeof d->szTitle);
+    CopyBoundedText(pszTitle, kTitleOut, d->szTitle, sizeof d->szTitle);
     return 1;
 }
 
@@ -91,7 +93,7 @@ int CzTxEffect::vxGetEffDescription(GETEFF* pEff, char* pszText) {
     EffectTableLock table;
     const EFFDESC* d = table.at(pEff->nEffectNo);
     if (!d) return 0;
-    CopyField(pszText, kDescriptionOut, d->szDescription, sizeof d->szDescription);
+    CopyBoundedText(pszText, kDescriptionOut, d->szDescription, sizeof d->szDescription);
     return 1;
 }
 
@@ -109,14 +111,11 @@ int CzTxEffect::vxGetEffectNo(int* pnEffectNo, char* pszGroup, char* pszTitle) {
     EffectTableLock table;
     const EFFDESC* d = table.descriptors();
     if (!d) return 1;
-    for (WORD i = 0; i < g_nEffects; ++i) {
-        FieldText<sizeof d->szGroupName> group(d[i].szGroupName);
-        if (lstrcmpA(group.text, pszGroup) != 0) continue;
-        FieldText<sizeof d->szTitle> title(d[i].szTitle);
-        if (lstrcmpA(title.text, pszTitle) != 0) continue;
-        *pnEffectNo = d[i].nEffectNo;
-        break;
-    }
+    for (WORD i = 0; i < g_nEffects; ++i)
+        if (lstrcmpA(d[i].szGroupName, pszGroup) == 0 && lstrcmpA(d[i].szTitle, pszTitle) == 0) {
+            *pnEffectNo = d[i].nEffectNo;
+            break;
+        }
     return 1;
 }
 
@@ -147,7 +146,7 @@ HMODULE CzTxEffect::vxGetDLLHandle(int nEffectNo) {
         EffectTableLock table;
         const EFFDESC* d = table.at(nEffectNo);
         if (!d) return nullptr;
-        CopyField(fileName, sizeof fileName, d->szFileName, sizeof d->szFileName);
+        memcpy(fileName, d->szFileName, sizeof fileName);
     }
     HMODULE module = LoadEffectModule(g_szEffectFolderBare, fileName);
     if (!module) return nullptr;   // the loader's error stays recorded
@@ -168,7 +167,7 @@ int CzTxEffect::vxGetString(GETEFF* pEff, char* pszText) {
         return 1;
     }
     if (answer == ModuleAnswer::kAnswered && desc.szTitle[0])
-        CopyField(pszText, kTitleOut, desc.szTitle, sizeof desc.szTitle);
+        CopyBoundedText(pszText, kTitleOut, desc.szTitle, sizeof desc.szTitle);
     else
         copyStoredTitle(pszText, kTitleOut, pEff);
     if (char* dash = strchr(pszText, '-')) *dash = 0;
@@ -185,16 +184,17 @@ int CzTxEffect::vxGetEffectTitle(GETEFF* pEff, char* pszTitle, char* pszGroup) {
     if (answer == ModuleAnswer::kAnswered && desc.szTitle[0]) {
         // Module title (39 at most) joined with its group (27 at most): the
         // part after the title's first "-" is replaced by the group.
-        size_t n = CopyField(pszTitle, kTitleOut, desc.szTitle, sizeof desc.szTitle);
-        size_t groupLen = CopyField(pszGroup, kGroupOut, desc.szGroupName, sizeof desc.szGroupName);
+        CopyBoundedText(pszTitle, kTitleOut, desc.szTitle, sizeof desc.szTitle);
+        CopyBoundedText(pszGroup, kGroupOut, desc.szGroupName, sizeof desc.szGroupName);
+        const size_t groupLen = strlen(pszGroup);
         char* dash = strchr(pszTitle, '-');
-        char* tail = dash ? dash + 1 : pszTitle + n;
+        char* tail = dash ? dash + 1 : pszTitle + strlen(pszTitle);
         if (!dash) *tail++ = '-';
         memcpy(tail, pszGroup, groupLen + 1);
         return 1;
     }
     copyStoredTitle(pszTitle, kJoinedTitleOut, pEff);
     const char* dash = strchr(pszTitle, '-');
-    CopyField(pszGroup, kGroupOut, dash ? dash + 1 : "", kGroupOut);
+    CopyBoundedText(pszGroup, kGroupOut, dash ? dash + 1 : "", kGroupOut);
     return 1;
 }
