@@ -33,6 +33,15 @@
  * row 0 (the bottom row in memory order).  The mask is 8 bits per pixel, one
  * byte per target pixel, rows padded to 4 bytes.
  *
+ * Instance parameters: dwParam0, dwParam1, dwParam2, fParam1 and fParam2 of
+ * VXAPPLYPARAM are the instance's (GETEFF) values; each module defines what
+ * they mean.  An instance starts with dwParam0 = the descriptor's
+ * dwDefaultParam0, dwParam1 = 0xFF00, dwParam2 = 0, fParam1 = fParam2 = 0.5.
+ * The shipped wipe (effects/wipe) reads dwParam0 as its direction and
+ * dwParam2 as its soft edge width in pixels.
+ *
+ * Progress: fProgress 0 must give exactly source 1 and 1 exactly source 2.
+ *
  * Threads: the render entry runs on the thread that began the render, with
  * floating-point exceptions masked.  Modules keep no pointer to any record
  * beyond the call.

@@ -42,8 +42,9 @@ inline unsigned TxeWeight256(float progress) {
 // 0 and 256 copy.  `d` may be the same buffer as `a` or `b`.
 void TxeBlendBytes(BYTE* d, const BYTE* a, const BYTE* b, size_t n, unsigned w);
 
-// Per-pixel weights: pixel i of the n pixels takes w[i] (0..256).
-void TxeBlendPixels(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, size_t n);
+// Per-byte weights: byte i of the n bytes takes w[i] (0..256); for a weight
+// per pixel, repeat it for the pixel's three bytes.
+void TxeBlendWeighted(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, size_t n);
 
 // Copies n bytes unless source and destination are the same.
 void TxeCopyBytes(BYTE* d, const BYTE* s, size_t n);

@@ -83,14 +83,16 @@ void wipeColumns(const TxeTile& t, const EdgeProfile& e, bool fromRight) {
 
     const LONG r0 = xa > t.x0 ? xa : t.x0, r1 = xb < t.x1 ? xb : t.x1;
     constexpr LONG kChunk = 256;
-    uint16_t weights[kChunk];
+    uint16_t weights[kChunk * 3];   // one per byte
     for (LONG c0 = r0; c0 < r1; c0 += kChunk) {
         const LONG c1 = r1 - c0 > kChunk ? c0 + kChunk : r1;
-        for (LONG x = c0; x < c1; ++x)
-            weights[x - c0] = (uint16_t)e.weightAt(fromRight ? W - 1 - x : x);
+        for (LONG x = c0; x < c1; ++x) {
+            uint16_t* w = &weights[(x - c0) * 3];
+            w[0] = w[1] = w[2] = (uint16_t)e.weightAt(fromRight ? W - 1 - x : x);
+        }
         for (LONG y = t.y0; y < t.y1; ++y)
-            TxeBlendPixels(t.target.pixel(c0, y), t.src1.pixel(c0, y), t.src2.pixel(c0, y),
-                           weights, (size_t)(c1 - c0));
+            TxeBlendWeighted(t.target.pixel(c0, y), t.src1.pixel(c0, y), t.src2.pixel(c0, y),
+                             weights, (size_t)(c1 - c0) * 3);
     }
 }
 
