@@ -68,13 +68,7 @@ Catalog::~Catalog() {
 }
 
 bool Catalog::start(ErrorView& error) {
-    try {
-        host_.reset(new Host);
-    } catch (CException* e) {
-        e->Delete();
-        error.what = "the manager's host object could not be created";
-        return false;
-    }
+    host_ = std::make_unique<Host>();
     char folder[MAX_PATH] = "";
     GetCurrentDirectoryA(sizeof folder, folder);
     ResetModuleErrorInfo();

@@ -13,8 +13,7 @@ public:
     Catalog(const Catalog&) = delete;
     Catalog& operator=(const Catalog&) = delete;
 
-    // Starts the manager (vxInit).  False with `error` filled when it gave 0
-    // or 2, or the host object could not be created.
+    // Starts the manager (vxInit).  False with `error` filled when it gave 0 or 2.
     bool start(ErrorView& error);
     int startResult() const { return startResult_; }
 

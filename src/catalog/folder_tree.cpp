@@ -12,6 +12,7 @@
 #include "zfctxeff.h"
 #include "effect_table.h"
 #include "module_files.h"
+#include "text_cut.h"
 #include "frame/services.h"
 
 using namespace zfc;
@@ -31,18 +32,8 @@ constexpr size_t kFoldersInPlace = 100;
 constexpr size_t kMaxCount = 0xFFFF;   // wFolders and wItems are 16-bit
 constexpr WORD kPlaceholderEffectNo = 0xFFFF;
 
-// Copies a terminated text into a field of `size` bytes, cut so that it stays
-// terminated and no double-byte character of the user's code page is split.
 WORD copyCut(char* field, size_t size, const char* text) {
-    size_t n = 0;
-    while (text[n] && n < size - 1) {
-        size_t step = IsDBCSLeadByte((BYTE)text[n]) && text[n + 1] ? 2 : 1;
-        if (n + step > size - 1) break;
-        n += step;
-    }
-    memcpy(field, text, n);
-    field[n] = 0;
-    return (WORD)n;
+    return (WORD)CopyCutAtCharBoundary(field, size, text);
 }
 
 FOLDERITEM* allocItems(size_t n) {
