@@ -1,4 +1,5 @@
 #include "effect_table.h"
+#include <string.h>
 
 namespace zfc {
 
@@ -14,6 +15,51 @@ void ReleaseEffectTable() {
 void ForgetEffectTable() {
     g_hEffectTable = nullptr;
     g_nEffects = 0;
+}
+
+void TerminateDescriptorTexts(EFFDESC* d) {
+    d->szGroupName[sizeof d->szGroupName - 1] = 0;
+    d->szFileName[sizeof d->szFileName - 1] = 0;
+    d->szTitle[sizeof d->szTitle - 1] = 0;
+    d->szDescription[sizeof d->szDescription - 1] = 0;
+}
+
+void CopyBoundedText(char* dst, size_t size, const char* src, size_t width) {
+    if (size == 0) return;
+    size_t limit = width < size - 1 ? width : size - 1;
+    size_t n = 0;
+    while (n < limit && src[n]) ++n;
+    memcpy(dst, src, n);
+    dst[n] = 0;
+}
+
+namespace {
+
+bool outOfOrder(const EFFDESC& a, const EFFDESC& b) {
+    int r = lstrcmpA(a.szGroupName, b.szGroupName);
+    return r > 0 || (r == 0 && lstrcmpA(a.szTitle, b.szTitle) > 0);
+}
+
+}  // namespace
+
+void SortEffectTable() {
+    EffectTableLock lock;
+    EFFDESC* d = lock.descriptors();
+    if (!d) return;
+    const int n = g_nEffects;
+    // Exchange passes until one makes no exchange: stable, one temporary.
+    bool exchanged = true;
+    while (exchanged) {
+        exchanged = false;
+        for (int i = 0; i + 1 < n; ++i) {
+            if (!outOfOrder(d[i], d[i + 1])) continue;
+            EFFDESC t = d[i];
+            d[i] = d[i + 1];
+            d[i + 1] = t;
+            exchanged = true;
+        }
+    }
+    for (int i = 0; i < n; ++i) d[i].nEffectNo = d[i].nEffectNoCopy = i;
 }
 
 }  // namespace zfc

@@ -8,6 +8,8 @@
 namespace zfc {
 
 constexpr UINT kTableFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;   // 0x42
+constexpr DWORD kDescSize = sizeof(EFFDESC);                  // 300
+constexpr WORD kMaxEffects = 0xFFFF;                          // the count is 16 bits
 
 extern HGLOBAL g_hEffectTable;
 extern WORD g_nEffects;
@@ -30,5 +32,18 @@ private:
 void ReleaseEffectTable();
 // Forgets the table without freeing it (the host object's constructor).
 void ForgetEffectTable();
+
+// Cuts every text of a descriptor that lacks its NUL within its width at
+// the last byte of the width.  Applied to what an effect module or a cache
+// file delivers, so that no later comparison or copy runs past a field.
+void TerminateDescriptorTexts(EFFDESC* d);
+
+// Copies a fixed-width text of `width` bytes into dst (size bytes), cut to
+// both widths and always terminated.
+void CopyBoundedText(char* dst, size_t size, const char* src, size_t width);
+
+// Sorts by group name, then title (lstrcmpA), keeping the order of equal
+// keys, and numbers the descriptors: nEffectNo = nEffectNoCopy = index.
+void SortEffectTable();
 
 }  // namespace zfc

@@ -22,6 +22,7 @@ struct EFFFILE {
     WORD  wDosDate;
     DWORD nState;
 };
+static_assert(sizeof(EFFFILE) == 300, "EFFFILE layout");
 
 extern EFFFILE g_ModuleFiles[kMaxModuleFiles];
 extern LONG g_nModuleFiles;
@@ -30,5 +31,16 @@ extern DWORD g_dwListActive;   // 1: registration keeps the list up to date
 
 // Index of the first record with both texts equal (byte comparison), or -1.
 int FindModuleFile(const char* groupName, const char* fileName);
+
+// Index of the first record whose file name equals `fileName`, or -1.
+int FindModuleFileByName(const char* fileName);
+
+// Appends a record; false (nothing changed) when the list already holds
+// kMaxModuleFiles records.  Texts longer than the fields are cut.
+bool AppendModuleFile(const char* fileName, const char* groupName, DWORD size, WORD dosTime,
+                      WORD dosDate, DWORD state);
+
+// Notes a module that registration has just added to the effect table.
+void NoteRegisteredModule(const char* fileName, const char* groupName);
 
 }  // namespace zfc

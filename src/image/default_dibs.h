@@ -9,4 +9,11 @@ constexpr int kDefaultPreviews = 6;
 extern BITMAPINFOHEADER* g_pDefaultDIB[kDefaultPreviews];
 extern BITMAPINFOHEADER* g_pDefaultMask;
 
+// The mask's place in the release orders below.
+constexpr int kDefaultMaskSlot = -1;
+
+// Frees each held default DIB in the given order of slots (0..5, or
+// kDefaultMaskSlot) and clears its pointer.
+void ReleaseDefaultDIBs(const int* order, int n);
+
 }  // namespace zfc

@@ -1,0 +1,251 @@
+// Reading, loading and writing the catalog cache file.
+#include "cache_file.h"
+#include <string.h>
+#include "effect_modules.h"
+#include "effect_table.h"
+#include "frame/resource_module.h"
+#include "frame/services.h"
+#include "module_files.h"
+#include "module_search.h"
+
+namespace zfc {
+
+char g_szCachePath[kAppPathMax] = "";
+
+namespace {
+
+char g_szIniPath[kAppPathMax] = "";
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE h) : h_(h) {}
+    ~FileHandle() { if (ok()) CloseHandle(h_); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return h_; }
+private:
+    HANDLE h_;
+};
+
+// Reading and writing need a file that opens for both: a read-only cache
+// file counts as absent.
+HANDLE openCacheFile() {
+    if (!g_szCachePath[0]) return INVALID_HANDLE_VALUE;
+    return CreateFileA(g_szCachePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+HANDLE createCacheFile() {
+    if (!g_szCachePath[0]) return INVALID_HANDLE_VALUE;
+    return CreateFileA(g_szCachePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool readExact(HANDLE h, void* buffer, DWORD n) {
+    DWORD got = 0;
+    return ReadFile(h, buffer, n, &got, nullptr) && got == n;
+}
+
+bool writeExact(HANDLE h, const void* buffer, DWORD n) {
+    DWORD put = 0;
+    return WriteFile(h, buffer, n, &put, nullptr) && put == n;
+}
+
+// Header and count; false when the header names another file or either is short.
+bool readHeader(HANDLE h, WORD* count) {
+    char header[kCacheHeaderSize + 1] = {};
+    if (!readExact(h, header, kCacheHeaderSize)) return false;
+    char name[30];
+    LoadResString(IDS_CACHE_FILE_NAME, name, sizeof name);
+    if (lstrcmpA(header, name) != 0) return false;
+    DWORD n = 0;
+    if (!readExact(h, &n, sizeof n)) return false;
+    *count = LOWORD(n);
+    return true;
+}
+
+bool writeHeader(HANDLE h, WORD count) {
+    char header[kCacheHeaderSize] = {};
+    char name[30];
+    LoadResString(IDS_CACHE_FILE_NAME, name, sizeof name);
+    CopyBoundedText(header, sizeof header, name, sizeof name);
+    DWORD n = count;
+    return writeExact(h, header, sizeof header) && writeExact(h, &n, sizeof n);
+}
+
+void dosStamp(const FILETIME& utc, WORD* dosDate, WORD* dosTime) {
+    FILETIME local;
+    *dosDate = *dosTime = 0;
+    if (FileTimeToLocalFileTime(&utc, &local)) FileTimeToDosDateTime(&local, dosDate, dosTime);
+}
+
+// `a` followed by `b` into out (kAppPathMax); empty when it does not fit.
+void joinPath(char* out, const char* a, const char* b) {
+    size_t na = strlen(a), nb = strlen(b);
+    if (na + nb >= static_cast<size_t>(kAppPathMax)) {
+        out[0] = 0;
+        return;
+    }
+    memmove(out, a, na);
+    memcpy(out + na, b, nb + 1);
+}
+
+// The list record of position i's file: record i when it names the file,
+// else the first that does; -1 when none does.
+int listRecordFor(LONG i, const char* name) {
+    if (i < g_nModuleFiles && strcmp(g_ModuleFiles[i].szFileName, name) == 0) return i;
+    return FindModuleFileByName(name);
+}
+
+// The pairing pass of loading the cache over a locked table of n slots.
+CacheLoad pairRecords(HANDLE file, EFFDESC* slots, WORD n, ModuleSearch& search, bool compare) {
+    bool known = true;     // mark K: every file so far is listed and unchanged
+    bool paired = true;    // mark P: every record so far names the file at its position
+    bool more = true;
+    for (WORD i = 0; i < n; ++i) {
+        const WIN32_FIND_DATAA& fd = search.match();
+        char name[MAX_PATH];
+        lstrcpynA(name, fd.cFileName, sizeof name);
+        DWORD size = fd.nFileSizeLow;
+        WORD dosDate, dosTime;
+        dosStamp(fd.ftLastWriteTime, &dosDate, &dosTime);
+
+        CACHERECORD record;
+        if (!readExact(file, &record, sizeof record)) return CacheLoad::Invalid;
+        TerminateDescriptorTexts(&record.desc);
+        CharUpperA(name);
+        int r = listRecordFor(i, name);
+        if (r < 0) {
+            known = false;
+        } else {
+            EFFFILE& listed = g_ModuleFiles[r];
+            if (strcmp(record.desc.szFileName, name) != 0) paired = false;
+            if (compare && (listed.dwFileSize != size || listed.wDosTime != dosTime ||
+                            listed.wDosDate != dosDate)) {
+                listed.nState = kFileChanged;
+                known = false;
+            } else if (known) {
+                listed.nState = kFileConfirmed;
+                if (paired) slots[i] = record.desc;
+            }
+        }
+        more = search.next();
+    }
+    g_dwListActive = 1;
+    if (!known || !paired) return CacheLoad::Invalid;
+    return more ? CacheLoad::MoreFiles : CacheLoad::Complete;
+}
+
+}  // namespace
+
+void BuildCachePath() {
+    char folder[kAppPathMax] = "";
+    svc::GetAppDataFolder(folder, sizeof folder, 0, 1);
+    folder[kAppPathMax - 1] = 0;
+    char name[30];
+    LoadResString(IDS_CACHE_FILE_NAME, name, sizeof name);
+    joinPath(g_szCachePath, folder, name);
+}
+
+const char* GetIniFilePath() {
+    char folder[kAppPathMax] = "";
+    char ini[kAppPathMax] = "";
+    svc::GetAppDataFolder(folder, sizeof folder, 1, 1);
+    svc::GetAppIniPath(ini, sizeof ini);
+    folder[kAppPathMax - 1] = ini[kAppPathMax - 1] = 0;
+    joinPath(g_szIniPath, folder, ini);
+    return g_szIniPath;
+}
+
+int GetModuleFileStamp(const char* path, DWORD* size, WORD* dosDate, WORD* dosTime) {
+    FileHandle f(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.ok()) {
+        ReportError(4003, 2, 26, 8);
+        return 0;
+    }
+    LARGE_INTEGER li;
+    *size = GetFileSizeEx(f.get(), &li) ? li.LowPart : 0;
+    if (dosDate && dosTime) {
+        FILETIME written;
+        if (GetFileTime(f.get(), nullptr, nullptr, &written)) {
+            dosStamp(written, dosDate, dosTime);
+        } else {
+            *dosDate = *dosTime = 0;
+        }
+    }
+    return 1;
+}
+
+ListRead ReadModuleFileList() {
+    g_nModuleFiles = 0;
+    g_dwNoCache = 1;
+    FileHandle f(openCacheFile());
+    if (!f.ok()) return ListRead::Good;
+    g_dwNoCache = 0;
+    WORD n = 0;
+    if (!readHeader(f.get(), &n)) return ListRead::Bad;
+    for (WORD i = 0; i < n; ++i) {
+        CACHERECORD record;
+        if (!readExact(f.get(), &record, sizeof record)) return ListRead::Bad;
+        char group[sizeof record.desc.szGroupName + 1];
+        char file[sizeof record.desc.szFileName + 1];
+        CopyBoundedText(group, sizeof group, record.desc.szGroupName, sizeof record.desc.szGroupName);
+        CopyBoundedText(file, sizeof file, record.desc.szFileName, sizeof record.desc.szFileName);
+        if (FindModuleFile(group, file) == -1)
+            AppendModuleFile(file, group, record.dwFileSize, record.wDosTime, record.wDosDate,
+                             kFileListed);   // beyond 300 records the list stays full
+    }
+    return ListRead::Good;
+}
+
+CacheLoad LoadCatalogCache(ModuleSearch& search, bool compareSizeTime) {
+    FileHandle f(openCacheFile());
+    if (!f.ok()) return CacheLoad::Invalid;
+    WORD n = 0;
+    if (!readHeader(f.get(), &n) || n == 0) return CacheLoad::Invalid;
+    HGLOBAL table = GlobalAlloc(kTableFlags, static_cast<SIZE_T>(n) * kDescSize);
+    if (!table) {
+        ReportError(1001, 0, 2, 12);
+        return CacheLoad::OutOfMemory;
+    }
+    g_hEffectTable = table;
+    g_nEffects = n;
+    CacheLoad result;
+    {
+        EffectTableLock lock;
+        result = lock.descriptors()
+                     ? pairRecords(f.get(), lock.descriptors(), n, search, compareSizeTime)
+                     : CacheLoad::Invalid;
+    }
+    if (result == CacheLoad::Invalid) ReleaseEffectTable();
+    return result;
+}
+
+CacheWrite WriteCatalogCache() {
+    FileHandle f(createCacheFile());
+    if (!f.ok()) return CacheWrite::NotCreated;
+    if (!writeHeader(f.get(), g_nEffects)) return CacheWrite::HeaderFailed;
+    EffectTableLock lock;
+    if (g_nEffects && !lock.descriptors()) return CacheWrite::Failed;
+    for (WORD i = 0; i < g_nEffects; ++i) {
+        CACHERECORD record;
+        record.desc = lock.descriptors()[i];
+        char path[kAppPathMax];
+        joinPath(path, g_szEffectFolder, record.desc.szFileName);
+        if (!GetModuleFileStamp(path, &record.dwFileSize, &record.wDosDate, &record.wDosTime))
+            return CacheWrite::Failed;
+        if (!writeExact(f.get(), &record, sizeof record)) return CacheWrite::Failed;
+    }
+    return CacheWrite::Written;
+}
+
+int WriteEmptyCatalogCache() {
+    FileHandle f(createCacheFile());
+    if (!f.ok()) return 0;
+    writeHeader(f.get(), 0);   // a failed write still answers 1
+    return 1;
+}
+
+}  // namespace zfc

@@ -1,0 +1,201 @@
+// vxInit and vxEnd: the default DIBs, the apply pool, the effect folder
+// paths, and the effect table from the cache file or from registering every
+// module file of the effect folder.
+#include "catalog_startup.h"
+#include <string.h>
+#include "cache_file.h"
+#include "effect_table.h"
+#include "frame/resource_module.h"
+#include "frame/services.h"
+#include "image/default_dibs.h"
+#include "image/dib.h"
+#include "module_files.h"
+#include "module_search.h"
+#include "registration.h"
+#include "render/handle_pool.h"
+#include "zfctxeff.h"
+
+namespace zfc {
+
+char g_szSearchPattern[kEffectPathMax] = "";
+char g_szHostFolder[kEffectPathMax] = "";
+LONG g_nHostOption = 0;
+
+namespace {
+
+constexpr DWORD kInitArea = 2;
+
+struct DefaultBitmap {
+    UINT id;
+    int slot;            // default preview index, or kDefaultMaskSlot
+    DWORD missingCode;   // recorded with site when the bitmap cannot be loaded
+    DWORD site;
+};
+
+const DefaultBitmap kDefaultBitmaps[] = {
+    {IDB_PREVIEW_0, 0, 3002, 2},
+    {IDB_PREVIEW_1, 1, 1001, 3},
+    {IDB_PREVIEW_4, 4, 3002, 4},
+    {IDB_PREVIEW_5, 5, 1001, 5},
+    {IDB_DEFAULT_MASK, kDefaultMaskSlot, 1001, 6},
+    {IDB_PREVIEW_2, 2, 3002, 7},
+    {IDB_PREVIEW_3, 3, 1001, 8},
+};
+
+const int kEndReleaseOrder[] = {3, 2, 1, 0, 5, 4, kDefaultMaskSlot};
+
+bool buildDefaultDIB(const DefaultBitmap& b) {
+    HBITMAP bitmap = LoadBitmapA(g_hResourceModule, MAKEINTRESOURCEA(b.id));
+    if (!bitmap) {
+        ReportError(b.missingCode, 0, kInitArea, b.site);
+        return false;
+    }
+    BITMAPINFOHEADER* dib = BitmapToDIB(bitmap, 24);
+    DeleteObject(bitmap);
+    if (!dib) return false;
+    if (b.slot != kDefaultMaskSlot) {
+        g_pDefaultDIB[b.slot] = dib;
+        return true;
+    }
+    BITMAPINFOHEADER* grey = nullptr;
+    DIBToGray8(dib, &grey);
+    FreeLockedBlock(dib);
+    g_pDefaultMask = grey;
+    return grey != nullptr;
+}
+
+bool buildDefaultDIBs() {
+    for (const DefaultBitmap& b : kDefaultBitmaps)
+        if (!buildDefaultDIB(b)) return false;
+    return true;
+}
+
+// Appends `text` to `path` (kEffectPathMax); false when it would pass 143
+// characters.
+bool appendPath(char* path, const char* text) {
+    size_t n = strlen(path), m = strlen(text);
+    if (n + m >= static_cast<size_t>(kEffectPathMax)) return false;
+    memcpy(path + n, text, m + 1);
+    return true;
+}
+
+// The effect folder (both forms) and the search pattern from the resource
+// module's own path.  Also refuses a module path that GetModuleFileNameA had
+// to cut, whose folder would be a wrong one.
+bool buildEffectPaths() {
+    char folder[kEffectPathMax];
+    DWORD n = GetModuleFileNameA(g_hResourceModule, folder, sizeof folder);
+    char* slash = (n > 0 && n < sizeof folder) ? strrchr(folder, '\\') : nullptr;
+    if (!slash || slash == folder) return false;
+    slash[1] = 0;
+    char sub[11], ext[5];
+    LoadResString(IDS_EFFECT_FOLDER, sub, sizeof sub);
+    LoadResString(IDS_EFFECT_EXTENSION, ext, sizeof ext);
+    char effects[kEffectPathMax], pattern[kEffectPathMax];
+    lstrcpyA(effects, folder);
+    if (!appendPath(effects, sub)) return false;
+    lstrcpyA(pattern, effects);
+    if (!appendPath(pattern, "*") || !appendPath(pattern, ext)) return false;
+    lstrcpyA(g_szEffectFolder, effects);
+    lstrcpyA(g_szEffectFolderBare, effects);
+    size_t len = strlen(g_szEffectFolderBare);
+    if (len) g_szEffectFolderBare[len - 1] = 0;
+    lstrcpyA(g_szSearchPattern, pattern);
+    return true;
+}
+
+bool readCompareSetting() {
+    const char* ini = GetIniFilePath();
+    return ini[0] && GetPrivateProfileIntA("Gallery", "CompareFileSizeTime", 0, ini) != 0;
+}
+
+// Registers every module file the search yields.  *registered tells whether
+// the table now holds descriptors to be written and sorted; the result is
+// vxInit's answer otherwise: 1 the search found nothing, 2 no file gave a
+// descriptor, 0 out of memory.
+int registrationPass(bool* registered) {
+    *registered = false;
+    ModuleSearch search(g_szSearchPattern);
+    if (!search.found()) return 1;
+    if (!g_dwListActive) {
+        g_nModuleFiles = 0;
+        g_dwListActive = 1;
+    }
+    do {
+        if (RegisterEffectModule(search.match().cFileName) == -1) {
+            ReleaseEffectTable();
+            return 0;
+        }
+    } while (search.next());
+    if (g_nEffects == 0 || !g_hEffectTable) return 2;
+    *registered = true;
+    return 1;
+}
+
+// Reads the cache file or registers the modules; true when the table is to
+// be sorted, otherwise *result holds the answer of vxInit.
+bool buildEffectTable(bool compare, int* result) {
+    if (ReadModuleFileList() == ListRead::Good) {
+        ModuleSearch first(g_szSearchPattern);
+        if (!first.found()) {
+            ReleaseEffectTable();
+            *result = WriteEmptyCatalogCache();
+            return false;
+        }
+        switch (LoadCatalogCache(first, compare)) {
+        case CacheLoad::OutOfMemory: *result = 0; return false;
+        case CacheLoad::Complete: return true;
+        case CacheLoad::MoreFiles:
+        case CacheLoad::Invalid: break;
+        }
+    }
+    bool registered = false;
+    *result = registrationPass(&registered);
+    if (!registered) return false;
+    switch (WriteCatalogCache()) {
+    case CacheWrite::NotCreated:
+    case CacheWrite::Written: return true;
+    case CacheWrite::HeaderFailed: *result = 1; return false;
+    case CacheWrite::Failed: *result = 0; return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+}  // namespace zfc
+
+using namespace zfc;
+
+int CzTxEffect::vxInit(char* pszFolder, int nOption) {
+    g_nHostOption = nOption;
+    const bool compare = readCompareSetting();
+    if (g_nEffects != 0) {
+        ReportError(3000, 0, kInitArea, 1);
+        return 0;
+    }
+    if (!buildDefaultDIBs()) return 0;
+    if (!hpCreatePool(kApplyPoolId, kApplyStateSize)) return 0;
+    lstrcpynA(g_szHostFolder, pszFolder ? pszFolder : "", sizeof g_szHostFolder);
+    if (!buildEffectPaths()) {
+        ReportError(5000, 0, kInitArea, 10);
+        return 0;
+    }
+    BuildCachePath();
+    int result = 1;
+    if (!buildEffectTable(compare, &result)) return result;
+    SortEffectTable();
+    g_nRenderCacheEffect = -1;
+    g_hRenderCacheModule = nullptr;
+    return 1;
+}
+
+int CzTxEffect::vxEnd() {
+    hpDestroyAll();
+    ReleaseDefaultDIBs(kEndReleaseOrder, sizeof kEndReleaseOrder / sizeof kEndReleaseOrder[0]);
+    ReleaseEffectTable();
+    if (g_hRenderCacheModule) FreeLibrary(g_hRenderCacheModule);
+    g_hRenderCacheModule = nullptr;
+    g_nRenderCacheEffect = -1;
+    return 1;
+}

@@ -1,0 +1,66 @@
+#include "effect_modules.h"
+#include <string.h>
+#include "frame/resource_module.h"
+#include "frame/services.h"
+
+namespace zfc {
+
+char g_szEffectFolder[kEffectPathMax] = "";
+char g_szEffectFolderBare[kEffectPathMax] = "";
+LONG g_nRenderCacheEffect = -1;
+HMODULE g_hRenderCacheModule = nullptr;
+
+namespace {
+
+bool isAbsolutePath(const char* name) {
+    return (name[0] == '\\' && name[1] == '\\') || (name[0] && name[1] == ':');
+}
+
+// `folder` + '\' + `name` into out (MAX_PATH); false when it does not fit.
+bool joinInFolder(const char* folder, const char* name, char* out) {
+    size_t f = strlen(folder), n = strlen(name);
+    bool slash = f > 0 && folder[f - 1] != '\\' && folder[f - 1] != '/';
+    if (f + slash + n >= MAX_PATH) return false;
+    memcpy(out, folder, f);
+    if (slash) out[f++] = '\\';
+    memcpy(out + f, name, n + 1);
+    return true;
+}
+
+// Restores the saved current directory when the load is over.
+class CurrentDirectorySwitch {
+public:
+    explicit CurrentDirectorySwitch(const char* saved) : saved_(saved) {}
+    ~CurrentDirectorySwitch() { SetCurrentDirectoryA(saved_); }
+    CurrentDirectorySwitch(const CurrentDirectorySwitch&) = delete;
+    CurrentDirectorySwitch& operator=(const CurrentDirectorySwitch&) = delete;
+private:
+    const char* saved_;
+};
+
+}  // namespace
+
+HMODULE LoadEffectModule(const char* folder, const char* name) {
+    char saved[MAX_PATH];
+    DWORD n = GetCurrentDirectoryA(sizeof saved, saved);
+    if (n == 0 || n >= sizeof saved) return nullptr;   // cannot be restored: load nothing
+    HMODULE module = nullptr;
+    {
+        CurrentDirectorySwitch restore(saved);
+        SetCurrentDirectoryA(folder);
+        char full[MAX_PATH];
+        const char* path = name;
+        if (!isAbsolutePath(name)) path = joinInFolder(folder, name, full) ? full : nullptr;
+        if (path) module = LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        if (!module) ReportError(4029, 0, 3, 3);
+    }
+    return module;
+}
+
+FARPROC GetEffectEntry(HMODULE module, UINT id) {
+    char name[32];
+    if (!LoadResString(id, name, sizeof name)) return nullptr;
+    return GetProcAddress(module, name);
+}
+
+}  // namespace zfc

@@ -1,0 +1,54 @@
+#include "module_files.h"
+#include <string.h>
+
+namespace zfc {
+
+EFFFILE g_ModuleFiles[kMaxModuleFiles];
+LONG g_nModuleFiles = 0;
+DWORD g_dwNoCache = 0;
+DWORD g_dwListActive = 0;
+
+int FindModuleFile(const char* groupName, const char* fileName) {
+    for (LONG i = 0; i < g_nModuleFiles; ++i) {
+        const EFFFILE& f = g_ModuleFiles[i];
+        if (strcmp(f.szGroupName, groupName) == 0 && strcmp(f.szFileName, fileName) == 0) return i;
+    }
+    return -1;
+}
+
+int FindModuleFileByName(const char* fileName) {
+    for (LONG i = 0; i < g_nModuleFiles; ++i)
+        if (strcmp(g_ModuleFiles[i].szFileName, fileName) == 0) return i;
+    return -1;
+}
+
+bool AppendModuleFile(const char* fileName, const char* groupName, DWORD size, WORD dosTime,
+                      WORD dosDate, DWORD state) {
+    if (g_nModuleFiles >= kMaxModuleFiles) return false;
+    EFFFILE& f = g_ModuleFiles[g_nModuleFiles++];
+    memset(&f, 0, sizeof f);
+    lstrcpynA(f.szFileName, fileName, sizeof f.szFileName);
+    lstrcpynA(f.szGroupName, groupName, sizeof f.szGroupName);
+    f.dwFileSize = size;
+    f.wDosTime = dosTime;
+    f.wDosDate = dosDate;
+    f.nState = state;
+    return true;
+}
+
+void NoteRegisteredModule(const char* fileName, const char* groupName) {
+    int byName = FindModuleFileByName(fileName);
+    if (byName >= 0 && g_ModuleFiles[byName].nState != kFileChanged)
+        g_ModuleFiles[byName].nState = kFileConfirmed;
+    if (FindModuleFile(groupName, fileName) >= 0) return;
+    if (byName >= 0) {
+        // The file moved to another group: the record follows it as new.
+        EFFFILE& f = g_ModuleFiles[byName];
+        lstrcpynA(f.szGroupName, groupName, sizeof f.szGroupName);
+        f.nState = kFileNew;
+        return;
+    }
+    AppendModuleFile(fileName, groupName, 0, 0, 0, kFileNew);   // a full list stays as it is
+}
+
+}  // namespace zfc

@@ -1,0 +1,133 @@
+// Turns one effect module file into one descriptor: load it from the effect
+// folder, let its info entry fill a new table slot (three calls), drop the
+// slot again if its file name is already in the table, free the module.
+#include "registration.h"
+#include <string.h>
+#include "effect_modules.h"
+#include "effect_table.h"
+#include "frame/resource_module.h"
+#include "frame/services.h"
+#include "module_files.h"
+
+namespace zfc {
+
+namespace {
+
+// Frees the module on every path out of registration.
+class ModuleGuard {
+public:
+    explicit ModuleGuard(HMODULE m) : m_(m) {}
+    ~ModuleGuard() { if (m_) FreeLibrary(m_); }
+    ModuleGuard(const ModuleGuard&) = delete;
+    ModuleGuard& operator=(const ModuleGuard&) = delete;
+private:
+    HMODULE m_;
+};
+
+// Calls 1 and 2 of the filling protocol: the module answers at all and
+// speaks interface version 40.
+bool moduleAccepts(TXE_INFO_ENTRY info) {
+    if (info(nullptr) < 1) return false;
+    EFFDESC scratch = {};
+    scratch.nInterfaceVersion = 0;
+    if (info(&scratch) < 1) return false;
+    return scratch.nInterfaceVersion == TXE_INTERFACE_VERSION;
+}
+
+// Grows the table by one slot; false (table empty, error recorded) when the
+// memory cannot be had.
+bool growTable() {
+    if (g_nEffects == 0) {
+        ReleaseEffectTable();
+        g_hEffectTable = GlobalAlloc(kTableFlags, kDescSize);
+        if (!g_hEffectTable) {
+            ReportError(1001, 0, 3, 1);
+            return false;
+        }
+        g_nEffects = 1;
+        return true;
+    }
+    HGLOBAL grown = GlobalReAlloc(g_hEffectTable, static_cast<SIZE_T>(g_nEffects + 1) * kDescSize,
+                                  kTableFlags);
+    if (!grown) {
+        ReleaseEffectTable();
+        ReportError(1001, 0, 3, 2);
+        return false;
+    }
+    g_hEffectTable = grown;
+    g_nEffects += 1;
+    return true;
+}
+
+// Call 3 on the new last slot.  Returns false when the module refused and
+// the slot was taken back; otherwise copies out the file and group names as
+// the module left them and reports whether the slot duplicates an earlier
+// descriptor (and was dropped).
+bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char* keptGroup,
+                 bool* duplicate) {
+    EffectTableLock lock;
+    EFFDESC* table = lock.descriptors();
+    if (!table) {
+        g_nEffects -= 1;
+        return false;
+    }
+    const LONG last = g_nEffects - 1;
+    EFFDESC* slot = table + last;
+    memset(slot, 0, sizeof *slot);
+    slot->nEffectNo = slot->nEffectNoCopy = last;
+    CopyBoundedText(slot->szFileName, sizeof slot->szFileName, fileName, strlen(fileName));
+    CharUpperA(slot->szFileName);
+    if (info(slot) == 0) {
+        g_nEffects -= 1;
+        return false;
+    }
+    TerminateDescriptorTexts(slot);
+    CopyBoundedText(keptFile, sizeof slot->szFileName, slot->szFileName, sizeof slot->szFileName);
+    CopyBoundedText(keptGroup, sizeof slot->szGroupName, slot->szGroupName, sizeof slot->szGroupName);
+    *duplicate = false;
+    for (LONG i = 0; i < last; ++i) {
+        if (lstrcmpA(slot->szFileName, table[i].szFileName) == 0) {
+            g_nEffects -= 1;
+            *duplicate = true;
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int RegisterEffectModule(const char* fileName) {
+    // A name that does not fit szFileName would be registered under a cut
+    // name that no later load finds; the 16-bit count cannot grow further.
+    if (strlen(fileName) > sizeof(EFFDESC::szFileName) - 1 || g_nEffects == kMaxEffects) return 0;
+    char path[MAX_PATH];
+    if (lstrlenA(g_szEffectFolder) + strlen(fileName) >= sizeof path) return 0;
+    lstrcpyA(path, g_szEffectFolder);
+    lstrcatA(path, fileName);
+
+    HMODULE module = LoadEffectModule(g_szEffectFolderBare, path);
+    if (!module) {
+        svc::ResetModuleErrorInfo();
+        return 0;
+    }
+    ModuleGuard unload(module);
+    auto info = reinterpret_cast<TXE_INFO_ENTRY>(
+        reinterpret_cast<void*>(GetEffectEntry(module, IDS_ENTRY_INFO)));
+    if (!info) {
+        svc::ResetModuleErrorInfo();
+        return 0;
+    }
+    if (!moduleAccepts(info)) return 0;
+    if (!growTable()) return -1;
+
+    char keptFile[sizeof(EFFDESC::szFileName)];
+    char keptGroup[sizeof(EFFDESC::szGroupName)];
+    bool duplicate = false;
+    if (!fillNewSlot(info, fileName, keptFile, keptGroup, &duplicate)) return 0;
+    if (duplicate || !g_dwListActive) return 1;
+    NoteRegisteredModule(keptFile, keptGroup);
+    return 1;
+}
+
+}  // namespace zfc

@@ -1,0 +1,111 @@
+// LoadEffectModule and GetEffectEntry: a bare name is taken from the effect
+// folder and nowhere else, the current directory comes back, entries are
+// resolved by string resource.
+#include <gtest/gtest.h>
+#include <string>
+#include "catalog/effect_modules.h"
+#include "frame/resource_module.h"
+#include "test_support.h"
+#include "zfctxmodule.h"
+
+using namespace zfc;
+using namespace zfctest;
+
+namespace {
+
+std::string Fixture(const char* name) { return ProgramFolder() + "..\\fixtures\\" + name; }
+
+std::string ModulePath(HMODULE m) {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(m, path, sizeof path);
+    return path;
+}
+
+class LoadModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_hResourceModule = GetModuleHandleA(kResourceModuleName);
+        if (!g_hResourceModule) g_hResourceModule = LoadLibraryA(kResourceModuleName);
+        ASSERT_NE(nullptr, g_hResourceModule);
+        ClearError();
+    }
+    std::string folderBare() const { return folder_.path().substr(0, folder_.path().size() - 1); }
+    bool place(const char* fixture, const std::string& in) const {
+        return CopyFileA(Fixture(fixture).c_str(), (in + fixture).c_str(), FALSE) != 0;
+    }
+    ScratchFolder folder_{"effects"};
+};
+
+std::string CurrentDirectory() {
+    char dir[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof dir, dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST_F(LoadModuleTest, BareNameIsLoadedFromTheEffectFolderOnly) {
+    // A file of the same name in the program's own folder, which the system
+    // would search first, must not be loaded in its place.
+    const std::string decoy = ProgramFolder() + "GOODA.TXE";
+    ASSERT_TRUE(CopyFileA(Fixture("GOODB.TXE").c_str(), decoy.c_str(), FALSE));
+    ASSERT_TRUE(place("GOODA.TXE", folder_.path()));
+    HMODULE m = LoadEffectModule(folderBare().c_str(), "GOODA.TXE");
+    ASSERT_NE(nullptr, m);
+    EXPECT_EQ(folder_.path() + "GOODA.TXE", ModulePath(m));
+    FreeLibrary(m);
+    // Absent from the effect folder: not found elsewhere either.
+    ASSERT_TRUE(place("GOODB.TXE", ProgramFolder()));
+    ClearError();
+    EXPECT_EQ(nullptr, LoadEffectModule(folderBare().c_str(), "GOODB.TXE"));
+    RecordedError e = CurrentError();
+    EXPECT_TRUE(e.set);
+    EXPECT_EQ(4029u, e.code);
+    EXPECT_EQ(0u, e.flag);
+    EXPECT_EQ(3u, e.area);
+    EXPECT_EQ(3u, e.site);
+    DeleteFileA(decoy.c_str());
+    DeleteFileA((ProgramFolder() + "GOODB.TXE").c_str());
+}
+
+TEST_F(LoadModuleTest, FullPathAndDependenciesInTheFolder) {
+    ASSERT_TRUE(place("DEPEND.TXE", folder_.path()));
+    ASSERT_TRUE(place("FXDEP.dll", folder_.path()));
+    for (const std::string& name : {std::string("DEPEND.TXE"), folder_.path() + "DEPEND.TXE"}) {
+        HMODULE m = LoadEffectModule(folderBare().c_str(), name.c_str());
+        ASSERT_NE(nullptr, m) << name;
+        EXPECT_EQ(folder_.path() + "DEPEND.TXE", ModulePath(m));
+        FreeLibrary(m);
+    }
+    EXPECT_FALSE(CurrentError().set);
+}
+
+TEST_F(LoadModuleTest, CurrentDirectoryIsRestoredAfterEveryLoad) {
+    ASSERT_TRUE(place("GOODA.TXE", folder_.path()));
+    ASSERT_TRUE(WriteBytes(folder_ / "NOTLIB.TXE", "text", 4));
+    const std::string before = CurrentDirectory();
+    for (const char* name : {"GOODA.TXE", "NOTLIB.TXE", "MISSING.TXE"}) {
+        HMODULE m = LoadEffectModule(folderBare().c_str(), name);
+        EXPECT_EQ(before, CurrentDirectory()) << name;
+        if (m) FreeLibrary(m);
+    }
+    EXPECT_EQ(nullptr, LoadEffectModule("Z:\\no\\such\\folder", "GOODA.TXE"));
+    EXPECT_EQ(before, CurrentDirectory());
+}
+
+TEST_F(LoadModuleTest, EntriesAreResolvedByStringResource) {
+    ASSERT_TRUE(place("GOODA.TXE", folder_.path()));
+    ASSERT_TRUE(place("NOINFO.TXE", folder_.path()));
+    HMODULE good = LoadEffectModule(folderBare().c_str(), "GOODA.TXE");
+    HMODULE noinfo = LoadEffectModule(folderBare().c_str(), "NOINFO.TXE");
+    ASSERT_NE(nullptr, good);
+    ASSERT_NE(nullptr, noinfo);
+    EXPECT_EQ(GetProcAddress(good, "TxEffectInfo"), GetEffectEntry(good, TXE_ENTRY_INFO));
+    EXPECT_NE(nullptr, GetEffectEntry(good, TXE_ENTRY_INFO));
+    EXPECT_EQ(nullptr, GetEffectEntry(good, TXE_ENTRY_RENDER));   // not exported
+    EXPECT_EQ(nullptr, GetEffectEntry(noinfo, TXE_ENTRY_INFO));
+    EXPECT_EQ(nullptr, GetEffectEntry(good, 40099));              // no such string
+    EXPECT_FALSE(CurrentError().set);
+    FreeLibrary(good);
+    FreeLibrary(noinfo);
+}
