@@ -147,6 +147,9 @@ int CzTxEffect::vxUnpack(GETEFF* pEff, BYTE* pBuffer, int cbBuffer) {
         EffectTableLock table;
         found = FindEffectByFile(table, pEff->szFileName);
         if (found >= 0) {
+            // The installed capability flags and descriptor value replace the
+            // stored ones without a check: a project saved before its effect
+            // module was updated keeps its transitions.
             const EFFDESC& d = table.descriptors()[found];
             pEff->nEffectNo = found;
             pEff->dwEffectFlags = d.dwEffectFlags;
