@@ -3,6 +3,13 @@
 #include "svcCommon.h"
 #include <shlobj.h>
 #include <string.h>
+#include <type_traits>
+
+static_assert(std::is_same_v<decltype(&SetModuleErrorInfo), PFN_SetModuleErrorInfo>);
+static_assert(std::is_same_v<decltype(&ResetModuleErrorInfo), PFN_ResetModuleErrorInfo>);
+static_assert(std::is_same_v<decltype(&GetModuleErrorInfo), PFN_GetModuleErrorInfo>);
+static_assert(std::is_same_v<decltype(&GetAppDataFolder), PFN_GetAppDataFolder>);
+static_assert(std::is_same_v<decltype(&GetAppIniPath), PFN_GetAppIniPath>);
 
 namespace {
 

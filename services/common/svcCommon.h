@@ -1,7 +1,19 @@
 // svcCommon.dll: per-thread error records and the application's folders.
-// All exports are undecorated cdecl.
+// All exports are undecorated cdecl.  The PFN_ types are the functions' own
+// types, for callers that bind them at run time; with SVC_TYPES_ONLY defined
+// only those are declared.
 #pragma once
 #include <windows.h>
+
+typedef int(__cdecl* PFN_SetModuleErrorInfo)(DWORD zero, DWORD code, DWORD flag, DWORD module,
+                                              DWORD area, DWORD site);
+typedef int(__cdecl* PFN_ResetModuleErrorInfo)(void);
+typedef int(__cdecl* PFN_GetModuleErrorInfo)(DWORD* code, DWORD* flag, DWORD* module,
+                                              DWORD* area, DWORD* site);
+typedef int(__cdecl* PFN_GetAppDataFolder)(char* buffer, DWORD size, int a, int create);
+typedef int(__cdecl* PFN_GetAppIniPath)(char* buffer, DWORD size);
+
+#ifndef SVC_TYPES_ONLY
 
 #ifdef SVCCOMMON_BUILD
 #define SVCCOMMON_API extern "C" __declspec(dllexport)
@@ -25,3 +37,5 @@ SVCCOMMON_API int __cdecl GetModuleErrorInfo(DWORD* code, DWORD* flag, DWORD* mo
 SVCCOMMON_API int __cdecl GetAppDataFolder(char* buffer, DWORD size, int a, int create);
 // Writes the application ini file's name, "zfctx.ini".
 SVCCOMMON_API int __cdecl GetAppIniPath(char* buffer, DWORD size);
+
+#endif  // SVC_TYPES_ONLY

@@ -1,0 +1,17 @@
+# Fails when MODULE imports any of the in-house service libraries: the
+# manager binds them on first use instead.
+execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${MODULE}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+if(NOT imports)
+  message(FATAL_ERROR "no import list found in ${MODULE}")
+endif()
+foreach(line ${imports})
+  string(TOLOWER "${line}" lower)
+  if(lower MATCHES "dll name: svc")
+    message(FATAL_ERROR "${MODULE} imports a service library: ${line}")
+  endif()
+endforeach()
+message(STATUS "imports: ${imports}")
