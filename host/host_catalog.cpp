@@ -7,13 +7,6 @@ namespace txhost {
 
 namespace {
 
-// The host object, with the protected module handle look-up opened up: the
-// handle it gives stays cached in the object, which frees it.
-class HostEffect : public CzTxEffect {
-public:
-    using CzTxEffect::vxGetDLLHandle;
-};
-
 std::string resourceString(UINT id) {
     char text[64] = "";
     LoadStringA(GetModuleHandleA("zfctxeffrc.dll"), id, text, sizeof text);
@@ -43,7 +36,7 @@ std::string upperCased(const char* s) {
 }  // namespace
 
 struct Catalog::Host {
-    HostEffect effect;
+    CzTxEffect effect;
     bool started = false;
 };
 
@@ -120,7 +113,7 @@ bool Catalog::read(CatalogView& view, ErrorView& error) {
 }
 
 bool Catalog::describe(const char* name, EffectView& view, ErrorView& error) {
-    HostEffect& fx = host_->effect;
+    CzTxEffect& fx = host_->effect;
     int n = -1;
     if (!fx.vxGetEffectIDByName(&n, const_cast<char*>(name))) {
         error.what = std::string("no effect's module file name begins with \"") + name + "\"";
@@ -164,17 +157,17 @@ bool Catalog::describe(const char* name, EffectView& view, ErrorView& error) {
                     view.state = i.state;
                 }
 
-    // Flags, option size and hardware value: the module describes itself.
-    if (HMODULE module = fx.vxGetDLLHandle(n)) {
-        auto info = reinterpret_cast<TXE_INFO_ENTRY>(reinterpret_cast<void*>(
-            GetProcAddress(module, resourceString(TXE_ENTRY_INFO).c_str())));
-        EFFDESC desc{};
-        if (info && info(&desc) > 0 && desc.nInterfaceVersion == TXE_INTERFACE_VERSION) {
-            view.fromModule = true;
-            view.flags = desc.dwEffectFlags;
-            view.optionSize = desc.cbOptionData;
-            view.hardwareValue = desc.dwHWEffect;
-        }
+    // Flags, option size and hardware value: what an instance of the effect
+    // gets, as the editor would learn them.
+    GETEFF instance{};
+    instance.nEffectNo = n;
+    if (fx.vxClipAdd(&instance)) {
+        unsigned long hardware = 0;
+        view.instanceValues = fx.vxIsHWVFX(&instance, &hardware) != 0;
+        view.flags = instance.dwEffectFlags;
+        view.optionSize = instance.cbData;
+        view.hardwareValue = hardware;
+        fx.vxClipDelete(&instance);
     }
     ResetModuleErrorInfo();
     return true;

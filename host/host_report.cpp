@@ -161,13 +161,13 @@ std::string EffectText(const EffectView& v) {
     out += "  Description  " + wrap(v.description, 15, 63) + "\n";
     out += "  Group        " + v.group + "\n";
     out += "  Type         " + std::to_string(v.type) + "\n";
-    if (v.fromModule) {
+    if (v.instanceValues) {
         out += "  Flags        " + hex32(v.flags) + " (" + flagWords(v.flags) + ")\n";
         out += "  Option size  " + plural(v.optionSize, "byte", "bytes") + "\n";
         out += "  Hardware     " + hex32(v.hardwareValue) +
                ((v.flags & 0x800) ? "" : " (not a hardware effect)") + "\n";
     } else {
-        out += "  Flags, option size, hardware value: unknown (the module gave no answer)\n";
+        out += "  Flags, option size, hardware value: unknown (no instance could be made)\n";
     }
     return out;
 }
@@ -181,7 +181,7 @@ std::string EffectJson(const EffectView& v) {
     out += "  \"description\": " + JsonString(v.description) + ",\n";
     out += "  \"group\": " + JsonString(v.group) + ",\n";
     out += "  \"type\": " + std::to_string(v.type) + ",\n";
-    if (v.fromModule) {
+    if (v.instanceValues) {
         out += "  \"flags\": " + std::to_string(v.flags) + ",\n";
         out += "  \"optionSize\": " + std::to_string(v.optionSize) + ",\n";
         out += "  \"hardwareValue\": " + std::to_string(v.hardwareValue) + "\n";

@@ -27,15 +27,16 @@ struct CatalogView {
     std::vector<FolderView> folders;
 };
 
-// One effect's descriptor.  Title, description, type, group and file name
-// come from the catalog; flags, option size and hardware value from the
-// module's own answer to its info entry (`fromModule` false when it gave none).
+// One effect's descriptor as the catalog serves it: title, description and
+// type from the queries, group, file name and state from the gallery tree,
+// and flags, option size and hardware value from a new instance of the
+// effect (`instanceValues` false when none could be created).
 struct EffectView {
     int effectNo = -1;
     std::string fileName, title, description, group;
     int type = -1;
     DWORD state = 0;
-    bool fromModule = false;
+    bool instanceValues = false;
     DWORD flags = 0, optionSize = 0, hardwareValue = 0;
 };
 

@@ -127,7 +127,7 @@ TEST(HostReport, EffectText) {
         "with a hard or soft edge.";
     e.group = "Wipes";
     e.type = 2;
-    e.fromModule = true;
+    e.instanceValues = true;
     e.flags = 0x104;
     e.optionSize = 12;
     e.hardwareValue = 0;
@@ -141,9 +141,9 @@ TEST(HostReport, EffectText) {
               "  Option size  12 bytes\n"
               "  Hardware     0x00000000 (not a hardware effect)\n",
               EffectText(e));
-    e.fromModule = false;
+    e.instanceValues = false;
     const std::string text = EffectText(e);
-    EXPECT_NE(std::string::npos, text.find("unknown (the module gave no answer)"));
+    EXPECT_NE(std::string::npos, text.find("unknown (no instance could be made)"));
     const std::string json = EffectJson(e);
     EXPECT_NE(std::string::npos, json.find("\"flags\": null"));
     EXPECT_NE(std::string::npos, json.find("\"type\": 2"));

@@ -131,6 +131,25 @@ TEST(Txhost, InfoByFileNamePrefix) {
     EXPECT_TRUE(has(json.out, "\"optionSize\": 0")) << json.out;
 }
 
+// Flags, option data and a hardware effect, from the instance tests' modules.
+TEST(Txhost, InfoShowsFlagsOptionSizeAndHardwareValue) {
+    Installation inst;
+    for (const char* file : {"OPTDATA.TXE", "HWFX.TXE", "PLAIN.TXE"})
+        ASSERT_TRUE(CopyInto(ProgramFolder() + "..\\instance_fixtures\\" + file, inst.effects())) << file;
+    Output options = inst.run("info OPT");
+    ASSERT_EQ(0, options.exitCode) << options.err;
+    EXPECT_TRUE(has(options.out, "  Flags        0x00000100 (option data)\n  Option size  64 bytes\n"))
+        << options.out;
+    Output hardware = inst.run("info HW");
+    ASSERT_EQ(0, hardware.exitCode) << hardware.err;
+    EXPECT_TRUE(has(hardware.out, "  Flags        0x00000800 (hardware)\n")) << hardware.out;
+    EXPECT_TRUE(has(hardware.out, "  Hardware     0x00001234\n")) << hardware.out;
+    // A hardware value without the hardware flag is not reported.
+    Output plain = inst.run("info PLAIN --json");
+    ASSERT_EQ(0, plain.exitCode) << plain.err;
+    EXPECT_TRUE(has(plain.out, "\"hardwareValue\": 0\n")) << plain.out;
+}
+
 TEST(Txhost, NoSuchEffect) {
     Installation inst;
     Output lower = inst.run("info wipe");
