@@ -12,6 +12,7 @@
 #include "effect_modules.h"
 #include "effect_table.h"
 #include "frame/resource_module.h"
+#include "frame/scoped_module.h"
 #include "frame/services.h"
 
 using namespace zfc;
@@ -26,18 +27,6 @@ constexpr size_t kGroupOut = 28;
 
 bool validEffect(long n) { return n >= 0 && n < (long)g_nEffects; }
 
-// Frees an effect module loaded for one query.
-class ModuleGuard {
-public:
-    explicit ModuleGuard(HMODULE m) : m_(m) {}
-    ~ModuleGuard() { if (m_) FreeLibrary(m_); }
-    ModuleGuard(const ModuleGuard&) = delete;
-    ModuleGuard& operator=(const ModuleGuard&) = delete;
-    HMODULE get() const { return m_; }
-private:
-    HMODULE m_;
-};
-
 enum class ModuleAnswer { kNotLoaded, kNoAnswer, kAnswered };
 
 // Loads the instance's effect module and has its info entry describe the
@@ -47,13 +36,12 @@ enum class ModuleAnswer { kNotLoaded, kNoAnswer, kAnswered };
 ModuleAnswer askModule(const GETEFF* eff, EFFDESC* desc) {
     char name[sizeof eff->szFileName];
     CopyBoundedText(name, sizeof name, eff->szFileName, sizeof eff->szFileName);
-    ModuleGuard module(LoadEffectModule(g_szEffectFolderBare, name));
-    if (!module.get()) {
+    ScopedModule module(LoadEffectModule(g_szEffectFolderBare, name));
+    if (!module) {
         svc::ResetModuleErrorInfo();
         return ModuleAnswer::kNotLoaded;
     }
-    auto info = reinterpret_cast<TXE_INFO_ENTRY>(
-        reinterpret_cast<void*>(GetEffectEntry(module.get(), IDS_ENTRY_INFO)));
+    auto info = EntryAs<TXE_INFO_ENTRY>(GetEffectEntry(module.get(), IDS_ENTRY_INFO));
     if (!info) return ModuleAnswer::kNoAnswer;
     memset(desc, 0, sizeof *desc);
     int result = info(desc);
