@@ -205,6 +205,9 @@ CacheLoad LoadCatalogCache(ModuleSearch& search, bool compareSizeTime) {
     if (!f.ok()) return CacheLoad::Invalid;
     WORD n = 0;
     if (!readHeader(f.get(), &n) || n == 0) return CacheLoad::Invalid;
+    // The count is 0 here, but a registration whose only slot was taken back
+    // leaves its block behind.
+    ReleaseEffectTable();
     HGLOBAL table = GlobalAlloc(kTableFlags, static_cast<SIZE_T>(n) * kDescSize);
     if (!table) {
         ReportError(1001, 0, 2, 12);
