@@ -1,0 +1,50 @@
+// Options requests: the instance's effect module, kept in the render module
+// cache, handles the editor's OPTIONDATA through its render entry (command 0).
+#include "zfctxeff.h"
+#include "catalog/effect_modules.h"
+#include "frame/resource_module.h"
+#include "frame/scoped_module.h"
+#include "image/preview_dibs.h"
+
+namespace zfc {
+
+namespace {
+
+constexpr int kRenderEntryNameSize = 260;
+
+// The cached module for this effect number, loading (and caching) it when
+// the cache holds another effect or nothing.  Null when it cannot be loaded.
+HMODULE CachedEffectModule(const GETEFF& inst) {
+    if (g_nRenderCacheEffect != inst.nEffectNo) {
+        if (g_hRenderCacheModule) FreeLibrary(g_hRenderCacheModule);
+        g_nRenderCacheEffect = -1;
+        g_hRenderCacheModule = nullptr;
+    }
+    if (!g_hRenderCacheModule) {
+        HMODULE h = LoadEffectModule(g_szEffectFolderBare, inst.szFileName);
+        if (!h) return nullptr;
+        g_nRenderCacheEffect = inst.nEffectNo;
+        g_hRenderCacheModule = h;
+    }
+    return g_hRenderCacheModule;
+}
+
+}  // namespace
+
+}  // namespace zfc
+
+using namespace zfc;
+
+int CzTxEffect::vxOptionDB(GETEFF* pEff, OPTIONDATA* pOption) {
+    HMODULE module = CachedEffectModule(*pEff);
+    if (!module) return 0;
+    char entryName[kRenderEntryNameSize];
+    LoadResString(IDS_ENTRY_RENDER, entryName, sizeof entryName);
+    auto entry = EntryAs<TXE_RENDER_ENTRY>(GetProcAddress(module, entryName));
+    if (!entry) return 0;   // the module stays cached
+    if (!pOption->pfnCallback) {
+        pOption->dwCallbackValue = 0;
+        pOption->pfnCallback = PreviewDIBCallback;
+    }
+    return entry(TXE_CMD_OPTIONS, pOption, 0);
+}

@@ -1,0 +1,78 @@
+// Hardware effects: whether an effect is one (and its hardware effect
+// value), and the instance's settings, keys and private data gathered into
+// the editor's HWOPTION in two calls (sizes first, then the copy).
+#include <float.h>
+#include <string.h>
+#include "instance_record.h"
+#include "catalog/effect_table.h"
+#include "frame/services.h"
+#include "render/key_track.h"
+
+namespace zfc {
+
+namespace {
+
+constexpr DWORD kAreaIsHW = 21;
+constexpr DWORD kSiteNullArgument = 1;
+constexpr DWORD kSiteBadEffect = 2;
+
+// All x87 exception masks, left set on purpose, as render begin does: the
+// hardware path's arithmetic then yields infinities instead of traps.
+constexpr unsigned int kAllFPExceptions = 0x8001F;
+
+void FillParams(HWPARAMS* p, const GETEFF& inst) {
+    p->dwForward = inst.nDirection == 0 ? 1 : 0;
+    p->dwParam0 = inst.dwParam0;
+    p->dwFlags = inst.dwFlags;
+    p->nTilesX = inst.nTilesX;
+    p->nTilesY = inst.nTilesY;
+    p->dwParam1 = inst.dwParam1;
+    p->dwParam2 = inst.dwParam2;
+    p->fParam1 = inst.fParam1;
+    p->fParam2 = inst.fParam2;
+    CopyTextField(p->szFileName, sizeof p->szFileName, inst.szFileName, sizeof inst.szFileName);
+}
+
+}  // namespace
+
+}  // namespace zfc
+
+using namespace zfc;
+
+int CzTxEffect::vxIsHWVFX(GETEFF* pEff, unsigned long* pdwHWEffect) {
+    if (!pEff || !pdwHWEffect) {
+        ReportError(3000, 0, kAreaIsHW, kSiteNullArgument);
+        return 0;
+    }
+    EffectTableLock table;
+    const EFFDESC* d = table.at(pEff->nEffectNo);
+    if (!d) {
+        ReportError(3000, 0, kAreaIsHW, kSiteBadEffect);
+        return 0;
+    }
+    *pdwHWEffect = (d->dwEffectFlags & TXE_EF_HARDWARE) ? d->dwHWEffect : 0;
+    return 1;
+}
+
+int CzTxEffect::vxFillInHWEffectData(GETEFF* pEff, unsigned long nFrames, HWOPTION* pOption) {
+    _control87(kAllFPExceptions, kAllFPExceptions);
+    // Only a live instance has keys to give: a released one (or one whose
+    // creation failed at its key block) gives 0 and leaves HWOPTION alone.
+    KEYTRACK* track = pEff->pKeyTrack;
+    if (!track || !track->hKeys) return 0;
+
+    if (!pOption->pKeys) {
+        RescaleKeyTrack(pEff, nFrames);
+        pOption->cbData = pEff->cbData;
+        pOption->nKeys = track->nKeys;
+        return 1;
+    }
+    FillParams(pOption->pParams, *pEff);
+    {
+        KeyBlockLock lock(track->hKeys);
+        if (!lock.keys()) return 0;
+        memcpy(pOption->pKeys, lock.keys(), track->nKeys * sizeof(TRACKKEY));
+    }
+    if (pEff->cbData) memcpy(pOption->pData, pEff->pData, pEff->cbData);
+    return 1;
+}

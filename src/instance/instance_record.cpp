@@ -1,0 +1,220 @@
+// The instance record: creation with the effect's defaults, release,
+// comparison and direction.  The editor owns the 120 bytes; the record owns
+// its key track and private data.
+#include "instance_record.h"
+#include <string.h>
+#include "catalog/effect_modules.h"
+#include "catalog/effect_table.h"
+#include "frame/resource_module.h"
+#include "frame/scoped_module.h"
+#include "frame/services.h"
+#include "render/key_track.h"
+
+namespace zfc {
+
+namespace {
+
+constexpr DWORD kAreaClipAdd = 14;
+constexpr DWORD kSiteKeyTrack = 1;
+constexpr DWORD kSiteKeyBlock = 2;
+constexpr DWORD kSiteOptionData = 3;
+constexpr DWORD kSiteDefaultsEntry = 4;
+
+constexpr DWORD kNewTrackFrames = 15;
+constexpr int kBaseNameMax = 9;
+constexpr int kDefaultsEntryNameSize = 25;
+
+// Names, settings and descriptor copies of a new instance.
+void FillSettings(GETEFF* pEff, const EFFDESC& d) {
+    CopyTextField(pEff->szTitle, sizeof pEff->szTitle, d.szTitle, sizeof d.szTitle);
+    CopyTextField(pEff->szFileName, sizeof pEff->szFileName, d.szFileName, sizeof d.szFileName);
+    memset(pEff->szBaseName, 0, sizeof pEff->szBaseName);
+    for (int i = 0; i < kBaseNameMax && d.szFileName[i] && d.szFileName[i] != '.'; ++i)
+        pEff->szBaseName[i] = d.szFileName[i];
+    pEff->nDirection = 0;
+    pEff->nHostValue1 = 0;
+    pEff->nHostValue2 = 100;
+    pEff->nTilesX = 1;
+    pEff->nTilesY = 1;
+    pEff->dwParam1 = 0xFF00;
+    pEff->dwParam2 = 0;
+    pEff->dwDescValue1 = d.dwDescValue1;
+    pEff->dwEffectFlags = d.dwEffectFlags;
+    pEff->dwParam0 = d.dwDefaultParam0;
+    pEff->dwFlags = d.dwDefaultFlags;
+    pEff->nMaskSource = 0;
+    pEff->dwDescValue2 = d.dwDescValue2;
+    pEff->fParam1 = 0.5f;
+    pEff->fParam2 = 0.5f;
+}
+
+// The 15-frame track with keys (0, 0.0) and (14, 1.0).
+bool CreateDefaultTrack(GETEFF* pEff) {
+    auto* track = static_cast<KEYTRACK*>(AllocOwned(sizeof(KEYTRACK), kAreaClipAdd, kSiteKeyTrack));
+    if (!track) return false;
+    track->nFrames = kNewTrackFrames;
+    track->nKeys = 2;
+    track->hKeys = nullptr;
+    pEff->pKeyTrack = track;
+
+    HGLOBAL h = GlobalAlloc(kKeyBlockFlags, 2 * sizeof(TRACKKEY));
+    if (!h) {
+        ReportError(1001, 2, kAreaClipAdd, kSiteKeyBlock);
+        return false;
+    }
+    track->hKeys = h;
+    KeyBlockLock lock(h);
+    if (!lock.keys()) {
+        ReportError(1001, 2, kAreaClipAdd, kSiteKeyBlock);
+        return false;
+    }
+    lock.keys()[0] = TRACKKEY{0, 0.0f};
+    lock.keys()[1] = TRACKKEY{kNewTrackFrames - 1, 1.0f};
+    return true;
+}
+
+// The option data block of cbOptionData bytes, filled by the module's
+// defaults entry.  On failure pData is null again.
+bool CreateOptionData(GETEFF* pEff, const EFFDESC& d) {
+    DWORD size = d.cbOptionData;
+    void* data = AllocOwned(size, kAreaClipAdd, kSiteOptionData);
+    if (!data) return false;
+    pEff->pData = data;
+
+    char entryName[kDefaultsEntryNameSize];
+    LoadResString(IDS_ENTRY_DEFAULTS, entryName, sizeof entryName);
+    ScopedModule module(LoadEffectModule(g_szEffectFolderBare, d.szFileName));
+    TXE_DEFAULTS_ENTRY entry =
+        module ? EntryAs<TXE_DEFAULTS_ENTRY>(GetProcAddress(module.get(), entryName)) : nullptr;
+    if (!entry) {
+        AfxFree(data);
+        pEff->pData = nullptr;
+        // A load failure stays recorded by the loader as it is.
+        if (module) ReportError(1001, 2, kAreaClipAdd, kSiteDefaultsEntry);
+        return false;
+    }
+    entry(data);
+    pEff->cbData = size;
+    return true;
+}
+
+bool KeysEqual(const KEYTRACK& a, const KEYTRACK& b) {
+    KeyBlockLock lockA(a.hKeys);
+    if (!lockA.keys()) return false;
+    KeyBlockLock lockB(b.hKeys);
+    if (!lockB.keys()) return false;
+    for (DWORD i = 0; i < a.nKeys; ++i) {
+        const TRACKKEY& ka = lockA.keys()[i];
+        const TRACKKEY& kb = lockB.keys()[i];
+        if (ka.nFrame != kb.nFrame || !(ka.fValue == kb.fValue)) return false;
+    }
+    return true;
+}
+
+bool PrivateDataEqual(const GETEFF& a, const GETEFF& b) {
+    if (a.cbData != b.cbData) return false;
+    if (a.cbData == 0 || a.pData == b.pData) return true;
+    return a.pData && b.pData && memcmp(a.pData, b.pData, a.cbData) == 0;
+}
+
+}  // namespace
+
+void* AllocOwned(size_t n, DWORD area, DWORD site) {
+    try {
+        return AfxAlloc(n);
+    } catch (CException* e) {
+        e->Delete();
+        ReportError(1001, 2, area, site);
+        return nullptr;
+    }
+}
+
+void CopyTextField(char* dst, size_t dstSize, const char* src, size_t srcSize) {
+    size_t n = strnlen(src, srcSize);
+    if (n > dstSize - 1) n = dstSize - 1;
+    memcpy(dst, src, n);
+    memset(dst + n, 0, dstSize - n);
+}
+
+void ReleaseInstance(GETEFF* pEff) {
+    pEff->nEffectNo = -1;
+    if (KEYTRACK* track = pEff->pKeyTrack) {
+        if (track->hKeys) GlobalFree(track->hKeys);
+        track->hKeys = nullptr;
+        AfxFree(track);
+        pEff->pKeyTrack = nullptr;
+    }
+    if (pEff->dwFlags & kInstOptionData) {
+        AfxFree(pEff->pData);
+    } else if (HasMaskPath(pEff)) {
+        AfxFree(pEff->pData);
+        pEff->nMaskSource = kMaskSourceDefault;
+    } else {
+        return;   // pData is the editor's business
+    }
+    pEff->cbData = 0;
+    pEff->pData = nullptr;
+}
+
+}  // namespace zfc
+
+using namespace zfc;
+
+int CzTxEffect::vxClipAdd(GETEFF* pEff) {
+    LONG n = pEff->nEffectNo;
+    EffectTableLock table;
+    const EFFDESC* d = table.at(n);
+    if (!d) {
+        pEff->nEffectNo = -1;
+        return 0;
+    }
+    FillSettings(pEff, *d);
+    if (!CreateDefaultTrack(pEff)) return 0;
+    pEff->cbData = 0;
+    pEff->pData = nullptr;
+
+    DWORD caps = d->dwEffectFlags;
+    if (caps & TXE_EF_FLAG80) pEff->dwFlags |= kInstFlag80;
+    if (caps & TXE_EF_MASK) {
+        pEff->dwFlags |= kInstMask;
+        pEff->nMaskSource = kMaskSourceDefault;
+    }
+    if (caps & TXE_EF_OPTIONDATA) {
+        pEff->dwFlags |= kInstOptionData;
+        if (!CreateOptionData(pEff, *d)) return 0;
+    }
+    return 1;
+}
+
+int CzTxEffect::vxClipDelete(GETEFF* pEff) {
+    ReleaseInstance(pEff);
+    return 1;
+}
+
+int CzTxEffect::vxCompareGeteff(GETEFF* pFirst, GETEFF* pSecond) {
+    const GETEFF& a = *pFirst;
+    const GETEFF& b = *pSecond;
+    if (a.nEffectNo != b.nEffectNo) return 0;
+    // nDirection .. dwDescValue2: thirteen 32-bit fields compared as integers.
+    constexpr size_t kSettingsBytes = offsetof(GETEFF, fParam1) - offsetof(GETEFF, nDirection);
+    static_assert(kSettingsBytes == 13 * 4, "thirteen 32-bit settings");
+    if (memcmp(&a.nDirection, &b.nDirection, kSettingsBytes) != 0) return 0;
+    if (!(a.fParam1 == b.fParam1) || !(a.fParam2 == b.fParam2)) return 0;   // NaN: unequal
+    if (!a.pKeyTrack || !b.pKeyTrack) return 0;
+    if (a.pKeyTrack->nKeys != b.pKeyTrack->nKeys) return 0;
+    if (a.pKeyTrack->nFrames != b.pKeyTrack->nFrames) return 0;
+    if (!KeysEqual(*a.pKeyTrack, *b.pKeyTrack)) return 0;
+    if ((HasMaskPath(&a) || (a.dwEffectFlags & TXE_EF_OPTIONDATA)) && !PrivateDataEqual(a, b))
+        return 0;
+    return 1;
+}
+
+int CzTxEffect::vxGetDirection(GETEFF* pEff, int* pnDirection) {
+    *pnDirection = pEff->nDirection;
+    return 1;
+}
+
+int CzTxEffect::vxSetDirection(GETEFF* pEff, int nDirection) {
+    pEff->nDirection = nDirection;
+    return 1;
+}

@@ -1,0 +1,35 @@
+// Helpers shared by the instance operations (record, stream, options and
+// hardware data).  The key track and private data of a GETEFF come from the
+// framework's allocator; the key block is movable global memory.
+#pragma once
+#include <windows.h>
+#include <stddef.h>
+#include "zfctxeff.h"
+
+namespace zfc {
+
+// Instance flags (dwFlags) the manager tests.
+constexpr DWORD kInstMask = 0x04;         // mask effect; nMaskSource 15: pData is a path
+constexpr DWORD kInstFlag80 = 0x80;
+constexpr DWORD kInstOptionData = 0x100;  // pData is option data of cbData bytes
+
+constexpr LONG kMaskSourceDefault = -16;
+constexpr LONG kMaskSourceFile = 15;
+
+// n bytes from the framework's allocator, or null after its memory exception
+// was deleted and recorded as (1001, flag 2, area, site).
+void* AllocOwned(size_t n, DWORD area, DWORD site);
+
+// True when pData is a mask file path that the record owns.
+inline bool HasMaskPath(const GETEFF* pEff) {
+    return (pEff->dwFlags & kInstMask) && pEff->nMaskSource == kMaskSourceFile;
+}
+
+// Releases what the record owns and marks it released (nEffectNo -1).
+void ReleaseInstance(GETEFF* pEff);
+
+// Copies a text of at most srcSize bytes into a field of dstSize bytes, cut
+// to fit with its terminating zero; the rest of the field is zero-filled.
+void CopyTextField(char* dst, size_t dstSize, const char* src, size_t srcSize);
+
+}  // namespace zfc

@@ -1,0 +1,132 @@
+// Default preview DIBs by index and an effect module's hardware preview.
+#include <gtest/gtest.h>
+#include <vector>
+#include "catalog_fixture.h"
+
+namespace {
+
+class PreviewDIBs : public insttest::CatalogTest {};
+
+BITMAPINFOHEADER* const kSentinel = reinterpret_cast<BITMAPINFOHEADER*>(0x5EED0104);
+
+// The pixels of a resource module bitmap as a 24-bit bottom-up DIB would
+// hold them.
+std::vector<BYTE> ResourcePixels(int id, LONG* width, LONG* height) {
+    HMODULE rc = GetModuleHandleA("zfctxeffrc.dll");
+    HBITMAP bitmap = LoadBitmapA(rc, MAKEINTRESOURCEA(id));
+    std::vector<BYTE> bits;
+    if (!bitmap) return bits;
+    BITMAP info;
+    GetObjectA(bitmap, sizeof info, &info);
+    BITMAPINFOHEADER h = {};
+    h.biSize = sizeof h;
+    h.biWidth = *width = info.bmWidth;
+    h.biHeight = *height = info.bmHeight;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    bits.resize(((info.bmWidth * 3 + 3) & ~3) * info.bmHeight);
+    HDC dc = GetDC(nullptr);
+    GetDIBits(dc, bitmap, 0, info.bmHeight, bits.data(), reinterpret_cast<BITMAPINFO*>(&h),
+              DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(bitmap);
+    return bits;
+}
+
+TEST_F(PreviewDIBs, EachIndexGivesItsBitmap) {
+    Start({"PLAIN"});
+    const int kBitmapOfIndex[6] = {4023, 4024, 4021, 4022, 4025, 4026};
+    for (int i = 0; i < 6; ++i) {
+        BITMAPINFOHEADER* dib = kSentinel;
+        ASSERT_EQ(1, fx_->vxGetDefaultDIB(i, &dib)) << i;
+        ASSERT_NE(nullptr, dib);
+        ASSERT_NE(kSentinel, dib);
+        EXPECT_EQ(24, dib->biBitCount) << i;
+        LONG w = 0, h = 0;
+        std::vector<BYTE> expect = ResourcePixels(kBitmapOfIndex[i], &w, &h);
+        ASSERT_FALSE(expect.empty());
+        EXPECT_EQ(w, dib->biWidth);
+        EXPECT_EQ(h, dib->biHeight);
+        const BYTE* bits = reinterpret_cast<const BYTE*>(dib) + dib->biSize;
+        EXPECT_EQ(0, memcmp(expect.data(), bits, expect.size())) << "index " << i;
+    }
+}
+
+TEST_F(PreviewDIBs, IndexOutOfRangeGivesOneAndLeavesTheSlot) {
+    Start({"PLAIN"});
+    for (int i : {6, -1, 1000}) {
+        BITMAPINFOHEADER* dib = kSentinel;
+        EXPECT_EQ(1, fx_->vxGetDefaultDIB(i, &dib)) << i;
+        EXPECT_EQ(kSentinel, dib);
+    }
+}
+
+TEST_F(PreviewDIBs, AfterEndEveryIndexGivesNull) {
+    Start({"PLAIN"});
+    Stop();
+    for (int i = 0; i < 6; ++i) {
+        BITMAPINFOHEADER* dib = kSentinel;
+        EXPECT_EQ(0, fx_->vxGetDefaultDIB(i, &dib)) << i;
+        EXPECT_EQ(nullptr, dib);
+    }
+}
+
+void FreeEditorDIB(BITMAPINFOHEADER* dib) {
+    HGLOBAL h = GlobalHandle(dib);
+    GlobalUnlock(h);
+    GlobalFree(h);
+}
+
+TEST_F(PreviewDIBs, HardwarePreviewOfTheModule) {
+    Start({"PLAIN", "NORENDER"});
+    GETEFF r = Add("PLAIN");
+    for (int round = 0; round < 3; ++round) {
+        BITMAPINFOHEADER* dib = kSentinel;
+        zfctest::ClearError();
+        EXPECT_EQ(0, fx_->vxGetHWDIB(&r, &dib));
+        ASSERT_NE(kSentinel, dib);
+        ASSERT_NE(nullptr, dib);
+        EXPECT_EQ(24, dib->biBitCount);
+        EXPECT_EQ(20, dib->biWidth);
+        EXPECT_EQ(10, dib->biHeight);
+        EXPECT_FALSE(zfctest::CurrentError().set);
+        EXPECT_FALSE(IsLoaded("PLAIN"));
+        FreeEditorDIB(dib);
+    }
+    fx_->vxClipDelete(&r);
+}
+
+TEST_F(PreviewDIBs, ModuleWithoutBitmap104) {
+    Start({"PLAIN", "NORENDER"});
+    GETEFF r = Add("NORENDER");
+    BITMAPINFOHEADER* dib = kSentinel;
+    zfctest::ClearError();
+    EXPECT_EQ(0, fx_->vxGetHWDIB(&r, &dib));
+    EXPECT_EQ(kSentinel, dib);
+    zfctest::RecordedError e = zfctest::CurrentError();
+    ASSERT_TRUE(e.set);
+    EXPECT_EQ(3002u, e.code);
+    EXPECT_EQ(0u, e.flag);
+    EXPECT_EQ(17u, e.area);
+    EXPECT_EQ(2u, e.site);
+    EXPECT_FALSE(IsLoaded("NORENDER"));
+    fx_->vxClipDelete(&r);
+}
+
+TEST_F(PreviewDIBs, ModuleThatCannotBeLoaded) {
+    Start({"PLAIN"});
+    GETEFF r = Add("PLAIN");
+    Remove("PLAIN");
+    BITMAPINFOHEADER* dib = kSentinel;
+    zfctest::ClearError();
+    EXPECT_EQ(0, fx_->vxGetHWDIB(&r, &dib));
+    EXPECT_EQ(kSentinel, dib);
+    zfctest::RecordedError e = zfctest::CurrentError();
+    ASSERT_TRUE(e.set);
+    EXPECT_EQ(4029u, e.code);
+    EXPECT_EQ(3u, e.area);
+    EXPECT_EQ(3u, e.site);
+    fx_->vxClipDelete(&r);
+}
+
+}  // namespace
