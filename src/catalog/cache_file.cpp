@@ -189,10 +189,11 @@ ListRead ReadModuleFileList() {
     for (WORD i = 0; i < n; ++i) {
         CACHERECORD record;
         if (!readExact(f.get(), &record, sizeof record)) return ListRead::Bad;
-        char group[sizeof record.desc.szGroupName + 1];
-        char file[sizeof record.desc.szFileName + 1];
-        CopyBoundedText(group, sizeof group, record.desc.szGroupName, sizeof record.desc.szGroupName);
-        CopyBoundedText(file, sizeof file, record.desc.szFileName, sizeof record.desc.szFileName);
+        // Cut as the table's copy of the record is cut, so that the list and
+        // the table hold the same texts.
+        TerminateDescriptorTexts(&record.desc);
+        const char* group = record.desc.szGroupName;
+        const char* file = record.desc.szFileName;
         if (FindModuleFile(group, file) == -1)
             AppendModuleFile(file, group, record.dwFileSize, record.wDosTime, record.wDosDate,
                              kFileListed);   // beyond 300 records the list stays full
