@@ -189,10 +189,11 @@ ListRead ReadModuleFileList() {
     for (WORD i = 0; i < n; ++i) {
         CACHERECORD record;
         if (!readExact(f.get(), &record, sizeof record)) return ListRead::Bad;
-        char group[sizeof record.desc.szGroupName + 1];
-        char file[sizeof record.desc.szFileName + 1];
-        CopyBoundedText(group, sizeof group, record.desc.szGroupName, sizeof record.desc.szGroupName);
-        CopyBoundedText(file, sizeof file, record.desc.szFileName, sizeof record.desc.szFileName);
+        // Cut as the table's copy of the record is cut, so that the list and
+        // the table hold the same texts.
+        TerminateDescriptorTexts(&record.desc);
+        const char* group = record.desc.szGroupName;
+        const char* file = record.desc.szFileName;
         if (FindModuleFile(group, file) == -1)
             AppendModuleFile(file, group, record.dwFileSize, record.wDosTime, record.wDosDate,
                              kFileListed);   // beyond 300 records the list stays full
@@ -205,6 +206,9 @@ CacheLoad LoadCatalogCache(ModuleSearch& search, bool compareSizeTime) {
     if (!f.ok()) return CacheLoad::Invalid;
     WORD n = 0;
     if (!readHeader(f.get(), &n) || n == 0) return CacheLoad::Invalid;
+    // The count is 0 here, but a registration whose only slot was taken back
+    // leaves its block behind.
+    ReleaseEffectTable();
     HGLOBAL table = GlobalAlloc(kTableFlags, static_cast<SIZE_T>(n) * kDescSize);
     if (!table) {
         ReportError(1001, 0, 2, 12);

@@ -44,6 +44,14 @@ const DefaultBitmap kDefaultBitmaps[] = {
 
 const int kEndReleaseOrder[] = {3, 2, 1, 0, 5, 4, kDefaultMaskSlot};
 
+// A start-up that follows one which left the effect table empty is not
+// refused, and finds that start-up's DIBs still held: each is freed when its
+// replacement is stored, so that repeated start-ups lose no memory.
+void storeDefaultDIB(BITMAPINFOHEADER*& held, BITMAPINFOHEADER* dib) {
+    if (held) FreeLockedBlock(held);
+    held = dib;
+}
+
 bool buildDefaultDIB(const DefaultBitmap& b) {
     HBITMAP bitmap = LoadBitmapA(g_hResourceModule, MAKEINTRESOURCEA(b.id));
     if (!bitmap) {
@@ -54,14 +62,15 @@ bool buildDefaultDIB(const DefaultBitmap& b) {
     DeleteObject(bitmap);
     if (!dib) return false;
     if (b.slot != kDefaultMaskSlot) {
-        g_pDefaultDIB[b.slot] = dib;
+        storeDefaultDIB(g_pDefaultDIB[b.slot], dib);
         return true;
     }
     BITMAPINFOHEADER* grey = nullptr;
     DIBToGray8(dib, &grey);
     FreeLockedBlock(dib);
-    g_pDefaultMask = grey;
-    return grey != nullptr;
+    if (!grey) return false;
+    storeDefaultDIB(g_pDefaultMask, grey);
+    return true;
 }
 
 bool buildDefaultDIBs() {
@@ -175,7 +184,10 @@ int CzTxEffect::vxInit(char* pszFolder, int nOption) {
         return 0;
     }
     if (!buildDefaultDIBs()) return 0;
-    if (!hpCreatePool(kApplyPoolId, kApplyStateSize)) return 0;
+    // The same repeated start-up finds the apply pool still registered: a
+    // second pool 300 could never be reached (look-ups find the first) and
+    // would only fill the registry.
+    if (!hpFindPool(kApplyPoolId) && !hpCreatePool(kApplyPoolId, kApplyStateSize)) return 0;
     lstrcpynA(g_szHostFolder, pszFolder ? pszFolder : "", sizeof g_szHostFolder);
     if (!buildEffectPaths()) {
         ReportError(5000, 0, kInitArea, 10);

@@ -18,8 +18,11 @@ struct ProbeResult {
 };
 
 // Copies the probe and the product DLLs (with `resourceModule` as the
-// resource module) into `folder` and runs one start-up there.
-ProbeResult RunProbe(const std::string& folder, const std::string& resourceModule) {
+// resource module) into `folder`, and the fixture GOODA.TXE as `moduleName`
+// into its EFFECTS folder unless the name is empty, and runs one start-up
+// there.
+ProbeResult RunProbe(const std::string& folder, const std::string& resourceModule,
+                     const std::string& moduleName = std::string()) {
     std::string bin = ProgramFolder();
     ProbeResult r;
     CreateDirectoryA(folder.c_str(), nullptr);
@@ -27,6 +30,12 @@ ProbeResult RunProbe(const std::string& folder, const std::string& resourceModul
     EXPECT_TRUE(CopyInto(bin + "zfctxeff.dll", folder));
     EXPECT_TRUE(CopyInto(bin + "svcCommon.dll", folder));
     EXPECT_TRUE(CopyInto(resourceModule, folder));
+    if (!moduleName.empty()) {
+        std::string effects = folder + "EFFECTS\\";
+        CreateDirectoryA(effects.c_str(), nullptr);
+        EXPECT_TRUE(CopyFileA((bin + "..\\fixtures\\GOODA.TXE").c_str(),
+                              (effects + moduleName).c_str(), FALSE));
+    }
     ScratchFolder appData("probeapp");
     ScopedEnv env("ZFCTX_APPDATA_DIR", appData.path().c_str());
     std::string out = appData / "probe.txt";
@@ -69,6 +78,20 @@ TEST(ChildProcess, MissingBitmapFailsAtItsSiteAndKeepsTheEarlierDIBs) {
     EXPECT_EQ(7u, r.site);
     EXPECT_STREQ("1100111", r.dibs);   // previews 0, 1, 4, 5 and the mask remain
     EXPECT_EQ(0u, r.effects);
+}
+
+TEST(ChildProcess, ModulePathsBeyond143CharactersAreLoaded) {
+    // The longest resource module path that is accepted (143 characters)
+    // gives an effect folder of 137: with a 12-character name the module's
+    // full path has 149.  It is loaded, stamped and kept like any other.
+    const std::string rc = ProgramFolder() + "zfctxeffrc.dll";
+    ScratchFolder base("longmod");
+    std::string folder = FolderOfLength(base.path(), 143 - strlen("zfctxeffrc.dll"));
+    ASSERT_EQ(149u, folder.size() + strlen("EFFECTS\\") + strlen("LONGNAME.TXE"));
+    ProbeResult r = RunProbe(folder, rc, "LONGNAME.TXE");
+    EXPECT_EQ(1, r.result);
+    EXPECT_EQ(0, r.errorSet);
+    EXPECT_EQ(1u, r.effects);
 }
 
 TEST(ChildProcess, ResourceModulePathBeyond143CharactersIsABadModulePath) {

@@ -66,9 +66,12 @@ TEST_F(CatalogTest, CacheRecordTextsWithoutTheirNulAreCut) {
     EXPECT_EQ(std::string(27, 'g'), table[0].szGroupName);
     EXPECT_EQ(std::string(39, 't'), table[0].szTitle);
     EXPECT_EQ(std::string(110, 'd'), table[0].szDescription);
+    // The list holds the same cut texts, so that the record is found by the
+    // descriptor's group and file name.
     std::vector<zfc::EFFFILE> files = ModuleFiles();
     ASSERT_EQ(1u, files.size());
-    EXPECT_EQ(std::string(28, 'g'), files[0].szGroupName);   // the list's field is wider
+    EXPECT_EQ(std::string(27, 'g'), files[0].szGroupName);
+    EXPECT_EQ(3u, files[0].nState);
 }
 
 TEST_F(CatalogTest, MoreThan300ModuleFilesFillTheTableAndCapTheList) {

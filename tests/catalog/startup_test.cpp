@@ -2,6 +2,7 @@
 // what makes the cache file stale, the sort, and the failing start-ups.
 #include <stdio.h>
 #include <string.h>
+#include <algorithm>
 #include "catalog_test.h"
 
 using namespace zfctest;
@@ -284,6 +285,56 @@ TEST_F(CatalogTest, SecondInitWithoutEndFailsAndChangesNothing) {
     EXPECT_EQ(before.pDefaultMask, after.pDefaultMask);
     EXPECT_EQ(1, after.nPools);
     EXPECT_EQ(0, FixtureLoads());
+}
+
+// The refusal above keys on the effect table: after a start-up that left it
+// empty, vxInit runs again without vxEnd (a rescan after modules were
+// installed).  It must not lose the DIBs it replaces nor register another
+// apply pool each time: the registry holds 16 pools.
+TEST_F(CatalogTest, InitAgainAfterAnEmptyTableReplacesTheDIBsAndKeepsThePool) {
+    ASSERT_EQ(1, init());   // no module file
+    ZFCCATALOGSTATE first = CatalogState();
+    ASSERT_EQ(0u, first.nEffects);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(1, init()) << i;
+    ZFCCATALOGSTATE s = CatalogState();
+    EXPECT_EQ(1, s.nPools);
+    EXPECT_EQ(0, s.nApplyPoolCapacity);
+    std::vector<void*> held(s.pDefaultDIB, s.pDefaultDIB + 6);
+    held.push_back(s.pDefaultMask);
+    std::vector<void*> old(first.pDefaultDIB, first.pDefaultDIB + 6);
+    old.push_back(first.pDefaultMask);
+    for (void* p : held) EXPECT_NE(nullptr, p);
+    // Each first DIB is freed, unless its memory went to a DIB held now.
+    for (size_t i = 0; i < old.size(); ++i) {
+        bool reused = std::find(held.begin(), held.end(), old[i]) != held.end();
+        EXPECT_TRUE(reused || GlobalHandle(old[i]) == nullptr) << i;
+    }
+    // Modules installed meanwhile are found by the next one.
+    ASSERT_TRUE(effects_.add("GOODA.TXE"));
+    ASSERT_EQ(1, init());
+    EXPECT_EQ(1u, CatalogState().nEffects);
+    EXPECT_EQ(1, CatalogState().nPools);
+}
+
+TEST_F(CatalogTest, InitAgainAfterARefusedSlotFreesItsBlock) {
+    // A module that refuses call 3 leaves the table at count 0 with its
+    // grown block; the next start-up, taking its table from the cache file,
+    // frees that block instead of losing it.
+    ASSERT_TRUE(effects_.add("GOODA.TXE"));
+    ASSERT_EQ(1, init());
+    ASSERT_TRUE(effects_.remove("GOODA.TXE"));
+    ASSERT_TRUE(effects_.add("FAIL3.TXE"));
+    ASSERT_EQ(2, restart());
+    HGLOBAL left = CatalogState().hEffectTable;
+    ASSERT_NE(nullptr, left);
+    ASSERT_EQ(0u, CatalogState().nEffects);
+    ASSERT_TRUE(effects_.remove("FAIL3.TXE"));
+    ASSERT_TRUE(effects_.add("GOODA.TXE"));
+    ASSERT_EQ(1, init());   // without vxEnd
+    EXPECT_EQ(0, FixtureLoads());
+    HGLOBAL now = CatalogState().hEffectTable;
+    ASSERT_EQ(1u, CatalogState().nEffects);
+    EXPECT_TRUE(now == left || GlobalSize(left) == 0);
 }
 
 TEST_F(CatalogTest, EmptyEffectFolderWritesAnEmptyCacheFile) {
