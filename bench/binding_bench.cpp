@@ -6,25 +6,13 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "bench_timing.h"
 #include "frame/services.h"
 
 namespace {
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Median;
+using bench::Now;
 
 // Puts svcBase's slots and handle back to their unbound state.
 void Unbind(const std::vector<FARPROC>& stubs) {

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "bench_timing.h"
 #include "catalog/effect_table.h"
 #include "resource_ids.h"
 #include "zfctxeff.h"
@@ -35,21 +36,8 @@ constexpr int kModules = 300;
 constexpr DWORD kCacheRecordSize = 308;
 constexpr DWORD kCacheFileSize = 16 + kModules * kCacheRecordSize;
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Median;
+using bench::Now;
 
 std::string ProgramFolder() {
     char path[MAX_PATH];

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "bench_timing.h"
 #include "zfctxmodule.h"
 
 namespace {
@@ -17,27 +18,9 @@ constexpr size_t kStride = ((size_t)kWidth * 3 + 3) & ~(size_t)3;
 constexpr size_t kBytes = kStride * kHeight;
 constexpr int kRuns = 60;
 
-double now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(frequency.QuadPart);
-}
-
 template <class Fn>
 double median(Fn fn) {
-    std::vector<double> runs;
-    for (int i = 0; i < kRuns; ++i) {
-        double t0 = now();
-        fn();
-        runs.push_back(now() - t0);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return bench::MedianOf(kRuns, fn);
 }
 
 struct Frame {

@@ -169,13 +169,7 @@ TEST(ServiceBinding, EveryFunctionBindsFromTheProgramsFolderOnFirstCall) {
 TEST(ServiceBinding, ErrorRecordMadeThroughTheSeamIsTheLibrarysOwn) {
     zfctest::ClearError();
     zfc::ReportError(4029, 2, 3, 3);
-    zfctest::RecordedError e = zfctest::CurrentError();
-    ASSERT_TRUE(e.set);
-    EXPECT_EQ(4029u, e.code);
-    EXPECT_EQ(2u, e.flag);
-    EXPECT_EQ(19151u, e.module);
-    EXPECT_EQ(3u, e.area);
-    EXPECT_EQ(3u, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(4029u, 2u, 3u, 3u));
     zfc::svc::ResetModuleErrorInfo();
     EXPECT_FALSE(zfctest::CurrentError().set);
 }

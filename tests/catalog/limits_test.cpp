@@ -32,11 +32,7 @@ TEST_F(CatalogTest, TextsWithoutTheirNulAreCutAtTheirWidth) {
     // exist: its stamp for the cache file cannot be taken, so the start-up
     // fails after registration and leaves the table unsorted.
     ASSERT_EQ(0, init());
-    RecordedError e = CurrentError();
-    EXPECT_EQ(4003u, e.code);
-    EXPECT_EQ(2u, e.flag);
-    EXPECT_EQ(26u, e.area);
-    EXPECT_EQ(8u, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(4003u, 2u, 26u, 8u));
     std::vector<EFFDESC> table = EffectTable();
     ASSERT_EQ(2u, table.size());
     const EFFDESC& d = table[1];

@@ -271,13 +271,7 @@ TEST_F(CatalogTest, SecondInitWithoutEndFailsAndChangesNothing) {
     ASSERT_EQ(1, init());
     ZFCCATALOGSTATE before = CatalogState();
     ASSERT_EQ(0, init());
-    RecordedError e = CurrentError();
-    EXPECT_TRUE(e.set);
-    EXPECT_EQ(3000u, e.code);
-    EXPECT_EQ(0u, e.flag);
-    EXPECT_EQ(19151u, e.module);
-    EXPECT_EQ(2u, e.area);
-    EXPECT_EQ(1u, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(3000u, 0u, 2u, 1u));
     ZFCCATALOGSTATE after = CatalogState();
     EXPECT_EQ(before.hEffectTable, after.hEffectTable);
     EXPECT_EQ(before.nEffects, after.nEffects);

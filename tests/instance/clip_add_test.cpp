@@ -12,13 +12,7 @@ namespace {
 class ClipAdd : public insttest::CatalogTest {};
 
 void ExpectError(DWORD code, DWORD flag, DWORD area, DWORD site) {
-    zfctest::RecordedError e = zfctest::CurrentError();
-    ASSERT_TRUE(e.set);
-    EXPECT_EQ(code, e.code);
-    EXPECT_EQ(flag, e.flag);
-    EXPECT_EQ(19151u, e.module);
-    EXPECT_EQ(area, e.area);
-    EXPECT_EQ(site, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(code, flag, area, site));
 }
 
 TEST_F(ClipAdd, NewRecordHasTheDefaults) {

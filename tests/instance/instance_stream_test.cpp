@@ -186,13 +186,7 @@ protected:
 TEST_F(UnpackFixture, NullRecordIsAnError) {
     std::vector<BYTE> s = HandStream();
     EXPECT_EQ(0, fx_.vxUnpack(nullptr, s.data(), static_cast<int>(s.size())));
-    zfctest::RecordedError e = zfctest::CurrentError();
-    ASSERT_TRUE(e.set);
-    EXPECT_EQ(1001u, e.code);
-    EXPECT_EQ(2u, e.flag);
-    EXPECT_EQ(19151u, e.module);
-    EXPECT_EQ(19u, e.area);
-    EXPECT_EQ(1u, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(1001u, 2u, 19u, 1u));
 }
 
 TEST_F(UnpackFixture, ShortStreamLeavesRecordUnchanged) {
@@ -258,12 +252,7 @@ TEST_F(UnpackFixture, KeyTrackAllocationFailureKeepsTheStreamRecord) {
         FailAllocationsOfSize fail(sizeof(KEYTRACK));
         EXPECT_EQ(0, Unpack(s, static_cast<int>(s.size())));
     }
-    zfctest::RecordedError e = zfctest::CurrentError();
-    ASSERT_TRUE(e.set);
-    EXPECT_EQ(1001u, e.code);
-    EXPECT_EQ(2u, e.flag);
-    EXPECT_EQ(19u, e.area);
-    EXPECT_EQ(2u, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(1001u, 2u, 19u, 2u));
     EXPECT_EQ(7, r_.nEffectNo);         // the stream's 120 bytes, null pointers
     EXPECT_EQ(8u, r_.cbData);
     EXPECT_EQ(nullptr, r_.pKeyTrack);

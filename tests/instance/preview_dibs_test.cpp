@@ -103,12 +103,7 @@ TEST_F(PreviewDIBs, ModuleWithoutBitmap104) {
     zfctest::ClearError();
     EXPECT_EQ(0, fx_->vxGetHWDIB(&r, &dib));
     EXPECT_EQ(kSentinel, dib);
-    zfctest::RecordedError e = zfctest::CurrentError();
-    ASSERT_TRUE(e.set);
-    EXPECT_EQ(3002u, e.code);
-    EXPECT_EQ(0u, e.flag);
-    EXPECT_EQ(17u, e.area);
-    EXPECT_EQ(2u, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(3002u, 0u, 17u, 2u));
     EXPECT_FALSE(IsLoaded("NORENDER"));
     fx_->vxClipDelete(&r);
 }
@@ -121,11 +116,7 @@ TEST_F(PreviewDIBs, ModuleThatCannotBeLoaded) {
     zfctest::ClearError();
     EXPECT_EQ(0, fx_->vxGetHWDIB(&r, &dib));
     EXPECT_EQ(kSentinel, dib);
-    zfctest::RecordedError e = zfctest::CurrentError();
-    ASSERT_TRUE(e.set);
-    EXPECT_EQ(4029u, e.code);
-    EXPECT_EQ(3u, e.area);
-    EXPECT_EQ(3u, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(4029u, 0u, 3u, 3u));
     fx_->vxClipDelete(&r);
 }
 

@@ -3,6 +3,7 @@
 // and vxInit; vxEnd and the object's destruction when the test is done.
 #pragma once
 #include <windows.h>
+#include <string.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,19 @@
 #include "zfctxeff.h"
 
 namespace qtest {
+
+constexpr char kSentinel = 0x7E;
+
+// A caller's buffer with room beyond what a query may write, to see overruns.
+struct Buffer {
+    char bytes[256];
+    Buffer() { memset(bytes, kSentinel, sizeof bytes); }
+    bool untouchedFrom(size_t from) const {
+        for (size_t i = from; i < sizeof bytes; ++i)
+            if (bytes[i] != kSentinel) return false;
+        return true;
+    }
+};
 
 // The host object with its protected module handle look-up opened up.
 class TestEffect : public CzTxEffect {

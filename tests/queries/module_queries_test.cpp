@@ -10,17 +10,6 @@ using zfctest::CurrentError;
 
 namespace {
 
-constexpr char kSentinel = 0x7E;
-
-struct Buffer {
-    char bytes[256];
-    Buffer() { memset(bytes, kSentinel, sizeof bytes); }
-    bool untouchedFrom(size_t from) const {
-        for (size_t i = from; i < sizeof bytes; ++i)
-            if (bytes[i] != kSentinel) return false;
-        return true;
-    }
-};
 
 HMODULE loadedModule(const char* file) { return GetModuleHandleA((EffectsFolder() + file).c_str()); }
 
@@ -173,13 +162,7 @@ TEST_F(ModuleHandles, ModuleThatCannotBeLoaded) {
     ASSERT_TRUE(DeleteFileA((EffectsFolder() + "IRIS.TXE").c_str()));
     ClearError();
     EXPECT_EQ(nullptr, s_.fx().vxGetDLLHandle(2));
-    zfctest::RecordedError e = CurrentError();
-    ASSERT_TRUE(e.set);
-    EXPECT_EQ(4029u, e.code);
-    EXPECT_EQ(0u, e.flag);
-    EXPECT_EQ(19151u, e.module);
-    EXPECT_EQ(3u, e.area);
-    EXPECT_EQ(3u, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(4029u, 0u, 3u, 3u));
     EXPECT_EQ(0, s_.fx().m_nModules);
 }
 

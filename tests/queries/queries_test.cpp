@@ -8,18 +8,6 @@ using namespace qtest;
 
 namespace {
 
-constexpr char kSentinel = 0x7E;
-
-// A caller's buffer with room beyond what a query may write, to see overruns.
-struct Buffer {
-    char bytes[256];
-    Buffer() { memset(bytes, kSentinel, sizeof bytes); }
-    bool untouchedFrom(size_t from) const {
-        for (size_t i = from; i < sizeof bytes; ++i)
-            if (bytes[i] != kSentinel) return false;
-        return true;
-    }
-};
 
 // Basic/Fade, Basic/Wipe, Shapes/Iris: after the sort, numbers 0, 1, 2.
 class ThreeEffects : public ::testing::Test {

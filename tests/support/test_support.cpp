@@ -118,4 +118,15 @@ RecordedError CurrentError() {
 
 void ClearError() { ResetModuleErrorInfo(); }
 
+::testing::AssertionResult HasRecordedError(DWORD code, DWORD flag, DWORD area, DWORD site) {
+    RecordedError e = CurrentError();
+    if (e.set && e.code == code && e.flag == flag && e.module == 19151 && e.area == area &&
+        e.site == site)
+        return ::testing::AssertionSuccess();
+    if (!e.set) return ::testing::AssertionFailure() << "no error recorded";
+    return ::testing::AssertionFailure()
+           << "recorded (code " << e.code << ", flag " << e.flag << ", module " << e.module
+           << ", area " << e.area << ", site " << e.site << ")";
+}
+
 }  // namespace zfctest

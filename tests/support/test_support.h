@@ -2,6 +2,7 @@
 // the recorded error of the calling thread.
 #pragma once
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,9 @@ struct RecordedError {
 };
 RecordedError CurrentError();
 void ClearError();
+
+// Success when the calling thread holds exactly this error of the manager
+// (module 19151); the message names what was recorded instead.
+::testing::AssertionResult HasRecordedError(DWORD code, DWORD flag, DWORD area, DWORD site);
 
 }  // namespace zfctest

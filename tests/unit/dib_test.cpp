@@ -12,13 +12,7 @@ using zfctest::CurrentError;
 namespace {
 
 void ExpectError(DWORD code, DWORD flag, DWORD site) {
-    zfctest::RecordedError e = CurrentError();
-    EXPECT_TRUE(e.set);
-    EXPECT_EQ(code, e.code);
-    EXPECT_EQ(flag, e.flag);
-    EXPECT_EQ(19151u, e.module);
-    EXPECT_EQ(26u, e.area);
-    EXPECT_EQ(site, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(code, flag, 26u, site));
 }
 
 // A 24-bit DIB in a locked block whose pixel (x, y) is given by `fill`.

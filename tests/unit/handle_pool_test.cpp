@@ -150,12 +150,7 @@ TEST_F(HandlePoolTest, SeventeenthPoolIsRefused) {
     EXPECT_EQ(16, hpPoolCount());
     zfctest::ClearError();
     EXPECT_EQ(0, hpCreatePool(99, 8));
-    zfctest::RecordedError e = CurrentError();
-    EXPECT_TRUE(e.set);
-    EXPECT_EQ(1001u, e.code);
-    EXPECT_EQ(0u, e.flag);
-    EXPECT_EQ(26u, e.area);
-    EXPECT_EQ(9u, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(1001u, 0u, 26u, 9u));
     EXPECT_EQ(16, hpPoolCount());
     EXPECT_EQ(nullptr, hpFindPool(99));
     for (DWORD id = 1; id < 16; ++id) EXPECT_NE(nullptr, hpFindPool(id)) << id;

@@ -58,12 +58,7 @@ TEST_F(LoadModuleTest, BareNameIsLoadedFromTheEffectFolderOnly) {
     ASSERT_TRUE(place("GOODB.TXE", ProgramFolder()));
     ClearError();
     EXPECT_EQ(nullptr, LoadEffectModule(folderBare().c_str(), "GOODB.TXE"));
-    RecordedError e = CurrentError();
-    EXPECT_TRUE(e.set);
-    EXPECT_EQ(4029u, e.code);
-    EXPECT_EQ(0u, e.flag);
-    EXPECT_EQ(3u, e.area);
-    EXPECT_EQ(3u, e.site);
+    EXPECT_TRUE(zfctest::HasRecordedError(4029u, 0u, 3u, 3u));
     DeleteFileA(decoy.c_str());
     DeleteFileA((ProgramFolder() + "GOODB.TXE").c_str());
 }
