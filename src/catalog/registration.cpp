@@ -7,22 +7,12 @@
 #include "effect_table.h"
 #include "frame/resource_module.h"
 #include "frame/services.h"
+#include "frame/scoped_module.h"
 #include "module_files.h"
 
 namespace zfc {
 
 namespace {
-
-// Frees the module on every path out of registration.
-class ModuleGuard {
-public:
-    explicit ModuleGuard(HMODULE m) : m_(m) {}
-    ~ModuleGuard() { if (m_) FreeLibrary(m_); }
-    ModuleGuard(const ModuleGuard&) = delete;
-    ModuleGuard& operator=(const ModuleGuard&) = delete;
-private:
-    HMODULE m_;
-};
 
 // Calls 1 and 2 of the filling protocol: the module answers at all and
 // speaks interface version 40.
@@ -111,9 +101,8 @@ int RegisterEffectModule(const char* fileName) {
         svc::ResetModuleErrorInfo();
         return 0;
     }
-    ModuleGuard unload(module);
-    auto info = reinterpret_cast<TXE_INFO_ENTRY>(
-        reinterpret_cast<void*>(GetEffectEntry(module, IDS_ENTRY_INFO)));
+    ScopedModule unload(module);   // no module stays loaded after registration
+    auto info = EntryAs<TXE_INFO_ENTRY>(GetEffectEntry(module, IDS_ENTRY_INFO));
     if (!info) {
         svc::ResetModuleErrorInfo();
         return 0;
