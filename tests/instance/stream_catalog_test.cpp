@@ -103,6 +103,7 @@ TEST_F(StreamCatalog, RescanThatRenumberedTheEffectGivesItsNewNumber) {
     EXPECT_EQ(1, Unpack(&copy, s));
     EXPECT_EQ(1, copy.nEffectNo);
     EXPECT_NE(nullptr, copy.pKeyTrack);
+    EXPECT_EQ(0u, TableLocks());
     fx_->vxClipDelete(&copy);
 }
 
@@ -122,6 +123,7 @@ TEST_F(StreamCatalog, ModuleGoneGivesOneAndAReleasedRecord) {
     EXPECT_EQ(nullptr, copy.pData);
     EXPECT_EQ(0u, copy.cbData);
     EXPECT_FALSE(zfctest::CurrentError().set);
+    EXPECT_EQ(0u, TableLocks());
 }
 
 // The installed effect's capability flags and first descriptor value
