@@ -222,6 +222,27 @@ TEST_F(HardwareEffects, SecondCallWithoutPrivateDataLeavesItsBufferUnused) {
     fx_->vxClipDelete(&r);
 }
 
+TEST_F(HardwareEffects, SizeWithoutABlockCopiesNothing) {
+    // What unpack leaves for a stream whose flags name no private data but
+    // whose cbData is not 0.
+    Start({"PLAIN"});
+    GETEFF r = Add("PLAIN");
+    r.cbData = 8;
+    r.pData = nullptr;
+    HWPARAMS params = {};
+    TRACKKEY keys[2] = {};
+    BYTE data[8];
+    memset(data, 0xEE, sizeof data);
+    HWOPTION o = {};
+    o.pParams = &params;
+    o.pKeys = keys;
+    o.pData = data;
+    EXPECT_EQ(1, fx_->vxFillInHWEffectData(&r, 15, &o));
+    EXPECT_EQ(0xEE, data[0]);
+    r.cbData = 0;
+    fx_->vxClipDelete(&r);
+}
+
 TEST_F(HardwareEffects, ReleasedInstanceGivesZeroAndLeavesTheRecordAlone) {
     Start({"PLAIN"});
     GETEFF r = Add("PLAIN");
