@@ -45,14 +45,12 @@ const DefaultBitmap kDefaultBitmaps[] = {
 const int kEndReleaseOrder[] = {3, 2, 1, 0, 5, 4, kDefaultMaskSlot};
 
 // A start-up that follows one which left the effect table empty is not
-// refused, and finds that start-up's DIBs still held: each is freed when its
-// replacement is stored, so that repeated start-ups lose no memory.
-void storeDefaultDIB(BITMAPINFOHEADER*& held, BITMAPINFOHEADER* dib) {
-    if (held) FreeLockedBlock(held);
-    held = dib;
-}
-
+// refused and finds that start-up's DIBs still held.  They come from the same
+// resource module, so each is kept as it is: rebuilding would either lose the
+// old block or free a picture the editor may still be showing.
 bool buildDefaultDIB(const DefaultBitmap& b) {
+    BITMAPINFOHEADER*& slot = b.slot == kDefaultMaskSlot ? g_pDefaultMask : g_pDefaultDIB[b.slot];
+    if (slot) return true;
     HBITMAP bitmap = LoadBitmapA(g_hResourceModule, MAKEINTRESOURCEA(b.id));
     if (!bitmap) {
         ReportError(b.missingCode, 0, kInitArea, b.site);
@@ -62,15 +60,14 @@ bool buildDefaultDIB(const DefaultBitmap& b) {
     DeleteObject(bitmap);
     if (!dib) return false;
     if (b.slot != kDefaultMaskSlot) {
-        storeDefaultDIB(g_pDefaultDIB[b.slot], dib);
+        slot = dib;
         return true;
     }
     BITMAPINFOHEADER* grey = nullptr;
     DIBToGray8(dib, &grey);
     FreeLockedBlock(dib);
-    if (!grey) return false;
-    storeDefaultDIB(g_pDefaultMask, grey);
-    return true;
+    slot = grey;
+    return grey != nullptr;
 }
 
 bool buildDefaultDIBs() {

@@ -283,9 +283,10 @@ TEST_F(CatalogTest, SecondInitWithoutEndFailsAndChangesNothing) {
 
 // The refusal above keys on the effect table: after a start-up that left it
 // empty, vxInit runs again without vxEnd (a rescan after modules were
-// installed).  It must not lose the DIBs it replaces nor register another
-// apply pool each time: the registry holds 16 pools.
-TEST_F(CatalogTest, InitAgainAfterAnEmptyTableReplacesTheDIBsAndKeepsThePool) {
+// installed).  It must neither lose nor free the DIBs it finds (the editor
+// may still show them) nor register another apply pool each time: the
+// registry holds 16 pools.
+TEST_F(CatalogTest, InitAgainAfterAnEmptyTableKeepsTheDIBsAndThePool) {
     ASSERT_EQ(1, init());   // no module file
     ZFCCATALOGSTATE first = CatalogState();
     ASSERT_EQ(0u, first.nEffects);
@@ -293,16 +294,13 @@ TEST_F(CatalogTest, InitAgainAfterAnEmptyTableReplacesTheDIBsAndKeepsThePool) {
     ZFCCATALOGSTATE s = CatalogState();
     EXPECT_EQ(1, s.nPools);
     EXPECT_EQ(0, s.nApplyPoolCapacity);
-    std::vector<void*> held(s.pDefaultDIB, s.pDefaultDIB + 6);
-    held.push_back(s.pDefaultMask);
-    std::vector<void*> old(first.pDefaultDIB, first.pDefaultDIB + 6);
-    old.push_back(first.pDefaultMask);
-    for (void* p : held) EXPECT_NE(nullptr, p);
-    // Each first DIB is freed, unless its memory went to a DIB held now.
-    for (size_t i = 0; i < old.size(); ++i) {
-        bool reused = std::find(held.begin(), held.end(), old[i]) != held.end();
-        EXPECT_TRUE(reused || GlobalHandle(old[i]) == nullptr) << i;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_NE(nullptr, s.pDefaultDIB[i]) << i;
+        EXPECT_EQ(first.pDefaultDIB[i], s.pDefaultDIB[i]) << i;
+        EXPECT_NE(nullptr, GlobalHandle(s.pDefaultDIB[i])) << i;
     }
+    ASSERT_NE(nullptr, s.pDefaultMask);
+    EXPECT_EQ(first.pDefaultMask, s.pDefaultMask);
     // Modules installed meanwhile are found by the next one.
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
     ASSERT_EQ(1, init());
