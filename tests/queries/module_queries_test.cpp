@@ -158,6 +158,25 @@ TEST_F(ModuleHandles, SurvivesARestartOfTheCatalog) {
     EXPECT_EQ(1, s_.fx().m_nModules);
 }
 
+// Only the first entry for a number is looked at; when it holds no handle
+// the module is loaded and recorded in a new entry, on every such call.
+TEST_F(ModuleHandles, EntryWithoutAHandleIsPassedOver) {
+    TestEffect& fx = s_.fx();
+    fx.m_hModules[0] = nullptr;
+    fx.m_nModuleEffectNo[0] = 1;
+    fx.m_nModules = 1;
+    HMODULE h = fx.vxGetDLLHandle(1);
+    ASSERT_NE(nullptr, h);
+    EXPECT_EQ(h, loadedModule("BARWIPE.TXE"));
+    ASSERT_EQ(2, fx.m_nModules);
+    EXPECT_EQ(nullptr, fx.m_hModules[0]);
+    EXPECT_EQ(h, fx.m_hModules[1]);
+    EXPECT_EQ(1, fx.m_nModuleEffectNo[1]);
+    EXPECT_EQ(h, fx.vxGetDLLHandle(1));
+    EXPECT_EQ(3, fx.m_nModules);
+    EXPECT_EQ(1, fx.m_nModuleEffectNo[2]);
+}
+
 TEST_F(ModuleHandles, ModuleThatCannotBeLoaded) {
     ASSERT_TRUE(DeleteFileA((EffectsFolder() + "IRIS.TXE").c_str()));
     ClearError();
