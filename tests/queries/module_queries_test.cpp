@@ -117,6 +117,27 @@ TEST_F(ModuleTitles, StoredTitleWithoutNul) {
     EXPECT_TRUE(group.untouchedFrom(0));
 }
 
+// An instance whose file name has a folder part (a damaged or crafted
+// project) loads nothing from outside the effect folder: the stored title
+// comes back as for a module that cannot be loaded.
+TEST_F(ModuleTitles, FileNameWithAFolderPartLoadsNothing) {
+    const std::string outside = zfctest::ProgramFolder() + "OUT.TXE";
+    ASSERT_TRUE(CopyFileA(FixturePath("FADESOFT.TXE").c_str(), outside.c_str(), FALSE));
+    for (const char* name : {"..\\OUT.TXE", "../OUT.TXE"}) {
+        ClearError();
+        GETEFF eff = Instance(0, name, "Iris-Shapes");
+        Buffer text, title, group;
+        EXPECT_EQ(1, s_.fx().vxGetString(&eff, text.bytes)) << name;
+        EXPECT_STREQ("Iris-Shapes", text.bytes) << name;
+        EXPECT_EQ(1, s_.fx().vxGetEffectTitle(&eff, title.bytes, group.bytes)) << name;
+        EXPECT_STREQ("Iris-Shapes", title.bytes) << name;
+        EXPECT_TRUE(group.untouchedFrom(0)) << name;
+        EXPECT_FALSE(CurrentError().set) << name;
+    }
+    EXPECT_EQ(nullptr, GetModuleHandleA(outside.c_str()));
+    EXPECT_TRUE(DeleteFileA(outside.c_str()));
+}
+
 class ModuleHandles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(1, s_.start()); }
