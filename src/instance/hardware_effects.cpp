@@ -73,6 +73,8 @@ int CzTxEffect::vxFillInHWEffectData(GETEFF* pEff, unsigned long nFrames, HWOPTI
         if (!lock.keys()) return 0;
         memcpy(pOption->pKeys, lock.keys(), track->nKeys * sizeof(TRACKKEY));
     }
-    if (pEff->cbData) memcpy(pOption->pData, pEff->pData, pEff->cbData);
+    // A stream can restore cbData without a block (flags that name no private
+    // data); there is nothing to copy then, and reading null would crash.
+    if (pEff->cbData && pEff->pData) memcpy(pOption->pData, pEff->pData, pEff->cbData);
     return 1;
 }

@@ -146,3 +146,16 @@ TEST_F(CatalogTest, StartUpLeavesTheCurrentDirectoryAndNoModuleLoaded) {
     for (const char* f : {"GOODA.TXE", "FAIL3.TXE", "NOINFO.TXE"})
         EXPECT_EQ(nullptr, GetModuleHandleA((effects_.path() + f).c_str())) << f;
 }
+
+TEST_F(CatalogTest, RefusedCallThreeAfterARegisteredModuleLeavesTheTableAsItWas) {
+    ASSERT_TRUE(effects_.add("GOODA.TXE"));
+    ASSERT_TRUE(effects_.add("FAIL3.TXE", "ZFAIL3.TXE"));   // searched after GOODA
+    ASSERT_EQ(1, init());
+    EXPECT_EQ(2, FixtureLoads());
+    std::vector<EFFDESC> table = EffectTable();
+    ASSERT_EQ(1u, table.size());
+    EFFDESC gooda = FixtureDescriptor("GOODA.TXE", "Basic", "Alpha", "First basic fixture", 0);
+    EXPECT_EQ(0, memcmp(&gooda, &table[0], sizeof gooda));
+    EXPECT_EQ(ExpectedCacheFile({gooda}, effects_.path()), cacheBytes());
+    EXPECT_EQ(-1L, ModuleFileState("ZFAIL3.TXE"));
+}

@@ -400,6 +400,21 @@ TEST_F(CatalogTest, DestructorReleasesWhatEndDidNot) {
     fx_ = new CzTxEffect;     // TearDown's vxEnd destroys the pool
 }
 
+TEST_F(CatalogTest, DestructorAfterEndFindsOnlyTheLuminanceTablesLeft) {
+    ASSERT_TRUE(effects_.add("GOODA.TXE"));
+    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, fx_->vxEnd());
+    ASSERT_NE(nullptr, CatalogState().pLuminance);
+    delete fx_;   // must not free the table or a DIB a second time
+    ZFCCATALOGSTATE s = CatalogState();
+    EXPECT_EQ(nullptr, s.pLuminance);
+    EXPECT_EQ(nullptr, s.hEffectTable);
+    EXPECT_EQ(nullptr, s.pDefaultMask);
+    fx_ = new CzTxEffect;
+    ASSERT_EQ(1, init());   // the next object converts its mask afresh
+    EXPECT_NE(nullptr, CatalogState().pLuminance);
+}
+
 TEST_F(CatalogTest, ConstructorForgetsTheTableAndClearsTheHostFolder) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
     ASSERT_EQ(1, init());
@@ -409,9 +424,41 @@ TEST_F(CatalogTest, ConstructorForgetsTheTableAndClearsTheHostFolder) {
     EXPECT_EQ(0u, s.nEffects);
     EXPECT_EQ(nullptr, s.hEffectTable);
     EXPECT_STREQ("", s.szHostFolder);
+    EXPECT_EQ(nullptr, s.pLuminance);       // forgotten like the table
     EXPECT_NE(nullptr, s.pDefaultDIB[0]);   // not the constructor's to reset
     EXPECT_NE(0u, GlobalSize(table));   // forgotten, not freed
     GlobalFree(table);
     second->vxEnd();
     delete second;
+}
+
+TEST_F(CatalogTest, CacheFileThatCannotBeCreatedFailsOnlyAnEmptyFolder) {
+    // A folder in the cache file's place neither opens nor can be created.
+    ASSERT_TRUE(CreateDirectoryA(cachePath().c_str(), nullptr));
+    ASSERT_EQ(0, init());   // no module file: nothing to go on with
+    EXPECT_FALSE(CurrentError().set);
+    EXPECT_EQ(1u, CatalogState().dwNoCache);
+    EXPECT_EQ(0u, CatalogState().nEffects);
+    // With module files the start-up goes on unsaved, sorted and numbered.
+    ASSERT_TRUE(effects_.add("SORT1.TXE"));
+    ASSERT_TRUE(effects_.add("SORT2.TXE"));
+    ASSERT_EQ(1, restart());
+    EXPECT_FALSE(CurrentError().set);
+    EXPECT_EQ(2, FixtureLoads());
+    std::vector<EFFDESC> table = EffectTable();
+    EXPECT_EQ(Names({"SORT2.TXE", "SORT1.TXE"}), FileNames(table));
+    ExpectNumberedByPosition(table);
+    ASSERT_EQ(1, restart());   // nothing was cached
+    EXPECT_EQ(2, FixtureLoads());
+}
+
+TEST_F(CatalogTest, UnreadableCacheFileAndAnEmptyFolderLeaveTheFileAlone) {
+    // A cache file that reads bad skips the empty-folder branch: the
+    // registration pass finds nothing, answers 1 and writes nothing.
+    const std::vector<unsigned char> bad = CacheHeader(1);   // its record is missing
+    ASSERT_TRUE(WriteBytes(cachePath(), bad.data(), bad.size()));
+    ASSERT_EQ(1, init());
+    EXPECT_EQ(0u, CatalogState().dwNoCache);
+    EXPECT_EQ(0u, CatalogState().nEffects);
+    EXPECT_EQ(bad, cacheBytes());
 }

@@ -39,3 +39,46 @@ TEST(HostObject, ModuleHandleCacheIsFreedByTheDestructor) {
     EXPECT_EQ(self, GetModuleHandleA("svcCommon.dll"));
     FreeLibrary(self);
 }
+
+namespace {
+
+// svcImage.dll lies beside this program and nothing in it loads the library,
+// so its reference count is the test's to watch.
+constexpr char kWatchedLibrary[] = "svcImage.dll";
+
+// Allocations of this size fail while it is non-zero (see ZfcfwAllocHook).
+volatile size_t g_failAllocationOf = 0;
+
+}  // namespace
+
+extern "C" __declspec(dllexport) int __cdecl ZfcfwAllocHook(size_t n) {
+    return g_failAllocationOf != 0 && n == g_failAllocationOf;
+}
+
+TEST(HostObject, DestructorFreesEachCachedPairOnceAndNothingBeyondTheCount) {
+    for (int pairs : {0, 1, 300}) {
+        SCOPED_TRACE(pairs);
+        HMODULE own = LoadLibraryA(kWatchedLibrary);
+        ASSERT_NE(nullptr, own);
+        auto* fx = new CzTxEffect;
+        for (int i = 0; i < pairs; ++i) {
+            fx->m_hModules[i] = LoadLibraryA(kWatchedLibrary);
+            fx->m_nModuleEffectNo[i] = i;
+        }
+        // A handle past the count is not the cache's: it must stay alone.
+        if (pairs < CzTxEffect::kModuleCacheSize) fx->m_hModules[pairs] = own;
+        fx->m_nModules = pairs;
+        delete fx;
+        EXPECT_EQ(own, GetModuleHandleA(kWatchedLibrary));   // the test's reference is left
+        FreeLibrary(own);
+        EXPECT_EQ(nullptr, GetModuleHandleA(kWatchedLibrary));   // and only that one
+    }
+}
+
+TEST(HostObject, CreateObjectGivesNullWhenTheObjectCannotBeAllocated) {
+    g_failAllocationOf = sizeof(CzTxEffect);
+    CObject* object = CzTxEffect::classCzTxEffect.m_pfnCreateObject();
+    g_failAllocationOf = 0;
+    EXPECT_EQ(nullptr, object);
+    delete object;
+}

@@ -31,6 +31,12 @@ TEST(LibraryLoad, SucceedsWithResourceModule) {
     EXPECT_EQ(0, probeLoad(true));
 }
 
+TEST(LibraryLoad, SucceedsWhenTheLibraryChainEntryCannotBeAllocated) {
+    // The probe fails every allocation of the framework layer during attach.
+    ScopedEnv failing("LOADPROBE_FAIL_ALLOCATIONS", "1");
+    EXPECT_EQ(0, probeLoad(true));
+}
+
 TEST(LibraryLoad, KeepsResourceModuleLoaded) {
     // This program is linked against the manager, so attach has run.
     EXPECT_NE(nullptr, GetModuleHandleA("zfctxeffrc.dll"));

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <vector>
 #include "../../resources/resource_ids.h"
+#include "frame/resource_module.h"
 
 namespace {
 
@@ -74,4 +75,30 @@ TEST(ResourceModule, DefaultMaskIsAFullRamp) {
     EXPECT_EQ(0, px[0]);
     EXPECT_EQ(255, px[(info.bmWidth - 1) * 3]);
     for (int x = 1; x < info.bmWidth; ++x) EXPECT_GE(px[x * 3], px[(x - 1) * 3]);
+}
+
+TEST(ResourceModule, LoadResStringCutsLongTextsAndReadsMissingOnesAsEmpty) {
+    zfc::g_hResourceModule = resources();
+    struct Case {
+        UINT id;
+        int size;
+        int length;
+        const char* text;   // null: the buffer is not touched
+    };
+    const Case cases[] = {
+        {IDS_ENTRY_RENDER, 32, 14, "TxEffectRender"},
+        {IDS_ENTRY_RENDER, 5, 4, "TxEf"},
+        {40099, 32, 0, ""},      // no such string
+        {IDS_ENTRY_INFO, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        char buf[40];
+        memset(buf, 'x', sizeof buf);
+        EXPECT_EQ(c.length, zfc::LoadResString(c.id, buf, c.size)) << c.id << "/" << c.size;
+        if (c.text)
+            EXPECT_STREQ(c.text, buf) << c.id << "/" << c.size;
+        else
+            EXPECT_EQ('x', buf[0]);
+        EXPECT_EQ('x', buf[c.size > 0 ? c.size : 0]);   // nothing past the buffer
+    }
 }

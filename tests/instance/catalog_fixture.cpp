@@ -1,6 +1,7 @@
 #include "catalog_fixture.h"
 #include <stdlib.h>
 #include <string.h>
+#include "catalog_state.h"
 
 namespace insttest {
 
@@ -81,6 +82,11 @@ DWORD CatalogTest::Count(const char* module, const char* event) {
     char text[16];
     DWORD n = GetEnvironmentVariableA(name.c_str(), text, sizeof text);
     return n && n < sizeof text ? strtoul(text, nullptr, 10) : 0;
+}
+
+UINT CatalogTest::TableLocks() {
+    HGLOBAL table = zfctest::CatalogState().hEffectTable;
+    return table ? GlobalFlags(table) & GMEM_LOCKCOUNT : 0;
 }
 
 }  // namespace insttest

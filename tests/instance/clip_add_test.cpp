@@ -122,6 +122,7 @@ TEST_F(ClipAdd, EffectNumberOutOfRangeGivesZeroAndMinusOne) {
         EXPECT_EQ(-1, r.nEffectNo);
         EXPECT_EQ(nullptr, r.pKeyTrack);
         EXPECT_FALSE(zfctest::CurrentError().set);
+        EXPECT_EQ(0u, TableLocks());
     }
 }
 
@@ -135,6 +136,7 @@ TEST_F(ClipAdd, MissingDefaultsEntryReleasesTheOptionData) {
     EXPECT_EQ(nullptr, r.pData);
     EXPECT_EQ(0u, r.cbData);
     EXPECT_FALSE(IsLoaded("NODEFLT"));
+    EXPECT_EQ(0u, TableLocks());
     fx_->vxClipDelete(&r);
 }
 
@@ -149,6 +151,7 @@ TEST_F(ClipAdd, ModuleThatNoLongerLoadsReleasesTheOptionData) {
     ExpectError(4029, 0, 3, 3);
     EXPECT_EQ(nullptr, r.pData);
     EXPECT_EQ(0u, r.cbData);
+    EXPECT_EQ(0u, TableLocks());
     fx_->vxClipDelete(&r);
 }
 
@@ -167,6 +170,7 @@ TEST_F(ClipAdd, KeyTrackAllocationFailureLeavesTheCallersPointers) {
         EXPECT_EQ(0, fx_->vxClipAdd(&r));
     }
     ExpectError(1001, 2, 14, 1);
+    EXPECT_EQ(0u, TableLocks());
     EXPECT_EQ(trackSentinel, r.pKeyTrack);
     EXPECT_EQ(dataSentinel, r.pData);
     EXPECT_EQ(77u, r.cbData);
@@ -183,6 +187,7 @@ TEST_F(ClipAdd, OptionDataAllocationFailure) {
         EXPECT_EQ(0, fx_->vxClipAdd(&r));
     }
     ExpectError(1001, 2, 14, 3);
+    EXPECT_EQ(0u, TableLocks());
     EXPECT_EQ(nullptr, r.pData);
     EXPECT_EQ(0u, r.cbData);
     EXPECT_NE(nullptr, r.pKeyTrack);

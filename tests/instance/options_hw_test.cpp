@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <float.h>
 #include "catalog_fixture.h"
+#include "catalog_state.h"
 #include "instance_test_support.h"
 
 using insttest::KeysOf;
@@ -109,10 +110,11 @@ TEST_F(OptionDB, ModuleThatCannotBeLoadedGivesZeroAndCachesNothing) {
     Spoil("FLAG80");
     zfctest::ClearError();
     EXPECT_EQ(0, fx_->vxOptionDB(&flag80, &o));
-    zfctest::RecordedError e = zfctest::CurrentError();
-    EXPECT_TRUE(e.set);
-    EXPECT_EQ(4029u, e.code);
+    EXPECT_TRUE(zfctest::HasRecordedError(4029u, 0u, 3u, 3u));
     EXPECT_FALSE(IsLoaded("PLAIN"));     // the old module went first
+    ZFCCATALOGSTATE state = zfctest::CatalogState();
+    EXPECT_EQ(-1, state.nRenderCacheEffect);
+    EXPECT_EQ(nullptr, state.hRenderCacheModule);
     // The next call for the first effect loads it again.
     DWORD loads = Count("PLAIN", "LOADS");
     EXPECT_EQ(0x600D0001, fx_->vxOptionDB(&plain, &o));
@@ -217,6 +219,27 @@ TEST_F(HardwareEffects, SecondCallWithoutPrivateDataLeavesItsBufferUnused) {
     o.pData = reinterpret_cast<void*>(0x10);   // would fault if written
     EXPECT_EQ(1, fx_->vxFillInHWEffectData(&r, 15, &o));
     EXPECT_TRUE((keys[1] == TRACKKEY{14, 1.0f}));
+    fx_->vxClipDelete(&r);
+}
+
+TEST_F(HardwareEffects, SizeWithoutABlockCopiesNothing) {
+    // What unpack leaves for a stream whose flags name no private data but
+    // whose cbData is not 0.
+    Start({"PLAIN"});
+    GETEFF r = Add("PLAIN");
+    r.cbData = 8;
+    r.pData = nullptr;
+    HWPARAMS params = {};
+    TRACKKEY keys[2] = {};
+    BYTE data[8];
+    memset(data, 0xEE, sizeof data);
+    HWOPTION o = {};
+    o.pParams = &params;
+    o.pKeys = keys;
+    o.pData = data;
+    EXPECT_EQ(1, fx_->vxFillInHWEffectData(&r, 15, &o));
+    EXPECT_EQ(0xEE, data[0]);
+    r.cbData = 0;
     fx_->vxClipDelete(&r);
 }
 

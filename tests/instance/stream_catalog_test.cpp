@@ -103,6 +103,7 @@ TEST_F(StreamCatalog, RescanThatRenumberedTheEffectGivesItsNewNumber) {
     EXPECT_EQ(1, Unpack(&copy, s));
     EXPECT_EQ(1, copy.nEffectNo);
     EXPECT_NE(nullptr, copy.pKeyTrack);
+    EXPECT_EQ(0u, TableLocks());
     fx_->vxClipDelete(&copy);
 }
 
@@ -122,6 +123,7 @@ TEST_F(StreamCatalog, ModuleGoneGivesOneAndAReleasedRecord) {
     EXPECT_EQ(nullptr, copy.pData);
     EXPECT_EQ(0u, copy.cbData);
     EXPECT_FALSE(zfctest::CurrentError().set);
+    EXPECT_EQ(0u, TableLocks());
 }
 
 // The installed effect's capability flags and first descriptor value
@@ -145,6 +147,26 @@ TEST_F(StreamCatalog, InstalledValuesReplaceTheStoredOnes) {
     EXPECT_EQ(0x4004u, copy.dwFlags);
     EXPECT_EQ(0x96u, copy.dwDescValue2);
     EXPECT_STREQ("Stored title", copy.szTitle);
+    fx_->vxClipDelete(&copy);
+    fx_->vxClipDelete(&r);
+}
+
+// An option effect without option bytes owns a block after unpack as it
+// does after creation (a zero-length one), and the copy equals the original.
+TEST_F(StreamCatalog, ZeroByteOptionDataIsAllocatedOnUnpack) {
+    Start({"OPTZERO"});
+    GETEFF r = Add("OPTZERO");
+    ASSERT_NE(nullptr, r.pData);
+    std::vector<BYTE> s = Pack(*fx_, &r);
+    ASSERT_EQ(148u, s.size());
+    GETEFF copy = {};
+    ASSERT_EQ(1, Unpack(&copy, s));
+    EXPECT_EQ(r.nEffectNo, copy.nEffectNo);
+    EXPECT_EQ(0x100u, copy.dwFlags);
+    EXPECT_EQ(0u, copy.cbData);
+    EXPECT_NE(nullptr, copy.pData);
+    EXPECT_NE(r.pData, copy.pData);
+    EXPECT_EQ(1, fx_->vxCompareGeteff(&r, &copy));
     fx_->vxClipDelete(&copy);
     fx_->vxClipDelete(&r);
 }
