@@ -1,5 +1,6 @@
 #include "catalog_scenario.h"
 #include <string.h>
+#include "catalog_state.h"
 
 namespace qtest {
 
@@ -61,6 +62,11 @@ int EffectNumberOf(CzTxEffect& fx, const char* fileName) {
     // A full 8.3 name is its own longest prefix; the dot keeps "ABC" from
     // matching "ABCD".
     return fx.vxGetEffectIDByName(&n, const_cast<char*>(fileName)) ? n : -1;
+}
+
+UINT TableLockCount() {
+    HGLOBAL table = zfctest::CatalogState().hEffectTable;
+    return table ? GlobalFlags(table) & GMEM_LOCKCOUNT : 0;
 }
 
 }  // namespace qtest

@@ -173,6 +173,7 @@ TEST_F(GoneModules, EachFailedAllocationIsReportedAtItsSite) {
         EXPECT_EQ(19151u, e.module);
         EXPECT_EQ(11u, e.area);
         EXPECT_EQ(c.site, e.site) << "allocation " << c.failAt;
+        EXPECT_EQ(0u, TableLockCount()) << "allocation " << c.failAt;
     }
     // Five allocations in all: with none failing, the tree is built.
     Tree t(s_.fx());

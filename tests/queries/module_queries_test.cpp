@@ -117,6 +117,27 @@ TEST_F(ModuleTitles, StoredTitleWithoutNul) {
     EXPECT_TRUE(group.untouchedFrom(0));
 }
 
+// An instance whose file name has a folder part (a damaged or crafted
+// project) loads nothing from outside the effect folder: the stored title
+// comes back as for a module that cannot be loaded.
+TEST_F(ModuleTitles, FileNameWithAFolderPartLoadsNothing) {
+    const std::string outside = zfctest::ProgramFolder() + "OUT.TXE";
+    ASSERT_TRUE(CopyFileA(FixturePath("FADESOFT.TXE").c_str(), outside.c_str(), FALSE));
+    for (const char* name : {"..\\OUT.TXE", "../OUT.TXE"}) {
+        ClearError();
+        GETEFF eff = Instance(0, name, "Iris-Shapes");
+        Buffer text, title, group;
+        EXPECT_EQ(1, s_.fx().vxGetString(&eff, text.bytes)) << name;
+        EXPECT_STREQ("Iris-Shapes", text.bytes) << name;
+        EXPECT_EQ(1, s_.fx().vxGetEffectTitle(&eff, title.bytes, group.bytes)) << name;
+        EXPECT_STREQ("Iris-Shapes", title.bytes) << name;
+        EXPECT_TRUE(group.untouchedFrom(0)) << name;
+        EXPECT_FALSE(CurrentError().set) << name;
+    }
+    EXPECT_EQ(nullptr, GetModuleHandleA(outside.c_str()));
+    EXPECT_TRUE(DeleteFileA(outside.c_str()));
+}
+
 class ModuleHandles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(1, s_.start()); }
@@ -156,6 +177,25 @@ TEST_F(ModuleHandles, SurvivesARestartOfTheCatalog) {
     ASSERT_EQ(1, s_.fx().vxInit(folder, 0));
     EXPECT_EQ(h, s_.fx().vxGetDLLHandle(2));
     EXPECT_EQ(1, s_.fx().m_nModules);
+}
+
+// Only the first entry for a number is looked at; when it holds no handle
+// the module is loaded and recorded in a new entry, on every such call.
+TEST_F(ModuleHandles, EntryWithoutAHandleIsPassedOver) {
+    TestEffect& fx = s_.fx();
+    fx.m_hModules[0] = nullptr;
+    fx.m_nModuleEffectNo[0] = 1;
+    fx.m_nModules = 1;
+    HMODULE h = fx.vxGetDLLHandle(1);
+    ASSERT_NE(nullptr, h);
+    EXPECT_EQ(h, loadedModule("BARWIPE.TXE"));
+    ASSERT_EQ(2, fx.m_nModules);
+    EXPECT_EQ(nullptr, fx.m_hModules[0]);
+    EXPECT_EQ(h, fx.m_hModules[1]);
+    EXPECT_EQ(1, fx.m_nModuleEffectNo[1]);
+    EXPECT_EQ(h, fx.vxGetDLLHandle(1));
+    EXPECT_EQ(3, fx.m_nModules);
+    EXPECT_EQ(1, fx.m_nModuleEffectNo[2]);
 }
 
 TEST_F(ModuleHandles, ModuleThatCannotBeLoaded) {

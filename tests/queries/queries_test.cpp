@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include "catalog_scenario.h"
+#include "catalog_state.h"
 
 using namespace qtest;
 
@@ -78,6 +79,34 @@ TEST_F(ThreeEffects, EffectNumberByGroupAndTitle) {
         EXPECT_EQ(1, s_.fx().vxGetEffectNo(&n, const_cast<char*>(c.group), const_cast<char*>(c.title)))
             << c.group << "/" << c.title;
         EXPECT_EQ(c.expected, n) << c.group << "/" << c.title;
+    }
+}
+
+// The table is locked only while a query reads it: found, not found or out
+// of range, its lock count is back to 0 when the query returns.
+TEST_F(ThreeEffects, TableUnlockedOnEveryPath) {
+    ASSERT_NE(nullptr, zfctest::CatalogState().hEffectTable);
+    TestEffect& fx = s_.fx();
+    char group[] = "Shapes", title[] = "Iris", none[] = "None", name[] = "IRIS", lower[] = "iris";
+    for (int n : {0, 2, 3, -1}) {
+        Buffer out;
+        GETEFF eff = Instance(n, "", "");
+        int value = 0;
+        fx.vxGetPreviewTitle(n, out.bytes);
+        EXPECT_EQ(0u, TableLockCount()) << "vxGetPreviewTitle " << n;
+        fx.vxGetEffDescription(&eff, out.bytes);
+        EXPECT_EQ(0u, TableLockCount()) << "vxGetEffDescription " << n;
+        fx.vxGetTEType(&eff, &value);
+        EXPECT_EQ(0u, TableLockCount()) << "vxGetTEType " << n;
+    }
+    int value = 0;
+    for (char* t : {title, none}) {
+        fx.vxGetEffectNo(&value, group, t);
+        EXPECT_EQ(0u, TableLockCount()) << "vxGetEffectNo " << t;
+    }
+    for (char* file : {name, lower}) {
+        fx.vxGetEffectIDByName(&value, file);
+        EXPECT_EQ(0u, TableLockCount()) << "vxGetEffectIDByName " << file;
     }
 }
 
