@@ -12,8 +12,19 @@ HMODULE g_hRenderCacheModule = nullptr;
 
 namespace {
 
-bool isAbsolutePath(const char* name) {
-    return (name[0] == '\\' && name[1] == '\\') || (name[0] && name[1] == ':');
+bool isBareName(const char* name) { return name[0] && !strpbrk(name, "\\/:"); }
+
+// The module's file name inside `folder`: a bare name, or a full path whose
+// folder part is `folder` itself (registration's form).  Anything else -- a
+// relative folder part such as "..\", another folder, a drive, a share --
+// would lead outside the effect folder; names also come from instance records
+// that the editor restores from project files.
+const char* nameInFolder(const char* folder, const char* name) {
+    if (isBareName(name)) return name;
+    size_t f = strlen(folder);
+    if (f && _strnicmp(name, folder, f) == 0 && name[f] == '\\' && isBareName(name + f + 1))
+        return name + f + 1;
+    return nullptr;
 }
 
 // `folder` + '\' + `name` into out (MAX_PATH); false when it does not fit.
@@ -49,9 +60,9 @@ HMODULE LoadEffectModule(const char* folder, const char* name) {
         CurrentDirectorySwitch restore(saved);
         SetCurrentDirectoryA(folder);
         char full[MAX_PATH];
-        const char* path = name;
-        if (!isAbsolutePath(name)) path = joinInFolder(folder, name, full) ? full : nullptr;
-        if (path) module = LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        const char* file = nameInFolder(folder, name);
+        if (file && joinInFolder(folder, file, full))
+            module = LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
         if (!module) ReportError(4029, 0, 3, 3);
     }
     return module;

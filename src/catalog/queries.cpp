@@ -29,12 +29,6 @@ bool validEffect(long n) { return n >= 0 && n < (long)g_nEffects; }
 
 enum class ModuleAnswer { kNotLoaded, kNoAnswer, kAnswered };
 
-// An instance names its module by a bare file name in the effect folder.  A
-// name with a folder or drive part comes from a damaged or crafted project
-// and would lead the load outside that folder (or onto a share): it is taken
-// as a module that cannot be loaded.
-bool isBareFileName(const char* name) { return !strpbrk(name, "\\/:"); }
-
 // Loads the instance's effect module and has its info entry describe the
 // effect into a zeroed descriptor, accepted as in the second registration
 // call: result above 0 and the interface version set.  A load failure's
@@ -42,7 +36,7 @@ bool isBareFileName(const char* name) { return !strpbrk(name, "\\/:"); }
 ModuleAnswer askModule(const GETEFF* eff, EFFDESC* desc) {
     char name[sizeof eff->szFileName];
     CopyBoundedText(name, sizeof name, eff->szFileName, sizeof eff->szFileName);
-    ScopedModule module(isBareFileName(name) ? LoadEffectModule(g_szEffectFolderBare, name) : nullptr);
+    ScopedModule module(LoadEffectModule(g_szEffectFolderBare, name));
     if (!module) {
         svc::ResetModuleErrorInfo();
         return ModuleAnswer::kNotLoaded;

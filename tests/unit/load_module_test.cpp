@@ -75,6 +75,23 @@ TEST_F(LoadModuleTest, FullPathAndDependenciesInTheFolder) {
     EXPECT_FALSE(CurrentError().set);
 }
 
+TEST_F(LoadModuleTest, NamesThatLeadOutOfTheFolderLoadNothing) {
+    // Real modules beside the effect folder and in another folder: no form
+    // of name reaches them.
+    const std::string parent = folder_.path().substr(0, folderBare().find_last_of('\\') + 1);
+    ScratchFolder other("fxother");
+    ASSERT_TRUE(place("GOODA.TXE", parent));
+    ASSERT_TRUE(place("GOODA.TXE", other.path()));
+    const std::string names[] = {"..\\GOODA.TXE", "../GOODA.TXE", "Z:GOODA.TXE",
+                                 other.path() + "GOODA.TXE", folderBare() + "\\..\\GOODA.TXE", ""};
+    for (const std::string& name : names) {
+        ClearError();
+        EXPECT_EQ(nullptr, LoadEffectModule(folderBare().c_str(), name.c_str())) << name;
+        EXPECT_TRUE(zfctest::HasRecordedError(4029u, 0u, 3u, 3u)) << name;
+    }
+    DeleteFileA((parent + "GOODA.TXE").c_str());
+}
+
 TEST_F(LoadModuleTest, CurrentDirectoryIsRestoredAfterEveryLoad) {
     ASSERT_TRUE(place("GOODA.TXE", folder_.path()));
     ASSERT_TRUE(WriteBytes(folder_ / "NOTLIB.TXE", "text", 4));
