@@ -6,30 +6,17 @@ BMP files; the build only compiles them in.
 """
 import math
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+from bmp24 import mix, write_bmp24  # noqa: E402
 
 W, H = 96, 72
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def write_bmp(path, pixel):
-    row = (W * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(H - 1, -1, -1):          # bottom-up rows
-        line = bytearray()
-        for x in range(W):
-            r, g, b = pixel(x, y)
-            line += bytes((b, g, r))
-        line += b"\0" * (row - len(line))
-        data += line
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + data)
-
-
-def mix(a, b, t):
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+    write_bmp24(path, W, H, pixel)
 
 
 def scene_a(x, y):
