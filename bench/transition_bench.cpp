@@ -1,7 +1,7 @@
 // Per-frame cost of the shipped transitions at 1080p against memory
 // bandwidth: each render entry call on a whole 1920 x 1080 24-bit frame, and
 // the floors of copying one frame (memcpy) and of reading two frames while
-// writing one (a plain byte average).  Run from build/dist.  Prints medians.
+// writing one (a plain byte average).  Reads the modules of build/dist/EFFECTS.  Prints medians.
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -78,7 +78,8 @@ int main() {
     char folder[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, folder, sizeof folder);
     std::string dir(folder, n);
-    dir = dir.substr(0, dir.find_last_of('\\') + 1) + "EFFECTS\\";
+    // The installation's modules: build/bench/transition_bench/ -> build/dist/EFFECTS/.
+    dir = dir.substr(0, dir.find_last_of('\\') + 1) + "..\\..\\dist\\EFFECTS\\";
     for (const auto& c : cases) {
         HMODULE module = LoadLibraryA((dir + c.file).c_str());
         auto render = module ? reinterpret_cast<TXE_RENDER_ENTRY>(
