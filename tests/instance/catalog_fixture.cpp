@@ -84,9 +84,4 @@ DWORD CatalogTest::Count(const char* module, const char* event) {
     return n && n < sizeof text ? strtoul(text, nullptr, 10) : 0;
 }
 
-UINT CatalogTest::TableLocks() {
-    HGLOBAL table = zfctest::CatalogState().hEffectTable;
-    return table ? GlobalFlags(table) & GMEM_LOCKCOUNT : 0;
-}
-
 }  // namespace insttest

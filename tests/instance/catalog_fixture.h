@@ -33,8 +33,6 @@ protected:
     // vxClipAdd for the module's effect; expects 1.
     GETEFF Add(const char* module);
     static DWORD Count(const char* module, const char* event);   // the module's counters
-    // Lock count of the effect table: 0 whenever no operation runs.
-    static UINT TableLocks();
 
     std::unique_ptr<CzTxEffect> fx_;
     bool started_ = false;

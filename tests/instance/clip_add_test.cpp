@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 #include "catalog_fixture.h"
+#include "catalog_state.h"
 #include "instance_test_support.h"
 
 using insttest::FailAllocationsOfSize;
@@ -122,7 +123,7 @@ TEST_F(ClipAdd, EffectNumberOutOfRangeGivesZeroAndMinusOne) {
         EXPECT_EQ(-1, r.nEffectNo);
         EXPECT_EQ(nullptr, r.pKeyTrack);
         EXPECT_FALSE(zfctest::CurrentError().set);
-        EXPECT_EQ(0u, TableLocks());
+        EXPECT_EQ(0u, zfctest::EffectTableLocks());
     }
 }
 
@@ -136,7 +137,7 @@ TEST_F(ClipAdd, MissingDefaultsEntryReleasesTheOptionData) {
     EXPECT_EQ(nullptr, r.pData);
     EXPECT_EQ(0u, r.cbData);
     EXPECT_FALSE(IsLoaded("NODEFLT"));
-    EXPECT_EQ(0u, TableLocks());
+    EXPECT_EQ(0u, zfctest::EffectTableLocks());
     fx_->vxClipDelete(&r);
 }
 
@@ -151,7 +152,7 @@ TEST_F(ClipAdd, ModuleThatNoLongerLoadsReleasesTheOptionData) {
     ExpectError(4029, 0, 3, 3);
     EXPECT_EQ(nullptr, r.pData);
     EXPECT_EQ(0u, r.cbData);
-    EXPECT_EQ(0u, TableLocks());
+    EXPECT_EQ(0u, zfctest::EffectTableLocks());
     fx_->vxClipDelete(&r);
 }
 
@@ -170,7 +171,7 @@ TEST_F(ClipAdd, KeyTrackAllocationFailureLeavesTheCallersPointers) {
         EXPECT_EQ(0, fx_->vxClipAdd(&r));
     }
     ExpectError(1001, 2, 14, 1);
-    EXPECT_EQ(0u, TableLocks());
+    EXPECT_EQ(0u, zfctest::EffectTableLocks());
     EXPECT_EQ(trackSentinel, r.pKeyTrack);
     EXPECT_EQ(dataSentinel, r.pData);
     EXPECT_EQ(77u, r.cbData);
@@ -187,7 +188,7 @@ TEST_F(ClipAdd, OptionDataAllocationFailure) {
         EXPECT_EQ(0, fx_->vxClipAdd(&r));
     }
     ExpectError(1001, 2, 14, 3);
-    EXPECT_EQ(0u, TableLocks());
+    EXPECT_EQ(0u, zfctest::EffectTableLocks());
     EXPECT_EQ(nullptr, r.pData);
     EXPECT_EQ(0u, r.cbData);
     EXPECT_NE(nullptr, r.pKeyTrack);

@@ -2,6 +2,7 @@
 // that may have changed in between.
 #include <gtest/gtest.h>
 #include "catalog_fixture.h"
+#include "catalog_state.h"
 #include "instance_test_support.h"
 
 using insttest::KeysOf;
@@ -103,7 +104,7 @@ TEST_F(StreamCatalog, RescanThatRenumberedTheEffectGivesItsNewNumber) {
     EXPECT_EQ(1, Unpack(&copy, s));
     EXPECT_EQ(1, copy.nEffectNo);
     EXPECT_NE(nullptr, copy.pKeyTrack);
-    EXPECT_EQ(0u, TableLocks());
+    EXPECT_EQ(0u, zfctest::EffectTableLocks());
     fx_->vxClipDelete(&copy);
 }
 
@@ -123,7 +124,7 @@ TEST_F(StreamCatalog, ModuleGoneGivesOneAndAReleasedRecord) {
     EXPECT_EQ(nullptr, copy.pData);
     EXPECT_EQ(0u, copy.cbData);
     EXPECT_FALSE(zfctest::CurrentError().set);
-    EXPECT_EQ(0u, TableLocks());
+    EXPECT_EQ(0u, zfctest::EffectTableLocks());
 }
 
 // The installed effect's capability flags and first descriptor value

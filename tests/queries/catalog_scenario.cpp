@@ -64,9 +64,4 @@ int EffectNumberOf(CzTxEffect& fx, const char* fileName) {
     return fx.vxGetEffectIDByName(&n, const_cast<char*>(fileName)) ? n : -1;
 }
 
-UINT TableLockCount() {
-    HGLOBAL table = zfctest::CatalogState().hEffectTable;
-    return table ? GlobalFlags(table) & GMEM_LOCKCOUNT : 0;
-}
-
 }  // namespace qtest

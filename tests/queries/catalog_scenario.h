@@ -70,7 +70,4 @@ GETEFF Instance(int effectNo, const char* fileName, const char* storedTitle);
 // The effect number of a module file in a started catalog, or -1.
 int EffectNumberOf(CzTxEffect& fx, const char* fileName);
 
-// The effect table block's lock count (0 when there is no table).
-UINT TableLockCount();
-
 }  // namespace qtest

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 #include "catalog_scenario.h"
+#include "catalog_state.h"
 
 using namespace qtest;
 using zfctest::ClearError;
@@ -173,7 +174,7 @@ TEST_F(GoneModules, EachFailedAllocationIsReportedAtItsSite) {
         EXPECT_EQ(19151u, e.module);
         EXPECT_EQ(11u, e.area);
         EXPECT_EQ(c.site, e.site) << "allocation " << c.failAt;
-        EXPECT_EQ(0u, TableLockCount()) << "allocation " << c.failAt;
+        EXPECT_EQ(0u, zfctest::EffectTableLocks()) << "allocation " << c.failAt;
     }
     // Five allocations in all: with none failing, the tree is built.
     Tree t(s_.fx());

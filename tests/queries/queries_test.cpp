@@ -93,20 +93,20 @@ TEST_F(ThreeEffects, TableUnlockedOnEveryPath) {
         GETEFF eff = Instance(n, "", "");
         int value = 0;
         fx.vxGetPreviewTitle(n, out.bytes);
-        EXPECT_EQ(0u, TableLockCount()) << "vxGetPreviewTitle " << n;
+        EXPECT_EQ(0u, zfctest::EffectTableLocks()) << "vxGetPreviewTitle " << n;
         fx.vxGetEffDescription(&eff, out.bytes);
-        EXPECT_EQ(0u, TableLockCount()) << "vxGetEffDescription " << n;
+        EXPECT_EQ(0u, zfctest::EffectTableLocks()) << "vxGetEffDescription " << n;
         fx.vxGetTEType(&eff, &value);
-        EXPECT_EQ(0u, TableLockCount()) << "vxGetTEType " << n;
+        EXPECT_EQ(0u, zfctest::EffectTableLocks()) << "vxGetTEType " << n;
     }
     int value = 0;
     for (char* t : {title, none}) {
         fx.vxGetEffectNo(&value, group, t);
-        EXPECT_EQ(0u, TableLockCount()) << "vxGetEffectNo " << t;
+        EXPECT_EQ(0u, zfctest::EffectTableLocks()) << "vxGetEffectNo " << t;
     }
     for (char* file : {name, lower}) {
         fx.vxGetEffectIDByName(&value, file);
-        EXPECT_EQ(0u, TableLockCount()) << "vxGetEffectIDByName " << file;
+        EXPECT_EQ(0u, zfctest::EffectTableLocks()) << "vxGetEffectIDByName " << file;
     }
 }
 

@@ -35,6 +35,11 @@ long ModuleFileState(const std::string& fileName) {
     return -1;
 }
 
+UINT EffectTableLocks() {
+    HGLOBAL table = CatalogState().hEffectTable;
+    return table ? GlobalFlags(table) & GMEM_LOCKCOUNT : 0;
+}
+
 std::string FixturePath(const std::string& name) {
     return ProgramFolder() + "..\\fixtures\\" + name;
 }

@@ -16,6 +16,9 @@ std::vector<EFFDESC> EffectTable();
 std::vector<zfc::EFFFILE> ModuleFiles();
 // State of the module file list record of `fileName`, or -1.
 long ModuleFileState(const std::string& fileName);
+// Lock count of the effect table block: 0 whenever no operation runs (and
+// when there is no table).
+UINT EffectTableLocks();
 
 // Path of a fixture module (build/tests/fixtures/<name>).
 std::string FixturePath(const std::string& name);
