@@ -3,20 +3,16 @@
 //   <result> <error set> <code> <flag> <area> <site> <DIBs 0..5 and mask as 0/1> <effects>
 #include <stdio.h>
 #include "catalog_state.h"
+#include "test_support.h"
 #include "zfctxeff.h"
-
-extern "C" __declspec(dllimport) int __cdecl GetModuleErrorInfo(DWORD*, DWORD*, DWORD*, DWORD*,
-                                                                DWORD*);
-extern "C" __declspec(dllimport) int __cdecl ResetModuleErrorInfo(void);
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     CzTxEffect* fx = new CzTxEffect;
     char host[] = "";
-    ResetModuleErrorInfo();
+    zfctest::ClearError();
     int result = fx->vxInit(host, 0);
-    DWORD code = 0, flag = 0, module = 0, area = 0, site = 0;
-    int set = GetModuleErrorInfo(&code, &flag, &module, &area, &site);
+    const zfctest::RecordedError e = zfctest::CurrentError();
     ZFCCATALOGSTATE s = zfctest::CatalogState();
     char dibs[8];
     for (int i = 0; i < 6; ++i) dibs[i] = s.pDefaultDIB[i] ? '1' : '0';
@@ -24,8 +20,8 @@ int main(int argc, char** argv) {
     dibs[7] = 0;
     FILE* out = fopen(argv[1], "w");
     if (!out) return 3;
-    fprintf(out, "%d %d %lu %lu %lu %lu %s %u\n", result, set, code, flag, area, site, dibs,
-            (unsigned)s.nEffects);
+    fprintf(out, "%d %d %lu %lu %lu %lu %s %u\n", result, e.set ? 1 : 0, e.code, e.flag, e.area,
+            e.site, dibs, (unsigned)s.nEffects);
     fclose(out);
     fx->vxEnd();
     delete fx;
