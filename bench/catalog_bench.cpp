@@ -92,13 +92,7 @@ public:
     // number of modules the start-up must have loaded.
     bool startUp(bool withCache, int loads, double* seconds) {
         if (!withCache) DeleteFileA(s_.cache.c_str());
-        ResetLoads();
-        char host[] = "";
-        double t0 = Now();
-        int r = fx_.vxInit(host, 0);
-        double t1 = Now();
-        fx_.vxEnd();
-        *seconds = t1 - t0;
+        int r = timedInit(seconds);
         if (r == 1 && Loads() == loads && FileSize(s_.cache) == kCacheFileSize) return true;
         fprintf(stderr, "start-up %s cache: result %d, %d modules loaded, cache file %lu bytes\n",
                 withCache ? "with" : "without", r, Loads(), FileSize(s_.cache));
@@ -149,7 +143,12 @@ public:
 
     // vxInit without an effect folder; its empty cache file is replaced by
     // the next start-up without cache.
-    bool fixedPart(double* seconds) {
+    bool fixedPart(double* seconds) { return timedInit(seconds) == 1 && Loads() == 0; }
+
+private:
+    // vxInit, timed alone, and its vxEnd, with the load counter reset first;
+    // vxInit's answer.
+    int timedInit(double* seconds) {
         ResetLoads();
         char host[] = "";
         double t0 = Now();
@@ -157,10 +156,9 @@ public:
         double t1 = Now();
         fx_.vxEnd();
         *seconds = t1 - t0;
-        return r == 1 && Loads() == 0;
+        return r;
     }
 
-private:
     const Setup& s_;
     std::vector<char> buffer_;
     CzTxEffect fx_;
