@@ -10,6 +10,7 @@
 
 using namespace bindtest;
 using namespace zfc::binding;
+using zfctest::ModuleFilePath;
 using zfctest::ProgramFolder;
 using zfctest::ScopedEnv;
 
@@ -89,12 +90,6 @@ int CombineOf(char letter, int a, int b, int c) {
 }
 
 HMODULE LoadBeside(const char* name) { return LoadLibraryA((ProgramFolder() + name).c_str()); }
-
-std::string ModulePath(HMODULE module) {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(module, path, sizeof path);
-    return path;
-}
 
 using Codes = std::vector<DWORD>;
 
@@ -205,7 +200,7 @@ TEST_F(Binding, FirstCallBindsAndLaterCallsGoStraightToTheFunction) {
     HMODULE module = GetModuleHandleA("bindtest_a.dll");
     ASSERT_NE(nullptr, module);
     EXPECT_EQ(module, LibA::handle);
-    EXPECT_EQ(ProgramFolder() + "bindtest_a.dll", ModulePath(module));
+    EXPECT_EQ(ProgramFolder() + "bindtest_a.dll", ModuleFilePath(module));
     FARPROC function = GetProcAddress(module, "Combine");
     EXPECT_EQ(function, LibA::slots[kCombine]);
     EXPECT_EQ(LibA::stubs[kTag], LibA::slots[kTag]);   // other slots untouched

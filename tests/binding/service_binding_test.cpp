@@ -10,6 +10,7 @@
 
 using namespace bindtest;
 using namespace zfc::binding;
+using zfctest::ModuleFilePath;
 using zfctest::ProgramFolder;
 using zfctest::ScopedEnv;
 
@@ -156,9 +157,7 @@ TEST(ServiceBinding, EveryFunctionBindsFromTheProgramsFolderOnFirstCall) {
         SCOPED_TRACE(c.fileName);
         HMODULE module = *c.descriptor->handleSlot;
         ASSERT_NE(nullptr, module);
-        char path[MAX_PATH] = "";
-        GetModuleFileNameA(module, path, sizeof path);
-        EXPECT_STRCASEEQ((ProgramFolder() + c.fileName).c_str(), path);
+        EXPECT_STRCASEEQ((ProgramFolder() + c.fileName).c_str(), ModuleFilePath(module).c_str());
         for (size_t f = 0; f < c.functions.size(); ++f)
             EXPECT_EQ(GetProcAddress(module, c.functions[f]), c.descriptor->functionSlots[f])
                 << c.functions[f];

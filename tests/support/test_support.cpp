@@ -8,10 +8,14 @@ __declspec(dllimport) int __cdecl GetModuleErrorInfo(DWORD*, DWORD*, DWORD*, DWO
 
 namespace zfctest {
 
-std::string ProgramFolder() {
+std::string ModuleFilePath(HMODULE module) {
     char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string s(path, n);
+    DWORD n = GetModuleFileNameA(module, path, sizeof path);
+    return std::string(path, n);
+}
+
+std::string ProgramFolder() {
+    std::string s = ModuleFilePath(nullptr);
     return s.substr(0, s.find_last_of('\\') + 1);
 }
 

@@ -8,6 +8,9 @@
 
 namespace zfctest {
 
+// The file a loaded module was loaded from ("" when it is not loaded).
+std::string ModuleFilePath(HMODULE module);
+
 // The folder of the running test program, ending in a backslash.
 std::string ProgramFolder();
 

@@ -15,12 +15,6 @@ namespace {
 
 std::string Fixture(const char* name) { return ProgramFolder() + "..\\fixtures\\" + name; }
 
-std::string ModulePath(HMODULE m) {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(m, path, sizeof path);
-    return path;
-}
-
 class LoadModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,7 +46,7 @@ TEST_F(LoadModuleTest, BareNameIsLoadedFromTheEffectFolderOnly) {
     ASSERT_TRUE(place("GOODA.TXE", folder_.path()));
     HMODULE m = LoadEffectModule(folderBare().c_str(), "GOODA.TXE");
     ASSERT_NE(nullptr, m);
-    EXPECT_EQ(folder_.path() + "GOODA.TXE", ModulePath(m));
+    EXPECT_EQ(folder_.path() + "GOODA.TXE", ModuleFilePath(m));
     FreeLibrary(m);
     // Absent from the effect folder: not found elsewhere either.
     ASSERT_TRUE(place("GOODB.TXE", ProgramFolder()));
@@ -69,7 +63,7 @@ TEST_F(LoadModuleTest, FullPathAndDependenciesInTheFolder) {
     for (const std::string& name : {std::string("DEPEND.TXE"), folder_.path() + "DEPEND.TXE"}) {
         HMODULE m = LoadEffectModule(folderBare().c_str(), name.c_str());
         ASSERT_NE(nullptr, m) << name;
-        EXPECT_EQ(folder_.path() + "DEPEND.TXE", ModulePath(m));
+        EXPECT_EQ(folder_.path() + "DEPEND.TXE", ModuleFilePath(m));
         FreeLibrary(m);
     }
     EXPECT_FALSE(CurrentError().set);
