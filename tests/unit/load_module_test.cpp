@@ -5,6 +5,7 @@
 #include <string>
 #include "catalog/effect_modules.h"
 #include "frame/resource_module.h"
+#include "catalog_state.h"
 #include "test_support.h"
 #include "zfctxmodule.h"
 
@@ -12,8 +13,6 @@ using namespace zfc;
 using namespace zfctest;
 
 namespace {
-
-std::string Fixture(const char* name) { return ProgramFolder() + "..\\fixtures\\" + name; }
 
 class LoadModuleTest : public ::testing::Test {
 protected:
@@ -25,7 +24,7 @@ protected:
     }
     std::string folderBare() const { return folder_.path().substr(0, folder_.path().size() - 1); }
     bool place(const char* fixture, const std::string& in) const {
-        return CopyFileA(Fixture(fixture).c_str(), (in + fixture).c_str(), FALSE) != 0;
+        return CopyInto(FixturePath(fixture), in);
     }
     ScratchFolder folder_{"effects"};
 };
@@ -42,7 +41,7 @@ TEST_F(LoadModuleTest, BareNameIsLoadedFromTheEffectFolderOnly) {
     // A file of the same name in the program's own folder, which the system
     // would search first, must not be loaded in its place.
     const std::string decoy = ProgramFolder() + "GOODA.TXE";
-    ASSERT_TRUE(CopyFileA(Fixture("GOODB.TXE").c_str(), decoy.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(FixturePath("GOODB.TXE").c_str(), decoy.c_str(), FALSE));
     ASSERT_TRUE(place("GOODA.TXE", folder_.path()));
     HMODULE m = LoadEffectModule(folderBare().c_str(), "GOODA.TXE");
     ASSERT_NE(nullptr, m);
