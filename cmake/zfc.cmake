@@ -23,3 +23,17 @@ function(zfc_add_effect_module name)
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/effects/${name})
   target_link_options(${name} PRIVATE -nostartfiles -Wl,-e,_TxeEntry@12 -Wl,--enable-stdcall-fixup)
 endfunction()
+
+# zfc_copy_runtime(<target> <folder> <DLL targets...>): copies of the DLLs in
+# <folder> (made if missing), refreshed on every build before <target> is
+# built.  A post-build step of <target> would leave a stale copy of a DLL
+# that was rebuilt while <target> itself did not need relinking.
+function(zfc_copy_runtime target folder)
+  set(copies COMMAND ${CMAKE_COMMAND} -E make_directory ${folder})
+  foreach(dll ${ARGN})
+    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${dll}> ${folder}/)
+  endforeach()
+  add_custom_target(${target}_runtime ALL ${copies} VERBATIM)
+  add_dependencies(${target}_runtime ${ARGN})
+  add_dependencies(${target} ${target}_runtime)
+endfunction()
