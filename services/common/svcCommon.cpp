@@ -83,7 +83,7 @@ SVCCOMMON_API int __cdecl GetAppDataFolder(char* buffer, DWORD size, int, int cr
         if (n >= MAX_PATH || FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, path)))
             return failEmpty(buffer, size);
         n = (DWORD)strlen(path);
-        if (n + sizeof kProductFolder + 1 >= sizeof path)
+        if (n == 0 || n + sizeof kProductFolder + 1 >= sizeof path)   // no folder: nothing to build on
             return failEmpty(buffer, size);
         if (path[n - 1] != '\\') path[n++] = '\\';
         memcpy(path + n, kProductFolder, sizeof kProductFolder);
