@@ -31,6 +31,12 @@ bool copyText(char* dst, DWORD size, const char* src) {
     return true;
 }
 
+// A failed folder query answers 0 with an empty buffer.
+int failEmpty(char* buffer, DWORD size) {
+    if (buffer && size) buffer[0] = 0;
+    return 0;
+}
+
 // Creates every missing folder of a path that ends in a backslash.
 bool createFolders(const char* path) {
     char part[MAX_PATH];
@@ -74,24 +80,18 @@ SVCCOMMON_API int __cdecl GetAppDataFolder(char* buffer, DWORD size, int, int cr
     char path[MAX_PATH + 2];
     DWORD n = GetEnvironmentVariableA("ZFCTX_APPDATA_DIR", path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) {
-        if (n >= MAX_PATH || FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, path))) {
-            if (buffer && size) buffer[0] = 0;
-            return 0;
-        }
+        if (n >= MAX_PATH || FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, path)))
+            return failEmpty(buffer, size);
         n = (DWORD)strlen(path);
-        if (n + sizeof kProductFolder + 1 >= sizeof path) {
-            if (buffer && size) buffer[0] = 0;
-            return 0;
-        }
+        if (n == 0 || n + sizeof kProductFolder + 1 >= sizeof path)   // no folder: nothing to build on
+            return failEmpty(buffer, size);
         if (path[n - 1] != '\\') path[n++] = '\\';
         memcpy(path + n, kProductFolder, sizeof kProductFolder);
         n += sizeof kProductFolder - 1;
     }
     if (path[n - 1] != '\\' && path[n - 1] != '/') { path[n++] = '\\'; path[n] = 0; }
-    if (create && !createFolders(path)) {
-        if (buffer && size) buffer[0] = 0;
-        return 0;
-    }
+    if (create && !createFolders(path))
+        return failEmpty(buffer, size);
     return copyText(buffer, size, path) ? 1 : 0;
 }
 

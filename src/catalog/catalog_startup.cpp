@@ -203,8 +203,6 @@ int CzTxEffect::vxEnd() {
     hpDestroyAll();
     ReleaseDefaultDIBs(kEndReleaseOrder, sizeof kEndReleaseOrder / sizeof kEndReleaseOrder[0]);
     ReleaseEffectTable();
-    if (g_hRenderCacheModule) FreeLibrary(g_hRenderCacheModule);
-    g_hRenderCacheModule = nullptr;
-    g_nRenderCacheEffect = -1;
+    ReleaseRenderCacheModule();
     return 1;
 }

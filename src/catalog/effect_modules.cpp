@@ -68,6 +68,12 @@ HMODULE LoadEffectModule(const char* folder, const char* name) {
     return module;
 }
 
+void ReleaseRenderCacheModule() {
+    if (g_hRenderCacheModule) FreeLibrary(g_hRenderCacheModule);
+    g_hRenderCacheModule = nullptr;
+    g_nRenderCacheEffect = -1;
+}
+
 FARPROC GetEffectEntry(HMODULE module, UINT id) {
     char name[32];
     if (!LoadResString(id, name, sizeof name)) return nullptr;

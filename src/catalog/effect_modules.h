@@ -28,4 +28,7 @@ FARPROC GetEffectEntry(HMODULE module, UINT id);
 extern LONG g_nRenderCacheEffect;
 extern HMODULE g_hRenderCacheModule;
 
+// Frees the cached module (if any) and empties the cache.
+void ReleaseRenderCacheModule();
+
 }  // namespace zfc

@@ -25,6 +25,7 @@ constexpr size_t kDescriptionOut = 111;
 constexpr size_t kJoinedTitleOut = 68;   // 39 title + "-" + 27 group + NUL
 constexpr size_t kGroupOut = 28;
 
+// The module handle cache is searched before the table is locked.
 bool validEffect(long n) { return n >= 0 && n < (long)g_nEffects; }
 
 enum class ModuleAnswer { kNotLoaded, kNoAnswer, kAnswered };
@@ -68,7 +69,6 @@ bool fileNameMatches(const char* fileName, const char* name) {
 }  // namespace
 
 int CzTxEffect::vxGetPreviewTitle(int nEffectNo, char* pszTitle) {
-    if (!validEffect(nEffectNo)) return 0;
     EffectTableLock table;
     const EFFDESC* d = table.at(nEffectNo);
     if (!d) return 0;
@@ -77,7 +77,6 @@ int CzTxEffect::vxGetPreviewTitle(int nEffectNo, char* pszTitle) {
 }
 
 int CzTxEffect::vxGetEffDescription(GETEFF* pEff, char* pszText) {
-    if (!validEffect(pEff->nEffectNo)) return 0;
     EffectTableLock table;
     const EFFDESC* d = table.at(pEff->nEffectNo);
     if (!d) return 0;
@@ -87,7 +86,6 @@ int CzTxEffect::vxGetEffDescription(GETEFF* pEff, char* pszText) {
 
 int CzTxEffect::vxGetTEType(GETEFF* pEff, int* pnType) {
     *pnType = -1;
-    if (!validEffect(pEff->nEffectNo)) return 0;
     EffectTableLock table;
     const EFFDESC* d = table.at(pEff->nEffectNo);
     if (!d) return 0;

@@ -142,8 +142,8 @@ BITMAPINFOHEADER* DIBToGray8(const BITMAPINFOHEADER* src, BITMAPINFOHEADER** out
         return nullptr;
     }
     const WORD width = static_cast<WORD>(src->biWidth);
-    const WORD srcRow = static_cast<WORD>((3 * width + 3) & ~3);
-    const WORD dstRow = static_cast<WORD>((width + 3) & ~3);
+    const WORD srcRow = static_cast<WORD>(DIBRowBytes(width, 24));
+    const WORD dstRow = static_cast<WORD>(DIBRowBytes(width, 8));
     const DWORD height = static_cast<DWORD>(src->biHeight);
     const ULONGLONG total = static_cast<ULONGLONG>(height) * dstRow + kDIBHeaderAndTable;
     auto* dst = total > 0xFFFFFFFFull

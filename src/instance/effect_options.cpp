@@ -15,11 +15,7 @@ constexpr int kRenderEntryNameSize = 260;
 // The cached module for this effect number, loading (and caching) it when
 // the cache holds another effect or nothing.  Null when it cannot be loaded.
 HMODULE CachedEffectModule(const GETEFF& inst) {
-    if (g_nRenderCacheEffect != inst.nEffectNo) {
-        if (g_hRenderCacheModule) FreeLibrary(g_hRenderCacheModule);
-        g_nRenderCacheEffect = -1;
-        g_hRenderCacheModule = nullptr;
-    }
+    if (g_nRenderCacheEffect != inst.nEffectNo) ReleaseRenderCacheModule();
     if (!g_hRenderCacheModule) {
         HMODULE h = LoadEffectModule(g_szEffectFolderBare, inst.szFileName);
         if (!h) return nullptr;

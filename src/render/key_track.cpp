@@ -21,10 +21,15 @@ DWORD ScaledPosition(DWORD i, DWORD nKeys, DWORD position, DWORD oldFrames, DWOR
     return scaled < n - 1 ? static_cast<DWORD>(scaled) : n - 1;
 }
 
+// Whether key i is the first of a run of keys on one position.
+bool StartsRun(const TRACKKEY* keys, DWORD i) {
+    return i == 0 || keys[i].nFrame != keys[i - 1].nFrame;
+}
+
 DWORD CountRuns(const TRACKKEY* keys, DWORD nKeys) {
     DWORD runs = 0;
     for (DWORD i = 0; i < nKeys; ++i)
-        if (i == 0 || keys[i].nFrame != keys[i - 1].nFrame) ++runs;
+        if (StartsRun(keys, i)) ++runs;
     return runs;
 }
 
@@ -41,13 +46,10 @@ HGLOBAL BuildMergedBlock(const TRACKKEY* keys, DWORD nKeys, DWORD runs) {
         GlobalFree(h);
         return nullptr;
     }
-    if (runs == 1) {
-        out[0] = keys[0];
-    } else {
-        DWORD k = 0;
-        for (DWORD i = 0; i < nKeys; ++i)
-            if (i == 0 || keys[i].nFrame != keys[i - 1].nFrame) out[k++] = keys[i];
-    }
+    // A single run gives its first key here and its last key below.
+    DWORD k = 0;
+    for (DWORD i = 0; i < nKeys; ++i)
+        if (StartsRun(keys, i)) out[k++] = keys[i];
     out[nMerged - 1] = keys[nKeys - 1];
     return h;
 }
