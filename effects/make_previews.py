@@ -1,22 +1,30 @@
 #!/usr/bin/env python3
-"""Draws bitmap 104 of each shipped transition module: a small 24-bit BMP
-showing the transition between two scenes (A: green hills under a blue sky,
-B: a sunset over the sea).  Run it after changing a picture and commit the
-BMP files; the build only compiles them in.
+"""Bitmap 104 of every shipped transition module, made from the module's own
+output, so the gallery never shows what a module does not do.
+
+Draws the two preview scenes (A: green hills under a blue sky, B: a sunset
+over the sea) into effects/previews/, then runs the preview tool of the test
+build, which renders each module with an instance's default parameters on
+the two scenes at the progress its test entry names (0.5 unless said) and
+writes effects/<folder>/preview.bmp.  The effect tests check that every
+module's bitmap 104 is exactly that rendering.
+
+    ./scripts/build.sh && python3 effects/make_previews.py && ./scripts/build.sh
+
+Commit the pictures; the build only compiles them in.  --scenes-only draws
+the scenes and stops.
 """
 import math
 import os
+import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.join(HERE, "..")
+sys.path.insert(0, os.path.join(TOP, "scripts"))
 from bmp24 import mix, write_bmp24  # noqa: E402
 
 W, H = 96, 72
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def write_bmp(path, pixel):
-    write_bmp24(path, W, H, pixel)
 
 
 def scene_a(x, y):
@@ -39,24 +47,22 @@ def scene_b(x, y):
     return mix((120, 40, 110), (250, 140, 60), y / horizon)
 
 
-def dissolve(x, y):
-    # The two scenes blended, A on the left giving way to B on the right.
-    return mix(scene_a(x, y), scene_b(x, y), x / (W - 1))
-
-
-def wipe(x, y):
-    # B uncovered on the left, a bright edge, and an arrow along its travel.
-    edge = W // 2
-    if abs(x - edge) < 1:
-        return (255, 255, 255)
-    cy = H // 2
-    if edge + 3 <= x < edge + 10 and abs(y - cy) <= 1:
-        return (255, 255, 255)                      # shaft
-    if edge + 10 <= x <= edge + 16 and abs(y - cy) <= edge + 16 - x:
-        return (255, 255, 255)                      # head
-    return scene_b(x, y) if x < edge else scene_a(x, y)
+def main():
+    scenes = os.path.join(HERE, "previews")
+    os.makedirs(scenes, exist_ok=True)
+    write_bmp24(os.path.join(scenes, "scene_a.bmp"), W, H, scene_a)
+    write_bmp24(os.path.join(scenes, "scene_b.bmp"), W, H, scene_b)
+    if "--scenes-only" in sys.argv:
+        return 0
+    tool_dir = os.path.join(TOP, "build", "tests", "effect_tests")
+    tool = os.path.join(tool_dir, "preview_tool.exe")
+    if not os.path.exists(tool):
+        print("build first: %s is missing" % tool, file=sys.stderr)
+        return 1
+    wine_run = os.path.join(TOP, "cmake", "wine-run.sh")
+    to_windows = lambda p: "Z:" + os.path.abspath(p).replace("/", "\\")
+    return subprocess.call([wine_run, tool, to_windows(scenes), to_windows(HERE)], cwd=tool_dir)
 
 
 if __name__ == "__main__":
-    write_bmp(os.path.join(HERE, "dissolve", "preview.bmp"), dissolve)
-    write_bmp(os.path.join(HERE, "wipe", "preview.bmp"), wipe)
+    sys.exit(main())

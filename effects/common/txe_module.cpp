@@ -1,8 +1,12 @@
 #include "txe_module.h"
+#include "txe_kernels.h"
 
 // The modules are linked without the runtime's start-up code, so that a
-// catalog scan loads them cheaply: nothing to set up at attach.
-extern "C" BOOL WINAPI TxeEntry(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+// catalog scan loads them cheaply: at attach only the kernel level is chosen.
+extern "C" BOOL WINAPI TxeEntry(HINSTANCE, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) TxeChooseKernels();
+    return TRUE;
+}
 
 namespace {
 

@@ -5,11 +5,13 @@
 //             dwDefaultParam0), 1 right to left, 2 top to bottom, 3 bottom to
 //             top; any other value acts as 0.
 //   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge (the
-//             instance default); values above 65535 act as 65535.
-// The travel of the edge is stretched by the softness (edge position =
-// progress x (extent + softness)), so progress 0 shows exactly source 1 and
-// progress 1 exactly source 2 however soft the edge is.  "Top" is the top of
+//             instance default) anti-aliased over its pixel; values above
+//             65535 act as 65535.
+// The edge follows the sweep rule of txe_edge.h: its travel is stretched by
+// the softness, so progress 0 shows exactly source 1 and progress 1 exactly
+// source 2 however soft the edge is.  "Top" is the top of
 // the picture, the last row in memory of the bottom-up images.
+#include "txe_edge.h"
 #include "txe_module.h"
 
 namespace {
@@ -29,38 +31,19 @@ const TxeDescription kWipe = {
 
 enum WipeDirection : DWORD { kLeftToRight = 0, kRightToLeft = 1, kTopToBottom = 2, kBottomToTop = 3 };
 
-constexpr long long kOne = 65536;   // fixed point: 1/65536 pixel
-constexpr DWORD kMaxSoftness = 65535;
-
-long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-long long ceilDiv(long long a, long long b) { return -floorDiv(-a, b); }
-
-LONG clampTo(long long v, LONG extent) { return v < 0 ? 0 : v > extent ? extent : (LONG)v; }
-
-// Weights of source 2 along the axis of travel; u counts pixels from the side
-// where source 2 enters.  Source 2 covers pixel u by the distance of the
-// pixel's centre behind the edge, over the softness.
+// The weights along the axis of travel; u counts pixels from the side where
+// source 2 enters, and pixel u's distance is that of its centre.
 struct EdgeProfile {
-    long long edge;    // edge position - 0.5, fixed point: num(u) = edge - u * kOne
-    long long soft;    // softness, fixed point; 0 for a hard edge
+    TxeRamp ramp;
     LONG fullEnd;      // u < fullEnd: weight 256
-    LONG zeroStart;    // u >= zeroStart: weight 0; between the two, a ramp
+    LONG zeroStart;    // u >= zeroStart: weight 0; between the two, the ramp
 
-    EdgeProfile(float progress, LONG extent, DWORD softness) {
-        const long long s = softness > kMaxSoftness ? kMaxSoftness : softness;
-        const double pos = (double)progress * (double)(extent + s);
-        edge = (long long)(pos * (double)kOne + 0.5) - kOne / 2;
-        soft = s * kOne;
-        zeroStart = clampTo(ceilDiv(edge, kOne), extent);
-        fullEnd = s ? clampTo(floorDiv(edge - soft, kOne) + 1, extent) : zeroStart;
-    }
+    EdgeProfile(float progress, LONG extent, DWORD softness)
+        : ramp(progress, TxeCentreQ8(0), TxeCentreQ8(extent - 1), softness),
+          fullEnd(TxeFirstCentreFrom(ramp.fullBelow(), extent)),
+          zeroStart(TxeFirstCentreFrom(ramp.zeroFrom(), extent)) {}
 
-    unsigned weightAt(LONG u) const {
-        const long long num = edge - (long long)u * kOne;
-        if (num <= 0) return 0;
-        if (num >= soft) return 256;   // also every covered pixel of a hard edge
-        return (unsigned)((num * 256 + soft / 2) / soft);
-    }
+    unsigned weightAt(LONG u) const { return ramp.weight(TxeCentreQ8(u)); }
 };
 
 // Left/right wipes: the weight depends on the column only.  Columns fully of

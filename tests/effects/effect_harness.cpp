@@ -1,5 +1,6 @@
 #include "effect_harness.h"
 #include <stdio.h>
+#include <string.h>
 #include "test_support.h"
 
 namespace fxtest {
@@ -55,8 +56,15 @@ Module::~Module() {
     if (module_) FreeLibrary(module_);
 }
 
+std::string Describe(const Params& p) {
+    char text[128];
+    snprintf(text, sizeof text, "dwParam0 %lu, dwParam1 0x%lX, dwParam2 %lu, fParam1 %g, fParam2 %g",
+             p.dwParam0, p.dwParam1, p.dwParam2, p.fParam1, p.fParam2);
+    return text;
+}
+
 VXAPPLYPARAM MakeBlock(Image& target, Image& a, Image& b, float progress, const Params& params,
-                       const Tile& tile) {
+                       const Tile& tile, const BYTE* mask) {
     VXAPPLYPARAM p{};
     p.pTargetHeader = &target.header;
     p.pTargetBits = target.bits.data();
@@ -65,9 +73,14 @@ VXAPPLYPARAM MakeBlock(Image& target, Image& a, Image& b, float progress, const 
     p.pSrc2Header = &b.header;
     p.pSrc2Bits = b.bits.data();
     p.dwParam0 = params.dwParam0;
-    p.dwParam1 = 0xFF00;   // an instance's default
+    p.dwParam1 = params.dwParam1;
     p.dwParam2 = params.dwParam2;
-    p.fParam1 = p.fParam2 = 0.5f;
+    p.fParam1 = params.fParam1;
+    p.fParam2 = params.fParam2;
+    if (mask) {
+        p.pMaskBits = const_cast<BYTE*>(mask);
+        p.dwFlags |= TXE_EF_MASK;
+    }
     p.fProgress = progress;
     p.nTileX = tile.x;
     p.nTileY = tile.y;
@@ -76,18 +89,70 @@ VXAPPLYPARAM MakeBlock(Image& target, Image& a, Image& b, float progress, const 
     return p;
 }
 
-int RenderTiled(const Module& m, Image& target, Image& a, Image& b, float progress,
-                const Params& params, int columns, int rows) {
-    const float cw = (float)target.width() / columns, rh = (float)target.height() / rows;
+std::vector<Tile> TileGrid(LONG width, LONG height, int columns, int rows) {
+    std::vector<Tile> tiles;
+    const float cw = (float)width / columns, rh = (float)height / rows;
     for (int i = 1; i <= columns; ++i)
         for (int j = 1; j <= rows; ++j) {
             LONG x0 = (LONG)((i - 1) * cw + 0.5f), x1 = (LONG)(i * cw + 0.5f);
             LONG y0 = (LONG)((j - 1) * rh + 0.5f), y1 = (LONG)(j * rh + 0.5f);
-            VXAPPLYPARAM p = MakeBlock(target, a, b, progress, params, {x0, y0, x1 - x0, y1 - y0});
-            int r = m.render(TXE_CMD_RENDER, &p);
-            if (r < 0) return r;
+            tiles.push_back({x0, y0, x1 - x0, y1 - y0});
         }
+    return tiles;
+}
+
+int RenderTiled(const Module& m, Image& target, Image& a, Image& b, float progress,
+                const Params& params, int columns, int rows, const BYTE* mask) {
+    for (const Tile& tile : TileGrid(target.width(), target.height(), columns, rows)) {
+        VXAPPLYPARAM p = MakeBlock(target, a, b, progress, params, tile, mask);
+        int r = m.render(TXE_CMD_RENDER, &p);
+        if (r < 0) return r;
+    }
     return 1;
+}
+
+std::vector<BYTE> TestMask(LONG width, LONG height) {
+    const size_t stride = ((size_t)width + 3) & ~(size_t)3;
+    std::vector<BYTE> mask(stride * (size_t)height, 0);
+    for (LONG y = 0; y < height; ++y)
+        for (LONG x = 0; x < width; ++x) {
+            long v = (long)(x * 255 / (width > 1 ? width - 1 : 1) + y * 3 + (x * 7 % 5)) % 256;
+            mask[(size_t)y * stride + (size_t)x] = (BYTE)v;
+        }
+    mask[0] = 0;
+    if (width > 1) mask[1] = 255;
+    return mask;
+}
+
+bool ReadBmp24(const std::string& path, Image& image) {
+    std::vector<unsigned char> file = zfctest::ReadBytes(path);
+    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return false;
+    BITMAPINFOHEADER h;
+    memcpy(&h, &file[14], sizeof h);
+    DWORD offset;
+    memcpy(&offset, &file[10], sizeof offset);
+    if (h.biBitCount != 24 || h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > 4096 ||
+        h.biHeight > 4096)
+        return false;
+    Image im(h.biWidth, h.biHeight);
+    if (offset > file.size() || file.size() - offset < im.bits.size()) return false;
+    memcpy(im.bits.data(), &file[offset], im.bits.size());
+    image = std::move(im);
+    return true;
+}
+
+bool WriteBmp24(const std::string& path, const Image& image) {
+    std::vector<unsigned char> file(54 + image.bits.size(), 0);
+    const DWORD size = (DWORD)file.size(), offset = 54;
+    file[0] = 'B';
+    file[1] = 'M';
+    memcpy(&file[2], &size, 4);
+    memcpy(&file[10], &offset, 4);
+    BITMAPINFOHEADER h = image.header;
+    h.biXPelsPerMeter = h.biYPelsPerMeter = 2835;
+    memcpy(&file[14], &h, sizeof h);
+    memcpy(&file[54], image.bits.data(), image.bits.size());
+    return zfctest::WriteBytes(path, file.data(), file.size());
 }
 
 bool SamePixels(const Image& x, const Image& y, std::string* where) {

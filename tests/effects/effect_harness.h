@@ -45,25 +45,46 @@ private:
     TXE_RENDER_ENTRY render_ = nullptr;
 };
 
-// The instance parameters a render block carries.
+// The instance parameters a render block carries; the defaults are a new
+// instance's (dwParam1 0xFF00, fParam1 = fParam2 = 0.5).
 struct Params {
     DWORD dwParam0 = 0;
     DWORD dwParam2 = 0;
+    DWORD dwParam1 = 0xFF00;
+    float fParam1 = 0.5f;
+    float fParam2 = 0.5f;
 };
+
+// "dwParam0 3, dwParam1 ..., ..." for failure messages.
+std::string Describe(const Params& p);
 
 struct Tile {
     LONG x, y, width, height;
 };
 
-// A block for one tile of target <- (a, b) at `progress`.
+// A block for one tile of target <- (a, b) at `progress`.  `mask` (8-bit
+// rows of the target's size) goes to pMaskBits and sets flag 0x04.
 VXAPPLYPARAM MakeBlock(Image& target, Image& a, Image& b, float progress, const Params& params,
-                       const Tile& tile);
+                       const Tile& tile, const BYTE* mask = nullptr);
+
+// The tiles of a columns x rows grid, laid out as the manager lays them out
+// (columns outer, rounded float extents).
+std::vector<Tile> TileGrid(LONG width, LONG height, int columns, int rows);
 
 // Renders the whole frame in columns x rows tiles, laid out as the manager
 // lays them out (columns outer, rounded float extents).  Returns the first
 // negative result, else 1.
 int RenderTiled(const Module& m, Image& target, Image& a, Image& b, float progress,
-                const Params& params, int columns, int rows);
+                const Params& params, int columns, int rows, const BYTE* mask = nullptr);
+
+// An 8-bit mask of the frame's size (rows padded to 4): a diagonal ramp with
+// a ripple, so every grey level and both ends occur.
+std::vector<BYTE> TestMask(LONG width, LONG height);
+
+// 24-bit BMP files (bottom-up, 54-byte header).  Read: false when the file
+// is missing or not such a BMP.
+bool ReadBmp24(const std::string& path, Image& image);
+bool WriteBmp24(const std::string& path, const Image& image);
 
 // Pixel bytes only (no padding) compared; the first differing pixel in `where`.
 bool SamePixels(const Image& x, const Image& y, std::string* where = nullptr);

@@ -3,37 +3,13 @@
 // exact first and last frames, and tiles that add up to the whole frame.
 #include <gtest/gtest.h>
 #include <string.h>
-#include "effect_harness.h"
+#include "module_registry.h"
 
 using namespace fxtest;
 
 namespace {
 
-struct ShippedModule {
-    const char* file;
-    const char* group;
-    const char* title;
-    LONG type;
-    std::vector<Params> settings;   // instance parameters worth rendering with
-};
-
-std::vector<Params> wipeSettings() {
-    std::vector<Params> all;
-    for (DWORD direction : {0u, 1u, 2u, 3u})
-        for (DWORD softness : {0u, 5u, 400u}) all.push_back({direction, softness});
-    return all;
-}
-
-const ShippedModule kModules[] = {
-    {"DISSOLVE.TXE", "Dissolves", "Cross Dissolve", 1, {{0, 0}}},
-    {"WIPE.TXE", "Wipes", "Wipe", 2, wipeSettings()},
-};
-
-std::string describe(const Params& p) {
-    return "dwParam0 " + std::to_string(p.dwParam0) + ", dwParam2 " + std::to_string(p.dwParam2);
-}
-
-class ShippedModuleTest : public ::testing::TestWithParam<ShippedModule> {
+class ShippedModuleTest : public ::testing::TestWithParam<ModuleSpec> {
 protected:
     void SetUp() override {
         module_ = std::make_unique<Module>(GetParam().file);
@@ -81,8 +57,9 @@ TEST_P(ShippedModuleTest, AnswersTheFillingProtocol) {
     EXPECT_STREQ(GetParam().title, slot.szTitle);
     EXPECT_GT(strlen(slot.szDescription), 0u);
     EXPECT_EQ(GetParam().type, slot.nTEType);
-    // Neither module has option data, a mask or a hardware effect.
-    EXPECT_EQ(0u, slot.dwEffectFlags);
+    // No shipped module has option data or a hardware effect; the mask flag
+    // is the module's own.
+    EXPECT_EQ(GetParam().effectFlags, slot.dwEffectFlags);
     EXPECT_EQ(0u, slot.cbOptionData);
     EXPECT_EQ(0u, slot.dwHWEffect);
     // The title survives whole into an instance (19 characters) and a gallery
@@ -157,14 +134,14 @@ TEST_P(ShippedModuleTest, FirstAndLastFramesAreTheSourcesExactly) {
         float progress;
         const Image* expected;
     } ends[] = {{0.0f, &a}, {1.0f, &b}, {-0.5f, &a}, {1.5f, &b}};
-    for (const Params& params : GetParam().settings)
+    for (const Params& params : GetParam().variants)
         for (const auto& end : ends) {
             Image t(37, 23);
             VXAPPLYPARAM p = MakeBlock(t, a, b, end.progress, params, {0, 0, 37, 23});
             ASSERT_EQ(1, m().render(TXE_CMD_RENDER, &p));
             std::string where;
             EXPECT_TRUE(SamePixels(*end.expected, t, &where))
-                << describe(params) << ", progress " << end.progress << ": " << where;
+                << Describe(params) << ", progress " << end.progress << ": " << where;
         }
 }
 
@@ -174,7 +151,7 @@ TEST_P(ShippedModuleTest, TilesTogetherGiveTheWholeFrame) {
     const LONG W = 101, H = 47;
     Image a = PatternA(W, H), b = PatternB(W, H);
     const int grids[][2] = {{3, 2}, {4, 3}, {10, 4}};
-    for (const Params& params : GetParam().settings)
+    for (const Params& params : GetParam().variants)
         for (float progress : {0.13f, 0.5f, 0.77f}) {
             Image whole(W, H);
             ASSERT_EQ(1, RenderTiled(m(), whole, a, b, progress, params, 1, 1));
@@ -183,7 +160,7 @@ TEST_P(ShippedModuleTest, TilesTogetherGiveTheWholeFrame) {
                 ASSERT_EQ(1, RenderTiled(m(), tiled, a, b, progress, params, grid[0], grid[1]));
                 std::string where;
                 EXPECT_TRUE(SamePixels(whole, tiled, &where))
-                    << describe(params) << ", progress " << progress << ", " << grid[0] << "x"
+                    << Describe(params) << ", progress " << progress << ", " << grid[0] << "x"
                     << grid[1] << " tiles: " << where;
                 // The padding at the end of each row is the module's to leave alone.
                 EXPECT_EQ(0xEE, tiled.bits[tiled.stride() - 1]);
@@ -207,7 +184,7 @@ TEST_P(ShippedModuleTest, WritesOnlyInsideItsTile) {
         {{0, 0, 0, 10}, 0, 0, 0, 0},     // empty
         {{0, 0, -4, 10}, 0, 0, 0, 0},    // negative width
     };
-    for (const Params& params : GetParam().settings)
+    for (const Params& params : GetParam().variants)
         for (const auto& c : cases) {
             Image whole(W, H), t(W, H);
             RenderTiled(m(), whole, a, b, 0.4f, params, 1, 1);
@@ -220,7 +197,7 @@ TEST_P(ShippedModuleTest, WritesOnlyInsideItsTile) {
                     const BYTE* want = inside ? whole.at(x, y) : nullptr;
                     for (int ch = 0; ch < 3; ++ch)
                         ASSERT_EQ(want ? want[ch] : 0xEE, got[ch])
-                            << describe(params) << ", tile (" << c.tile.x << ", " << c.tile.y
+                            << Describe(params) << ", tile (" << c.tile.x << ", " << c.tile.y
                             << ", " << c.tile.width << ", " << c.tile.height << ") pixel (" << x
                             << ", " << y << ")";
                 }
@@ -231,19 +208,19 @@ TEST_P(ShippedModuleTest, WritesOnlyInsideItsTile) {
 TEST_P(ShippedModuleTest, RendersInPlaceOverASource) {
     const LONG W = 30, H = 9;
     Image a = PatternA(W, H), b = PatternB(W, H);
-    for (const Params& params : GetParam().settings) {
+    for (const Params& params : GetParam().variants) {
         Image expected(W, H);
         RenderTiled(m(), expected, a, b, 0.6f, params, 1, 1);
         Image inPlace = a;
         VXAPPLYPARAM p = MakeBlock(inPlace, inPlace, b, 0.6f, params, {0, 0, W, H});
         ASSERT_EQ(1, m().render(TXE_CMD_RENDER, &p));
         std::string where;
-        EXPECT_TRUE(SamePixels(expected, inPlace, &where)) << describe(params) << ": " << where;
+        EXPECT_TRUE(SamePixels(expected, inPlace, &where)) << Describe(params) << ": " << where;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedModuleTest, ::testing::ValuesIn(kModules),
-                         [](const ::testing::TestParamInfo<ShippedModule>& info) {
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedModuleTest, ::testing::ValuesIn(ShippedModules()),
+                         [](const ::testing::TestParamInfo<ModuleSpec>& info) {
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));
                          });

@@ -1,0 +1,27 @@
+#include "txe_edge.h"
+
+int64_t TxeTravel(float progress, int64_t span) {
+    // progress is already clamped to 0..1; double keeps every q8 step exact.
+    return (int64_t)((double)progress * (double)span + 0.5);
+}
+
+TxeRamp::TxeRamp(float progress, TxeQ8 dmin, TxeQ8 dmax, DWORD softness) {
+    const DWORD s = softness > kTxeMaxSoftness ? kTxeMaxSoftness : softness;
+    width_ = s ? (int32_t)s * kTxeQ8One : kTxeQ8One;
+    const int64_t span = (int64_t)dmax - dmin + width_;
+    front_ = (int64_t)dmin + TxeTravel(progress, span > 0 ? span : 0);
+    inverse_ = ((uint64_t)1 << 40) / (uint64_t)width_;
+}
+
+TxeStep::TxeStep(float progress, TxeQ8 dmin, TxeQ8 dmax) {
+    // Past dmax by one 256th at progress 1, so the farthest centre is covered.
+    const int64_t span = (int64_t)dmax - dmin + 1;
+    front_ = (int64_t)dmin + TxeTravel(progress, span > 0 ? span : 0);
+}
+
+LONG TxeFirstCentreFrom(int64_t d, LONG extent) {
+    // centre(i) = 256 i + 128 >= d  <=>  i >= ceil((d - 128) / 256)
+    const int64_t num = d - kTxeQ8One / 2;
+    const int64_t i = num <= 0 ? 0 : (num + kTxeQ8One - 1) / kTxeQ8One;
+    return i > extent ? extent : (LONG)i;
+}

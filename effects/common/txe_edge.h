@@ -1,0 +1,73 @@
+// Edges that sweep across the frame: the one rule every wipe and shape uses
+// for where source 2 has got to, with anti-aliased hard edges and soft edges
+// that keep both ends of the transition exact.
+//
+// A module measures, for every pixel centre, a distance along the sweep (the
+// column for a left-to-right wipe, the radius for an iris, ...) in 1/256
+// pixel.  The front of source 2 travels from the smallest distance of any
+// pixel centre (dmin) at progress 0 to past the largest (dmax) at progress 1:
+//
+//     front  = dmin + progress x (dmax - dmin + width)
+//     weight = (front - distance) / width, clamped to 0..1, in 256ths
+//
+// so at progress 0 no pixel has any of source 2 and at 1 every pixel is all
+// source 2, however soft the edge.  A soft edge of s pixels has width s; a
+// hard edge has width 1 pixel, which makes the weight the share of the edge
+// pixel that the front covers (for an edge along the pixel grid, exactly its
+// coverage), so slow wipes show no stair-steps.  TxeStep is the edge without
+// anti-aliasing, for the variants that must stay on whole pixels.
+#pragma once
+#include <windows.h>
+#include <stdint.h>
+
+// Distances and widths in 1/256 pixel.
+typedef int32_t TxeQ8;
+constexpr TxeQ8 kTxeQ8One = 256;
+
+// Pixel index -> distance of its centre.
+inline TxeQ8 TxeCentreQ8(LONG i) { return (TxeQ8)i * kTxeQ8One + kTxeQ8One / 2; }
+
+// The widest soft edge, in pixels; wider requests act as this.
+constexpr DWORD kTxeMaxSoftness = 65535;
+
+class TxeRamp {
+public:
+    // softness: soft edge width in pixels, 0 for an anti-aliased hard edge.
+    TxeRamp(float progress, TxeQ8 dmin, TxeQ8 dmax, DWORD softness);
+
+    // Weight of source 2, 0..256, at a distance.
+    unsigned weight(TxeQ8 distance) const {
+        const int64_t num = (int64_t)front_ - distance;
+        if (num <= 0) return 0;
+        if (num >= width_) return 256;
+        return (unsigned)(((uint64_t)num * inverse_ + 0x80000000u) >> 32);
+    }
+
+    // Distances below fullBelow() weigh 256, from zeroFrom() on 0.
+    int64_t fullBelow() const { return (int64_t)front_ - width_ + 1; }
+    int64_t zeroFrom() const { return front_; }
+    int64_t front() const { return front_; }
+    int32_t width() const { return width_; }
+
+private:
+    int64_t front_;
+    int32_t width_;
+    uint64_t inverse_;   // 2^40 / width: weight = num x inverse / 2^32
+};
+
+// A hard edge on whole pixels: 256 where the front has passed the pixel
+// centre, 0 elsewhere; exact at both ends.
+class TxeStep {
+public:
+    TxeStep(float progress, TxeQ8 dmin, TxeQ8 dmax);
+    unsigned weight(TxeQ8 distance) const { return distance < front_ ? 256u : 0u; }
+private:
+    int64_t front_;
+};
+
+// The first pixel index i in 0..extent whose centre distance is at least d
+// (extent when there is none).
+LONG TxeFirstCentreFrom(int64_t d, LONG extent);
+
+// progress x span, rounded to the nearest 1/256 pixel (span >= 0).
+int64_t TxeTravel(float progress, int64_t span);

@@ -1,0 +1,60 @@
+// The table of shipped transition modules that the harness runs over: what
+// each must say about itself and every variant (set of instance parameters)
+// it is shipped for.  A group of modules adds its entries in a file of its
+// own under variants/ (see variants/dissolves.cpp):
+//
+//     static fxtest::RegisterModule entry({"DISSOLVE.TXE", "Dissolves",
+//         "Cross Dissolve", 1, 0, {{}, {1}, {2}}});
+#pragma once
+#include <windows.h>
+#include <ostream>
+#include <vector>
+#include "effect_harness.h"
+
+namespace fxtest {
+
+// What a module does that limits the checks it can pass.
+enum ModuleTraits : unsigned {
+    // Reads pixels of the sources outside the pixel it writes (a slide, a
+    // blur, a zoom).  Rendering in place over a source is exact as one tile;
+    // across tiles a tile may need source pixels that an earlier tile of the
+    // same frame has already overwritten, so in place is not checked there.
+    kReadsNeighbours = 1u << 0,
+};
+
+struct ModuleSpec {
+    const char* file;          // upper-case 8.3 name in EFFECTS
+    const char* group;         // szGroupName (the gallery folder)
+    const char* title;         // szTitle
+    LONG type;                 // nTEType
+    DWORD effectFlags;         // dwEffectFlags (TXE_EF_MASK for a mask transition)
+    std::vector<Params> variants;   // every variant worth rendering; the first is the default
+    unsigned traits = 0;
+    float previewProgress = 0.5f;   // where bitmap 104 shows the transition
+};
+
+// gtest names a failing module by its file.
+inline void PrintTo(const ModuleSpec& spec, std::ostream* os) { *os << spec.file; }
+
+// Every registered module, sorted by file name.
+const std::vector<ModuleSpec>& ShippedModules();
+
+// Adds a module at program start.
+struct RegisterModule {
+    explicit RegisterModule(ModuleSpec spec);
+};
+
+// The mask a mask module is rendered with in the harness (TestMask), or
+// nothing for the other modules.
+std::vector<BYTE> MaskFor(const ModuleSpec& spec, LONG width, LONG height);
+
+// dwDefaultParam0 of the module's descriptor and the rest of a new instance:
+// the parameters bitmap 104 is rendered with.
+Params InstanceDefaults(const Module& m);
+
+// Renders the module's bitmap 104: the preview scenes at the spec's preview
+// progress with the instance defaults.  False when the render fails.
+bool RenderPreview(const ModuleSpec& spec, const Module& m, Image& sceneA, Image& sceneB,
+                   Image& out);
+
+}  // namespace fxtest
