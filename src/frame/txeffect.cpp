@@ -6,6 +6,7 @@
 #include "catalog/effect_table.h"
 #include "image/default_dibs.h"
 #include "image/dib.h"
+#include "image/mask_cache.h"
 
 FW_IMPLEMENT_DYNCREATE(CzTxEffect, CObject)
 
@@ -22,6 +23,7 @@ CzTxEffect::CzTxEffect() : m_nModules(0) {
 CzTxEffect::~CzTxEffect() {
     zfc::ReleaseEffectTable();
     zfc::ReleaseLuminanceTables();
+    zfc::ReleaseMaskCache();
     zfc::ReleaseDefaultDIBs(kDestructorReleaseOrder,
                             sizeof kDestructorReleaseOrder / sizeof kDestructorReleaseOrder[0]);
     for (LONG i = 0; i < m_nModules; ++i) FreeLibrary(m_hModules[i]);

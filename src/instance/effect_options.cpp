@@ -5,34 +5,18 @@
 #include "frame/resource_module.h"
 #include "frame/scoped_module.h"
 #include "image/preview_dibs.h"
+#include "render/render_module.h"
 
 namespace zfc {
-
 namespace {
-
 constexpr int kRenderEntryNameSize = 260;
-
-// The cached module for this effect number, loading (and caching) it when
-// the cache holds another effect or nothing.  Null when it cannot be loaded.
-HMODULE CachedEffectModule(const GETEFF& inst) {
-    if (g_nRenderCacheEffect != inst.nEffectNo) ReleaseRenderCacheModule();
-    if (!g_hRenderCacheModule) {
-        HMODULE h = LoadEffectModule(g_szEffectFolderBare, inst.szFileName);
-        if (!h) return nullptr;
-        g_nRenderCacheEffect = inst.nEffectNo;
-        g_hRenderCacheModule = h;
-    }
-    return g_hRenderCacheModule;
-}
-
 }  // namespace
-
 }  // namespace zfc
 
 using namespace zfc;
 
 int CzTxEffect::vxOptionDB(GETEFF* pEff, OPTIONDATA* pOption) {
-    HMODULE module = CachedEffectModule(*pEff);
+    HMODULE module = RenderCacheModule(pEff->nEffectNo, pEff->szFileName);
     if (!module) return 0;
     char entryName[kRenderEntryNameSize];
     LoadResString(IDS_ENTRY_RENDER, entryName, sizeof entryName);

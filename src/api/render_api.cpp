@@ -1,0 +1,79 @@
+// The editor's render calls: apply begin, frame apply, apply end, the mask
+// look-up, and the three plain exports that lead to the overloads without
+// VXAPPLYEXTRA.  Each forwards to the render or image subsystem.
+#include "zfctxeff.h"
+#include "image/mask_cache.h"
+#include "render/apply_state.h"
+#include "render/frame_apply.h"
+
+using namespace zfc;
+
+namespace {
+
+FrameCall MakeCall(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
+                   BITMAPINFOHEADER* pSrc1Header, void* pSrc1Bits,
+                   BITMAPINFOHEADER* pSrc2Header, void* pSrc2Bits, unsigned long nFrames,
+                   unsigned long nFrame, int nHostValue, unsigned long dwHostValue,
+                   unsigned long* pdwHostResult) {
+    return {hApply,   pTargetHeader, pTargetBits, pSrc1Header, pSrc1Bits,  pSrc2Header,
+            pSrc2Bits, nFrames,      nFrame,      nHostValue,  dwHostValue, pdwHostResult};
+}
+
+}  // namespace
+
+int CzTxEffect::vxApplyBegin(GETEFF* pEff, unsigned long nFrames) {
+    return ApplyBegin(pEff, nFrames, nullptr, kAreaApplyBegin);
+}
+
+int CzTxEffect::vxApplyBegin(GETEFF* pEff, unsigned long nFrames, VXAPPLYEXTRA* pExtra) {
+    return ApplyBegin(pEff, nFrames, pExtra, kAreaApplyExtra);
+}
+
+int CzTxEffect::vxApply(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
+                        BITMAPINFOHEADER* pSrc1Header, void* pSrc1Bits,
+                        BITMAPINFOHEADER* pSrc2Header, void* pSrc2Bits, unsigned long nFrames,
+                        unsigned long nFrame, int nHostValue, unsigned long dwHostValue,
+                        unsigned long* pdwHostResult) {
+    return ApplyFrame(MakeCall(hApply, pTargetHeader, pTargetBits, pSrc1Header, pSrc1Bits,
+                               pSrc2Header, pSrc2Bits, nFrames, nFrame, nHostValue, dwHostValue,
+                               pdwHostResult),
+                      false, kAreaApply);
+}
+
+// The VXAPPLYEXTRA given here is not read: the values given to
+// vxApplyBegin go to the module.
+int CzTxEffect::vxApply(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
+                        BITMAPINFOHEADER* pSrc1Header, void* pSrc1Bits,
+                        BITMAPINFOHEADER* pSrc2Header, void* pSrc2Bits, unsigned long nFrames,
+                        unsigned long nFrame, int nHostValue, unsigned long dwHostValue,
+                        unsigned long* pdwHostResult, VXAPPLYEXTRA*) {
+    return ApplyFrame(MakeCall(hApply, pTargetHeader, pTargetBits, pSrc1Header, pSrc1Bits,
+                               pSrc2Header, pSrc2Bits, nFrames, nFrame, nHostValue, dwHostValue,
+                               pdwHostResult),
+                      true, kAreaApplyExtra);
+}
+
+int CzTxEffect::vxApplyEnd(int hApply) { return ApplyEnd(hApply); }
+
+int CzTxEffect::vxApplyEnd(int hApply, VXAPPLYEXTRA*) { return ApplyEnd(hApply); }
+
+int CzTxEffect::vxGetMask(GETEFF* pEff, void** ppMask) { return GetMask(pEff, ppMask); }
+
+extern "C" {
+
+int vxApplyBegin(GETEFF* pEff, unsigned long nFrames) {
+    return CzTxEffect::vxApplyBegin(pEff, nFrames);
+}
+
+int vxApply(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
+            BITMAPINFOHEADER* pSrc1Header, void* pSrc1Bits, BITMAPINFOHEADER* pSrc2Header,
+            void* pSrc2Bits, unsigned long nFrames, unsigned long nFrame, int nHostValue,
+            unsigned long dwHostValue, unsigned long* pdwHostResult) {
+    return CzTxEffect::vxApply(hApply, pTargetHeader, pTargetBits, pSrc1Header, pSrc1Bits,
+                               pSrc2Header, pSrc2Bits, nFrames, nFrame, nHostValue, dwHostValue,
+                               pdwHostResult);
+}
+
+int vxApplyEnd(int hApply) { return CzTxEffect::vxApplyEnd(hApply); }
+
+}  // extern "C"

@@ -1,0 +1,72 @@
+// vxGetMask: which mask an instance gets.  File masks are read once per
+// path; a path that differs only in letter case is another path.
+#include "mask_cache.h"
+#include <string.h>
+#include "default_dibs.h"
+#include "frame/services.h"
+
+namespace zfc {
+
+namespace {
+
+constexpr DWORD kAreaMask = 20;
+constexpr DWORD kSiteBadSource = 1;
+constexpr DWORD kSiteNoDefaultMask = 2;   // after vxEnd or before vxInit
+constexpr DWORD kSiteBadPath = 3;         // null, or no NUL within the cached name's room
+
+constexpr DWORD kMaskFlag = 0x04;
+constexpr LONG kDefaultSource = -16;
+constexpr LONG kFileSource = 15;
+
+// The default mask with `result`.  Without a default mask a success would
+// hand the caller a null mask to dereference: that is a failure.
+int GiveDefault(void** out, int result) {
+    *out = g_pDefaultMask;
+    if (!g_pDefaultMask && result) {
+        ReportError(3000, 0, kAreaMask, kSiteNoDefaultMask);
+        return 0;
+    }
+    return result;
+}
+
+// A path that fits the cached name; null otherwise.  At most kMaskNameSize
+// bytes are read, so an unterminated path is not run past.
+const char* UsablePath(const void* data) {
+    const char* path = static_cast<const char*>(data);
+    if (!path || strnlen(path, kMaskNameSize) >= kMaskNameSize) return nullptr;
+    return path;
+}
+
+}  // namespace
+
+int GetMask(GETEFF* inst, void** out) {
+    if (!(inst->dwFlags & kMaskFlag)) {
+        *out = nullptr;
+        return 1;
+    }
+    if (inst->nMaskSource == 0 || inst->nMaskSource == kDefaultSource) {
+        inst->nMaskSource = kDefaultSource;
+        return GiveDefault(out, 1);
+    }
+    if (inst->nMaskSource != kFileSource) {
+        ReportError(3200, 2, kAreaMask, kSiteBadSource);
+        return GiveDefault(out, 0);
+    }
+    // A path of 260 bytes or more is refused rather than cut: a cut name
+    // would make two long paths one cache entry.  No system call opens it.
+    const char* path = UsablePath(inst->pData);
+    if (!path) {
+        ReportError(3200, 0, kAreaMask, kSiteBadPath);
+        return GiveDefault(out, 0);
+    }
+    if (g_maskCache.mask && lstrcmpA(g_maskCache.name, path) == 0) {
+        *out = g_maskCache.mask;
+        return 1;
+    }
+    BITMAPINFOHEADER* mask = LoadMaskFile(path);
+    if (!mask) return GiveDefault(out, 0);
+    *out = mask;
+    return 1;
+}
+
+}  // namespace zfc

@@ -1,0 +1,99 @@
+// The two ends of a render: the snapshot of the instance into a fresh apply
+// state, and its release.
+#include "apply_state.h"
+#include <float.h>
+#include "catalog/effect_table.h"
+#include "frame/services.h"
+#include "key_track.h"
+
+namespace zfc {
+
+namespace {
+
+constexpr DWORD kSiteNoElement = 1;
+constexpr DWORD kSiteNoLock = 2;
+constexpr DWORD kSiteNoEffect = 3;   // nEffectNo indexes no descriptor
+
+constexpr DWORD kOptionDataFlag = 0x100;
+constexpr LONG kMaskFromFile = 15;   // neither 0 nor -16: the path is in pData
+
+// The private data travels with the state only when the module reads it:
+// option data, or the path of a mask file.
+bool SharesPrivateData(const GETEFF& inst, const EFFDESC& desc) {
+    return (desc.dwEffectFlags & kOptionDataFlag) != 0 ||
+           (inst.nMaskSource != 0 && inst.nMaskSource != -16);
+}
+
+void FillImage(GETEFF& image, const GETEFF& inst, const EFFDESC& desc) {
+    image.nEffectNo = inst.nEffectNo;
+    // The names come from the editor's record and may lack their NUL:
+    // each is cut to its field.
+    CopyBoundedText(image.szBaseName, sizeof image.szBaseName, inst.szBaseName,
+                    sizeof inst.szBaseName);
+    CopyBoundedText(image.szFileName, sizeof image.szFileName, inst.szFileName,
+                    sizeof inst.szFileName);
+    CopyBoundedText(image.szTitle, sizeof image.szTitle, inst.szTitle, sizeof inst.szTitle);
+    image.nDirection = inst.nDirection;
+    image.nHostValue1 = inst.nHostValue1;
+    image.nHostValue2 = inst.nHostValue2;
+    image.nTilesX = inst.nTilesX;
+    image.nTilesY = inst.nTilesY;
+    image.dwParam1 = inst.dwParam1;
+    image.dwParam2 = inst.dwParam2;
+    image.dwDescValue1 = desc.dwDescValue1;
+    image.dwEffectFlags = desc.dwEffectFlags;
+    image.dwParam0 = inst.dwParam0;
+    image.dwFlags = inst.dwFlags;
+    image.nMaskSource = inst.nMaskSource;
+    image.dwDescValue2 = desc.dwDescValue2;
+    image.fParam1 = inst.fParam1;   // bit copies: a float assignment of a
+    image.fParam2 = inst.fParam2;   // signalling NaN would not be one
+    image.pKeyTrack = inst.pKeyTrack;
+    if (SharesPrivateData(inst, desc)) {
+        image.cbData = inst.cbData;
+        image.pData = inst.pData;
+    }
+}
+
+}  // namespace
+
+int ApplyBegin(GETEFF* inst, DWORD nFrames, const VXAPPLYEXTRA* extra, DWORD area) {
+    // Divisions by zero in the tile arithmetic give infinities, not traps,
+    // on the thread that renders.  The setting is left in place.
+    _control87(_MCW_EM, _MCW_EM);
+    DWORD handle = hpAlloc(kApplyPoolId);
+    if (static_cast<int>(handle) <= 0) {
+        ReportError(1001, 0, area, kSiteNoElement);
+        return 0;
+    }
+    auto* state = static_cast<APPLYSTATE*>(hpLock(handle));
+    if (!state) {
+        hpFree(handle);
+        ReportError(1001, 0, area, kSiteNoLock);
+        return 0;
+    }
+    EffectTableLock table;
+    const EFFDESC* desc = inst ? table.at(inst->nEffectNo) : nullptr;
+    if (!desc) {
+        // A released record (-1) or a number from another catalog: the
+        // descriptor look-up would read outside the table.
+        hpFree(handle);
+        ReportError(1000, 0, area, kSiteNoEffect);
+        return 0;
+    }
+    if (extra) {
+        state->dwExtra1 = extra->dwExtra1;
+        state->dwExtra2 = extra->dwExtra2;
+    }
+    RescaleKeyTrack(inst, nFrames);
+    FillImage(state->image, *inst, *desc);
+    hpUnlock(handle);
+    return static_cast<int>(handle);
+}
+
+int ApplyEnd(int handle) {
+    hpFree(static_cast<DWORD>(handle));
+    return 1;
+}
+
+}  // namespace zfc

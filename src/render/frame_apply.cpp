@@ -1,0 +1,160 @@
+// vxApply's work for one frame.  It reads only the apply state and what the
+// state borrows (key track, private data), never the effect table or the
+// editor's record.
+#include "frame_apply.h"
+#include <string.h>
+#include "apply_state.h"
+#include "catalog/effect_modules.h"
+#include "frame/resource_module.h"
+#include "frame/scoped_module.h"
+#include "frame/services.h"
+#include "frame_mask.h"
+#include "progress.h"
+#include "render_module.h"
+#include "tiles.h"
+
+namespace zfc {
+
+namespace {
+
+constexpr DWORD kSiteNoState = 1;
+constexpr DWORD kSiteBadTarget = 4;
+constexpr DWORD kSiteSrc1Depth = 5;
+constexpr DWORD kSiteSrc1Size = 6;
+constexpr DWORD kSiteSrc2Depth = 7;
+constexpr DWORD kSiteSrc2Size = 8;
+constexpr DWORD kSiteNoKeyTrack = 9;
+
+// The widest side an 8-bit mask header can carry (16-bit header fields).
+constexpr LONG kMaxTargetSide = 0xFFFF;
+
+// Keeps the apply state locked for the call.
+class StateLock {
+public:
+    explicit StateLock(int handle)
+        : handle_(static_cast<DWORD>(handle)), state_(static_cast<APPLYSTATE*>(hpLock(handle_))) {}
+    ~StateLock() { if (state_) hpUnlock(handle_); }
+    StateLock(const StateLock&) = delete;
+    StateLock& operator=(const StateLock&) = delete;
+    APPLYSTATE* get() const { return state_; }
+private:
+    DWORD handle_;
+    APPLYSTATE* state_;
+};
+
+// "MASK" exactly, as the first four characters of the base name.
+bool IsMaskTransition(const GETEFF& image) {
+    return strncmp(image.szBaseName, "MASK", 4) == 0;
+}
+
+// A target whose rows and tiles can be laid out: bottom-up, both sides 1 to
+// 65535.  A top-down (negative) height or a zero side would give tiles and
+// mask rows outside the image, and a side beyond 16 bits an undersized mask.
+bool IsUsableTarget(const BITMAPINFOHEADER* t, const void* bits) {
+    return t && bits && t->biWidth >= 1 && t->biWidth <= kMaxTargetSide && t->biHeight >= 1 &&
+           t->biHeight <= kMaxTargetSide;
+}
+
+// The first failed image check's site, or 0.
+DWORD FailedImageCheck(const FrameCall& c) {
+    const LONG w = c.target->biWidth, h = c.target->biHeight;
+    if (!c.src1 || !c.src1Bits || c.src1->biBitCount != 24) return kSiteSrc1Depth;
+    if (c.src1->biWidth != w || c.src1->biHeight != h) return kSiteSrc1Size;
+    if (!c.src2 || !c.src2Bits || c.src2->biBitCount != 24) return kSiteSrc2Depth;
+    if (c.src2->biWidth != w || c.src2->biHeight != h) return kSiteSrc2Size;
+    return 0;
+}
+
+void FillBlock(VXAPPLYPARAM& b, const FrameCall& c, const APPLYSTATE& s, bool extra) {
+    const GETEFF& image = s.image;
+    const bool reversed = image.nDirection != 0;
+    b.pTargetHeader = c.target;
+    b.pTargetBits = c.targetBits;
+    b.pSrc1Header = reversed ? c.src2 : c.src1;
+    b.pSrc1Bits = reversed ? c.src2Bits : c.src1Bits;
+    b.pSrc2Header = reversed ? c.src1 : c.src2;
+    b.pSrc2Bits = reversed ? c.src1Bits : c.src2Bits;
+    b.dwParam0 = image.dwParam0;
+    b.dwFlags = image.dwFlags;
+    b.dwParam1 = image.dwParam1;
+    b.dwParam2 = image.dwParam2;
+    b.fParam1 = image.fParam1;
+    b.fParam2 = image.fParam2;
+    b.pData = image.pData;
+    b.dwHostValue = c.hostValue2;
+    b.pHostResult = c.hostResult;
+    if (extra) {
+        b.dwExtra1 = s.dwExtra1;
+        b.dwExtra2 = s.dwExtra2;
+    }
+}
+
+// For a reversed transition the editor's result slot names the sources the
+// other way round.
+void SwapResult(DWORD* slot) {
+    if (*slot == 1) *slot = 2;
+    else if (*slot == 2) *slot = 1;
+}
+
+// One render entry call per tile, columns outer.  False when a call fails;
+// the tiles before it stay rendered.
+bool RenderTiles(TXE_RENDER_ENTRY entry, VXAPPLYPARAM& block, const FrameCall& c,
+                 const GETEFF& image) {
+    TileGrid grid(c.target->biWidth, c.target->biHeight, image.nTilesX, image.nTilesY);
+    const bool swap = image.nDirection != 0 && c.hostResult;
+    for (LONG i = 1; i <= grid.columns(); ++i) {
+        for (LONG j = 1; j <= grid.rows(); ++j) {
+            TileRect t = grid.at(i, j);
+            block.nTileX = t.x;
+            block.nTileY = t.y;
+            block.nTileWidth = t.width;
+            block.nTileHeight = t.height;
+            if (entry(TXE_CMD_RENDER, &block, c.hostValue) < 0) return false;
+            if (swap) SwapResult(c.hostResult);
+        }
+    }
+    return true;
+}
+
+int RenderFrame(const FrameCall& c, APPLYSTATE& s, bool extra, DWORD area) {
+    GETEFF& image = s.image;
+    if (!IsUsableTarget(c.target, c.targetBits)) {
+        ReportError(1000, 0, area, kSiteBadTarget);
+        return 0;
+    }
+    FrameMask mask;
+    const bool masked = IsMaskTransition(image);
+    if (masked && !mask.prepare(&image, c.target->biWidth, c.target->biHeight, area)) return 0;
+    if (DWORD site = FailedImageCheck(c)) {
+        ReportError(1000, 0, area, site);
+        return 0;
+    }
+    HMODULE module = RenderCacheModule(image.nEffectNo, image.szFileName);
+    if (!module) return 0;
+    auto entry = EntryAs<TXE_RENDER_ENTRY>(GetEffectEntry(module, IDS_ENTRY_RENDER));
+    if (!entry) return 0;   // the module stays cached
+
+    VXAPPLYPARAM block;
+    memset(&block, 0, sizeof block);
+    if (masked) block.pMaskBits = mask.bits();
+    FillBlock(block, c, s, extra);
+    if (!KeyTrackValue(image.pKeyTrack, FrameIndex(c.frameNumber), FrameSpan(c.frameCount),
+                       &block.fProgress)) {
+        ReportError(3000, 0, area, kSiteNoKeyTrack);
+        return 0;
+    }
+    return RenderTiles(entry, block, c, image) ? 1 : 0;
+}
+
+}  // namespace
+
+int ApplyFrame(const FrameCall& call, bool extra, DWORD area) {
+    StateLock lock(call.handle);
+    if (!lock.get()) {
+        ReportError(1000, 0, area, kSiteNoState);
+        return 0;
+    }
+    return RenderFrame(call, *lock.get(), extra, area);
+}
+
+}  // namespace zfc

@@ -1,0 +1,44 @@
+// Tile geometry.  The edges are rounded from single-precision column widths
+// and row heights, so that tiles of one frame meet without gap or overlap
+// and the last edge is the frame's own.
+#include "tiles.h"
+
+namespace zfc {
+
+namespace {
+
+constexpr LONG kMinTileExtent = 10;
+
+// The count after taking away one tile at a time while the extent is below
+// 10 pixels and more than one tile is left.  Done in one step: the largest
+// count not above `count` whose extent is at least 10 is extent / 10
+// (integer division; at least 1), and a count that needs no reduction is
+// kept.  A loop of single steps would run for billions of passes on a count
+// from a corrupted record.
+LONG ReducedCount(LONG extent, LONG count) {
+    if (count <= 1 || extent >= kMinTileExtent * static_cast<long long>(count)) return count;
+    LONG fit = extent / kMinTileExtent;
+    return fit > 1 ? fit : 1;
+}
+
+// trunc(k * size + 0.5), never past the frame's edge.
+LONG Edge(LONG k, float size, LONG extent) {
+    LONG e = static_cast<LONG>(static_cast<float>(k) * size + 0.5f);
+    return e < extent ? e : extent;
+}
+
+}  // namespace
+
+TileGrid::TileGrid(LONG width, LONG height, LONG columns, LONG rows)
+    : width_(width), height_(height),
+      columns_(ReducedCount(width, columns)), rows_(ReducedCount(height, rows)),
+      columnWidth_(columns_ > 0 ? static_cast<float>(width) / columns_ : 0.0f),
+      rowHeight_(rows_ > 0 ? static_cast<float>(height) / rows_ : 0.0f) {}
+
+TileRect TileGrid::at(LONG i, LONG j) const {
+    LONG x0 = Edge(i - 1, columnWidth_, width_), x1 = Edge(i, columnWidth_, width_);
+    LONG y0 = Edge(j - 1, rowHeight_, height_), y1 = Edge(j, rowHeight_, height_);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace zfc
