@@ -1,0 +1,39 @@
+// A started catalog of recorder modules (fixtures/recorder.c) and 24-bit
+// frames to render, for the render tests.
+#pragma once
+#include <windows.h>
+#include <vector>
+#include "catalog_fixture.h"
+#include "fixtures/recorder.h"
+#include "zfctxeff.h"
+
+namespace rendertest {
+
+// A bottom-up packed image; 24-bit rows are padded to 4 bytes.
+struct Image {
+    BITMAPINFOHEADER header{};
+    std::vector<BYTE> bits;
+    Image(LONG width, LONG height, WORD bitCount = 24, BYTE fill = 0);
+    size_t stride() const;
+};
+
+// The three images of one frame, of one size.
+struct Frame {
+    Image target, a, b;
+    Frame(LONG width, LONG height) : target(width, height), a(width, height, 24, 0x11), b(width, height, 24, 0x22) {}
+};
+
+class RenderTest : public insttest::CatalogTest {
+protected:
+    // The recorder's record of a loaded module, cleared (null when the
+    // module is not loaded).
+    RECORDERSTATE* Recorder(const char* module, bool clear = true);
+    // vxApply of the plain overload on `frame` with no result slot.
+    int Apply(int handle, Frame& f, DWORD count, DWORD number, DWORD* result = nullptr,
+              int hostValue = 0, DWORD hostValue2 = 0);
+    int ApplyExtra(int handle, Frame& f, DWORD count, DWORD number, VXAPPLYEXTRA* extra);
+    // A record of the module with the default track of 15 frames.
+    GETEFF AddWithTiles(const char* module, LONG tilesX, LONG tilesY);
+};
+
+}  // namespace rendertest
