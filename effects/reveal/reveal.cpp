@@ -1,0 +1,36 @@
+// Reveal: source 1 slides away and uncovers a still source 2.
+//
+// Instance parameters:
+//   dwParam0  the way the moving picture travels: 0 left (the default), 1
+//             right, 2 up, 3 down; any other value acts as 0.
+// The picture moves by progress x the frame's width (or height) with
+// sub-pixel precision, so a slow slide glides and its edge is anti-aliased.
+#include "txe_module.h"
+#include "txe_gallery.h"
+#include "txe_slides.h"
+
+namespace {
+
+const TxeDescription kDescription = {
+    "Slides",
+    "Reveal",
+    "The first clip slides away and uncovers the second, which stays still, left, right, up or down.",
+    kTxeTypeSlide,
+    kTxeSlideLeft,   // dwDefaultParam0
+    0,   // no capability flags: no mask, no option data, no hardware effect
+    0,
+    0,
+    0,
+};
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) { TxeRenderSlide(t, kTxeReveal, p.dwParam0); }
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kDescription);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}
