@@ -2,7 +2,7 @@
 # Installs what the build and the tests need, when it is missing (Debian 12,
 # as root or with sudo).  Safe to run again: it does nothing once all is there.
 set -e
-PKGS="g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 cmake ninja-build googletest python3"
+PKGS="g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 cmake ninja-build googletest python3 libstb-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

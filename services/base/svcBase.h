@@ -2,8 +2,10 @@
 // cdecl.  The PFN_ types are the functions' own types, for callers that bind
 // them at run time; with SVC_TYPES_ONLY defined only those are declared.
 //
-// Known gap: resampling is not built yet; the three resampling calls fail (0)
-// and write nothing.
+// Resampling scales 8-bit DIB rows: area average when shrinking, bilinear
+// when enlarging, an exact copy at the same size; bottom-up rows stay
+// bottom-up (a top-down source, negative biHeight, is turned bottom-up).
+// Sizes: each side 1..16384 pixels, at most 2^25 pixels, source and target.
 #pragma once
 #include <windows.h>
 #include <stddef.h>
@@ -23,11 +25,16 @@ static_assert(offsetof(RESAMPLEJOB, dwBytesPerEntry) == 12);
 // Releases an image buffer made by svcConvert.dll (a block of the process
 // heap).  1 released, 0 for null or a block the heap refuses.
 typedef int(__cdecl* PFN_FreeImageBuffer)(void* buffer);
-// Prepares `job`.  Non-zero success, 0 failure.
+// Prepares `job` (its address names the prepared state until ResampleEnd;
+// up to 64 jobs at once).  The source must be an uncompressed 8-bit DIB
+// header and dwBytesPerEntry 4.  Non-zero success, 0 failure (a bad job or
+// size, or no memory).
 typedef int(__cdecl* PFN_ResampleInit)(RESAMPLEJOB* job);
-// Scales the 8-bit pixel rows at `sourceBits` (header `sourceHeader`) to
-// width x height rows at `targetBits`, rows padded to 4 bytes.  `sourceMode`
-// and `targetMode` are 4, as in the job.  Non-zero success, 0 failure.
+// Scales the 8-bit pixel rows at `sourceBits` (header `sourceHeader`, rows
+// (biWidth + 3) & ~3 bytes apart) to width x height rows at `targetBits`,
+// (width + 3) & ~3 bytes apart; padding bytes are not written.  `sourceMode`
+// and `targetMode` are 4.  The header, width and height must be those the
+// job was prepared with.  Non-zero success, 0 failure (nothing written).
 typedef int(__cdecl* PFN_ResampleRun)(int sourceMode, const void* sourceBits,
                                        const BITMAPINFOHEADER* sourceHeader, void* targetBits,
                                        DWORD width, DWORD height, int targetMode,

@@ -59,7 +59,7 @@ TEST(SvcBase, FreeImageBufferReleasesProcessHeapBlocks) {
     EXPECT_EQ(0, FreeImageBuffer(nullptr));
 }
 
-// Not built yet: each call fails and leaves every output as it found it.
+// Bad inputs: each call fails and leaves every output as it found it.
 TEST(ServiceLibraries, UnbuiltWorkFailsAndWritesNothing) {
     ScratchFolder dir("svcimg");
     const unsigned char bmp[] = {'B', 'M', 0, 0, 0, 0};

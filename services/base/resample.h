@@ -1,0 +1,58 @@
+// The 8-bit resampler of svcBase.dll.  Separable: each source row needed is
+// scaled horizontally into 16-bit intermediate values (Q7, value x 128),
+// then target rows are weighted sums of intermediate rows.  Weights are Q14
+// (16384 = 1), summing to exactly 16384 per target pixel, so a single tap of
+// weight 16384 reproduces its source value exactly.
+//   enlarging: bilinear, pixel centres aligned, edges clamped;
+//   shrinking: area average, each source pixel weighted by its overlap;
+//   same size: one tap of weight 16384 (a plain copy when both axes are).
+#pragma once
+#include <windows.h>
+#include <stdint.h>
+
+namespace svcbase {
+
+// Job limits: each side 1..16384 pixels and at most 2^25 pixels, as for
+// decoded images (svcImage.h).
+constexpr DWORD kMaxSide = 16384;
+constexpr DWORD kMaxPixels = 1u << 25;
+// Vertical taps kept as scaled rows at once (a shrink by more than 7 adds
+// rows one at a time instead).
+constexpr DWORD kRingTaps = 8;
+
+// Taps of one axis: target i reads source samples start[i] .. start[i] +
+// taps - 1 with weights weight[i * taps + k].  start never lets a tap fall
+// outside the source (unused taps have weight 0).
+struct Axis {
+    DWORD source, target, taps;
+    DWORD* start;
+    int16_t* weight;
+};
+
+struct Plan {
+    Axis x, y;
+    DWORD sourceWidth, sourceHeight;   // of the job's source header
+    bool topDown;                      // source rows stored top row first
+    int16_t* ring;                     // ringRows intermediate rows
+    DWORD ringRows;                    // y.taps, or 1 beyond kRingTaps taps
+    DWORD ringStride;                  // int16_t per ring row (multiple of 8)
+    int32_t* sums;                     // target-wide sums beyond kRingTaps taps, else null
+    const int16_t** rows;              // y.taps row pointers, rebuilt per target row
+};
+
+// A plan for source w x h (h < 0: top-down rows) to target W x H, in one
+// block of the process heap; null for sizes beyond the limits or no memory.
+Plan* NewPlan(DWORD w, LONG h, DWORD W, DWORD H);
+void FreePlan(Plan* plan);
+
+// Scales source rows (stride from the source width, 8 bits, rows padded to
+// 4 bytes) into target rows (stride (W + 3) & ~3).  Padding bytes of the
+// target are not written.
+void RunPlan(Plan* plan, const BYTE* source, BYTE* target);
+
+// Job registry: a plan per job address between ResampleInit and ResampleEnd.
+bool AttachPlan(const void* job, Plan* plan);   // replaces (and frees) an earlier one
+Plan* FindPlan(const void* job);
+Plan* DetachPlan(const void* job);
+
+}  // namespace svcbase

@@ -1,0 +1,56 @@
+// Plans by job address.  The job record has no room for a plan of its own,
+// so the library keeps up to kSlots of them; slots are claimed with an
+// interlocked exchange, so jobs on different threads do not collide (one
+// job must not be used by two threads at once).
+#include "resample.h"
+
+namespace svcbase {
+
+namespace {
+
+constexpr int kSlots = 64;
+
+struct Slot {
+    void* volatile job;
+    Plan* volatile plan;
+};
+Slot g_slots[kSlots];   // zero-initialised: no start-up code needed
+
+Slot* Find(const void* job) {
+    for (Slot& s : g_slots)
+        if (s.job == job) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+bool AttachPlan(const void* job, Plan* plan) {
+    if (Slot* s = Find(job)) {   // prepared again without an end: the new plan wins
+        FreePlan(static_cast<Plan*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&s->plan), plan)));
+        return true;
+    }
+    for (Slot& s : g_slots) {
+        if (InterlockedCompareExchangePointer(&s.job,
+                                              const_cast<void*>(job), nullptr) == nullptr) {
+            s.plan = plan;
+            return true;
+        }
+    }
+    return false;
+}
+
+Plan* FindPlan(const void* job) {
+    Slot* s = Find(job);
+    return s ? s->plan : nullptr;
+}
+
+Plan* DetachPlan(const void* job) {
+    Slot* s = Find(job);
+    if (!s) return nullptr;
+    Plan* plan = s->plan;
+    s->plan = nullptr;
+    InterlockedExchangePointer(&s->job, nullptr);
+    return plan;
+}
+
+}  // namespace svcbase

@@ -1,0 +1,58 @@
+// Small image files written by the tests themselves, in every format the
+// image reader takes.  Pixels are given top row first; each writer lays them
+// out as its format wants (BMP bottom-up unless asked for top-down).
+#pragma once
+#include <windows.h>
+#include <wincodec.h>
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+namespace svctest {
+
+using Bytes = std::vector<BYTE>;
+
+struct Rgb {
+    BYTE r, g, b;
+};
+
+// A picture: width x height samples, top row first.
+struct Grey {
+    int width, height;
+    std::vector<int> v;   // 0..maxval of the file written
+    int at(int x, int y) const { return v[size_t(y) * width + x]; }
+};
+struct Colour {
+    int width, height;
+    std::vector<Rgb> v;
+    Rgb at(int x, int y) const { return v[size_t(y) * width + x]; }
+};
+
+Grey GreyRamp(int width, int height, int step, int maxval);
+Colour ColourPattern(int width, int height);
+
+// BMP with a palette (1, 4 or 8 bits; the grey values must be palette
+// indexes scaled by 255 / (2^bits - 1)), or 24 / 32 bits of colour.
+Bytes BmpIndexed(const Grey& g, int bits, bool topDown = false);
+Bytes BmpColour(const Colour& c, int bits, bool topDown = false);
+
+// PGM / PPM; text (P2, P3) or binary (P5, P6), with the given maxval.
+Bytes Pgm(const Grey& g, int maxval, bool text);
+Bytes Ppm(const Colour& c, int maxval, bool text);
+
+// PNG with stored (uncompressed) deflate blocks: grey 8 or 16 bits, colour 8.
+Bytes PngGrey(const Grey& g, int bits);
+Bytes PngColour(const Colour& c);
+
+// GIF of grey values (a 256-entry grey palette, 9-bit literal codes).
+Bytes GifGrey(const Grey& g);
+
+// Through the system imaging component's encoders (COM): JPEG and TIFF.
+// Empty on failure.
+Bytes WicEncode(const GUID& container, const Colour& c);
+Bytes WicEncodeGrey(const GUID& container, const Grey& g);
+
+// The file's bytes in a movable block, as GetFileData would give them.
+HGLOBAL ToBlock(const Bytes& bytes);
+
+}  // namespace svctest
