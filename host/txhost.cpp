@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "host_catalog.h"
+#include "host_render.h"
 #include "host_report.h"
 #include "zfctxeff.h"
 
@@ -81,13 +82,15 @@ int info(const char* name, bool json) {
 void usage(FILE* to) {
     fputs("usage: txhost [about]\n"
           "       txhost catalog [--json]     the gallery tree of the effect folder\n"
-          "       txhost info NAME [--json]   one effect, by the start of its file name\n",
+          "       txhost info NAME [--json]   one effect, by the start of its file name\n"
+          "       txhost render EFFECT [A B] [options]   frames of a transition as PNG files\n",
           to);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && strcmp(argv[1], "render") == 0) return txhost::RenderCommand(argc - 2, argv + 2);
     bool json = false;
     std::vector<const char*> words;
     for (int i = 1; i < argc; ++i) {
