@@ -98,35 +98,48 @@ void squeezeRows(const TxeTile& t, const Band& band) {
 }
 
 // Columns squeezed: the source column of each target column is worked out
-// once per tile, a chunk at a time (the middle outwards, so that in place
-// no chunk reads columns an earlier one wrote), and gathered row by row.
-constexpr LONG kChunk = 256;
+// once per tile, then every row is gathered from its source row.  Right of
+// the middle the walk goes right and left of it left, so that in place each
+// pixel is read before the walk writes over it; source 2 around the band
+// comes last.
+constexpr LONG kWide = 2048;   // columns of taps worked out at a time
 
-void gatherColumns(const TxeTile& t, const Band& band, LONG c0, LONG c1, bool outwardsRight) {
-    LONG index[kChunk];
-    unsigned frac[kChunk];
-    for (LONG x = c0; x < c1; ++x) {
-        const long long u = band.source(x);
-        index[x - c0] = (LONG)(u >> 8);
-        frac[x - c0] = (unsigned)(u & 255);
-    }
-    for (LONG y = t.y0; y < t.y1; ++y) {
-        BYTE* d = t.target.row(y);
-        const BYTE* s = t.src1.row(y);
-        for (LONG k = 0; k < c1 - c0; ++k) {
-            const LONG i = outwardsRight ? k : c1 - c0 - 1 - k;
-            const LONG x = c0 + i;
-            const BYTE* p = s + (size_t)index[i] * 3;
-            const unsigned f = frac[i], g = 256 - f;
-            BYTE* o = d + (size_t)x * 3;
-            if (f == 0) {
-                o[0] = p[0], o[1] = p[1], o[2] = p[2];
-            } else {
-                o[0] = (BYTE)((p[0] * g + p[3] * f + 128) >> 8);
-                o[1] = (BYTE)((p[1] * g + p[4] * f + 128) >> 8);
-                o[2] = (BYTE)((p[2] * g + p[5] * f + 128) >> 8);
-            }
+// Source byte offsets and weights of columns [c0, c1).  The last source
+// column is read as its left neighbour at full weight, so no pixel beyond
+// the row is touched.
+struct ColumnTaps {
+    LONG c0 = 0, c1 = 0;
+    uint32_t offset[kWide];
+    uint16_t frac[kWide];
+
+    void set(const Band& band, LONG from, LONG to) {
+        c0 = from;
+        c1 = to;
+        for (LONG x = c0; x < c1; ++x) {
+            long long u = band.source(x);
+            if (band.n > 1 && u >= 256LL * (band.n - 1)) u = 256LL * (band.n - 2) + 256;
+            offset[x - c0] = (uint32_t)((u >> 8) * 3);
+            frac[x - c0] = (uint16_t)(u & 255);
         }
+    }
+};
+
+inline void gatherPixel(BYTE* o, const BYTE* p, unsigned f) {
+    const unsigned g = 256 - f;
+    o[0] = (BYTE)((p[0] * g + p[3] * f + 128) >> 8);
+    o[1] = (BYTE)((p[1] * g + p[4] * f + 128) >> 8);
+    o[2] = (BYTE)((p[2] * g + p[5] * f + 128) >> 8);
+}
+
+void gatherRow(BYTE* row, const BYTE* s, const ColumnTaps& taps, bool rightwards, bool oneColumn) {
+    BYTE* d = row + (size_t)taps.c0 * 3;
+    const LONG n = taps.c1 - taps.c0;
+    if (oneColumn) {   // a frame one pixel wide: the band is that column
+        for (LONG i = 0; i < n; ++i) d[i * 3] = s[0], d[i * 3 + 1] = s[1], d[i * 3 + 2] = s[2];
+    } else if (rightwards) {
+        for (LONG i = 0; i < n; ++i) gatherPixel(d + (size_t)i * 3, s + taps.offset[i], taps.frac[i]);
+    } else {
+        for (LONG i = n - 1; i >= 0; --i) gatherPixel(d + (size_t)i * 3, s + taps.offset[i], taps.frac[i]);
     }
 }
 
@@ -139,11 +152,21 @@ void squeezeColumns(const TxeTile& t, const Band& band) {
     const LONG bandHi = fullHi < bandLo ? bandLo : fullHi > t.x1 ? t.x1 : fullHi;
     const LONG crossed[2] = {band.lo & 255 ? (LONG)floorDiv(band.lo, 256) : -1,
                              band.hi & 255 ? (LONG)floorDiv(band.hi, 256) : -1};
-    const LONG mid = band.middle;
-    for (LONG c0 = bandLo > mid ? bandLo : mid; c0 < bandHi; c0 += kChunk)
-        gatherColumns(t, band, c0, bandHi - c0 > kChunk ? c0 + kChunk : bandHi, true);
-    for (LONG c1 = bandHi < mid ? bandHi : mid; c1 > bandLo; c1 -= kChunk)
-        gatherColumns(t, band, c1 - kChunk > bandLo ? c1 - kChunk : bandLo, c1, false);
+    const LONG mid = band.middle < bandLo ? bandLo : band.middle > bandHi ? bandHi : band.middle;
+    // The band in passes of at most kWide columns each side (one pass for
+    // frames up to 4096 wide), the middle outwards.
+    ColumnTaps right, left;
+    for (LONG pass = 0;; ++pass) {
+        const LONG r0 = mid + pass * kWide, l1 = mid - pass * kWide;
+        const bool doRight = r0 < bandHi, doLeft = l1 > bandLo;
+        if (!doRight && !doLeft) break;
+        if (doRight) right.set(band, r0, bandHi - r0 > kWide ? r0 + kWide : bandHi);
+        if (doLeft) left.set(band, l1 - bandLo > kWide ? l1 - kWide : bandLo, l1);
+        for (LONG y = t.y0; y < t.y1; ++y) {
+            if (doRight) gatherRow(t.target.row(y), t.src1.row(y), right, true, band.n < 2);
+            if (doLeft) gatherRow(t.target.row(y), t.src1.row(y), left, false, band.n < 2);
+        }
+    }
     // Then the band's edge pixels (worked out before source 2 covers the
     // source 1 pixels they read) and source 2 around the band.
     for (LONG y = t.y0; y < t.y1; ++y) {
@@ -151,7 +174,7 @@ void squeezeColumns(const TxeTile& t, const Band& band) {
         for (int e = 0; e < 2; ++e) {
             const LONG x = crossed[e];
             if (x < t.x0 || x >= t.x1 || (e == 1 && x == crossed[0])) continue;
-            const BYTE* in = t.src1.pixel(x < mid ? 0 : band.n - 1, y);
+            const BYTE* in = t.src1.pixel(x < band.middle ? 0 : band.n - 1, y);
             mixCover(edge[e], in, t.src2.pixel(x, y), 3, band.cover(x));
         }
         if (t.x0 < bandLo)

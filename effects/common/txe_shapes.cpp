@@ -1,0 +1,211 @@
+#include "txe_shapes.h"
+#include "txe_edge.h"
+
+namespace {
+
+constexpr LONG kChunk = 512;   // pixels of weights or colour worked out at a time
+
+int64_t absDiff(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
+
+// Floor of the square root, exact for every 64-bit value we meet: a double
+// guess corrected by integer steps, so no machine's rounding shows.
+int64_t isqrt(int64_t v) {
+    if (v <= 0) return 0;
+    int64_t r = (int64_t)__builtin_sqrt((double)v);
+    while (r > 0 && r * r > v) --r;
+    while ((r + 1) * (r + 1) <= v) ++r;
+    return r;
+}
+
+// The shape's metric of a pixel centre, from its distances to the centre
+// along the row (u) and across rows (v), in 1/256 pixel.  The circle's is
+// the squared distance (thresholds are squared to match); the others are
+// distances, v stretched so the shape keeps the frame's proportions.
+struct Metric {
+    TxeShape shape;
+    LONG width, height;
+    int64_t cx, cy;   // the centre, 1/256 pixel, row 0 at the bottom
+
+    int64_t across(LONG y) const {
+        const int64_t dy = absDiff(TxeCentreQ8(y), cy);
+        return shape == kTxeCircle ? dy : dy * width / height;
+    }
+    int64_t at(LONG x, int64_t v) const {
+        const int64_t u = absDiff(TxeCentreQ8(x), cx);
+        switch (shape) {
+        case kTxeBox: return u > v ? u : v;
+        case kTxeDiamond: return u + v;
+        case kTxeCross: {
+            const int64_t longer = u > v ? u : v, shorter = u > v ? v : u;
+            return longer > 3 * shorter ? longer : 3 * shorter;
+        }
+        default: return u * u + v * v;
+        }
+    }
+    // As a distance (the circle's metric is squared).
+    int64_t distance(LONG x, LONG y) const {
+        const int64_t m = at(x, across(y));
+        return shape == kTxeCircle ? isqrt(m) : m;
+    }
+};
+
+// weight(m) = the largest k in 1..256 with m < limit[k], or 0: the ramp's
+// weight of the distance that metric value m stands for.  Limits fall as k
+// grows.
+struct Thresholds {
+    int64_t limit[257];
+
+    Thresholds(const TxeRamp& ramp, bool squared) {
+        limit[0] = INT64_MAX;
+        for (unsigned k = 1; k <= 256; ++k) {
+            // The largest distance whose weight is at least k.
+            int64_t lo = ramp.front() - ramp.width(), hi = ramp.front();   // weight(lo) = 256, weight(hi) = 0
+            while (hi - lo > 1) {
+                const int64_t mid = lo + (hi - lo) / 2;
+                if (ramp.weight((TxeQ8)mid) >= k) lo = mid;
+                else hi = mid;
+            }
+            const int64_t end = lo + 1;   // distances below end weigh k or more
+            limit[k] = !squared ? end : end > 0 ? end * end : 0;
+        }
+    }
+};
+
+struct RowWriter {
+    const TxeTile& t;
+    const TxeShapeJob& job;
+    BYTE colour[kChunk * 3];
+
+    RowWriter(const TxeTile& tile, const TxeShapeJob& j) : t(tile), job(j) {
+        for (LONG i = 0; i < kChunk; ++i) {
+            colour[i * 3] = j.outside.blue;
+            colour[i * 3 + 1] = j.outside.green;
+            colour[i * 3 + 2] = j.outside.red;
+        }
+    }
+    void inside(LONG y, LONG x0, LONG x1) const {
+        if (x1 > x0) TxeCopyBytes(t.target.pixel(x0, y), job.inside->pixel(x0, y), (size_t)(x1 - x0) * 3);
+    }
+    void outside(LONG y, LONG x0, LONG x1) const {
+        if (x1 <= x0) return;
+        if (job.outside.source) {
+            TxeCopyBytes(t.target.pixel(x0, y), job.outside.source->pixel(x0, y), (size_t)(x1 - x0) * 3);
+            return;
+        }
+        for (LONG x = x0; x < x1; x += kChunk) {
+            const LONG n = x1 - x > kChunk ? kChunk : x1 - x;
+            TxeCopyBytes(t.target.pixel(x, y), colour, (size_t)n * 3);
+        }
+    }
+    // Columns [x0, x0 + n) by the weights of their bytes.
+    void blend(LONG y, LONG x0, LONG n, const uint16_t* w) const {
+        const BYTE* out = job.outside.source ? job.outside.source->pixel(x0, y) : colour;
+        TxeBlendWeighted(t.target.pixel(x0, y), out, job.inside->pixel(x0, y), w, (size_t)n * 3);
+    }
+};
+
+// The weights of consecutive columns walking away from the centre: u, the
+// distance along the row, grows by one pixel a step, so the metric is
+// updated without a multiplication and the weight only ever falls.
+struct EdgeWalk {
+    TxeShape shape;
+    int64_t u, v, uu;   // uu = u * u + v * v for the circle
+    unsigned k = 256;
+
+    EdgeWalk(TxeShape s, int64_t u0, int64_t v0) : shape(s), u(u0), v(v0), uu(u0 * u0 + v0 * v0) {}
+
+    template <class MetricFn>
+    void walk(const Thresholds& th, uint16_t* w, LONG n, int step, MetricFn metric) {
+        for (LONG i = 0; i < n; ++i, w += step) {
+            const int64_t m = metric();
+            while (k > 0 && m >= th.limit[k]) --k;
+            w[0] = w[1] = w[2] = (uint16_t)k;
+            uu += 512 * u + 65536;
+            u += 256;
+        }
+    }
+    // n columns; weights stored `step` entries apart (3 or -3).
+    void run(const Thresholds& th, uint16_t* w, LONG n, int step) {
+        switch (shape) {
+        case kTxeBox: return walk(th, w, n, step, [&] { return u > v ? u : v; });
+        case kTxeDiamond: return walk(th, w, n, step, [&] { return u + v; });
+        case kTxeCross:
+            return walk(th, w, n, step, [&] {
+                const int64_t longer = u > v ? u : v, shorter = u > v ? v : u;
+                return longer > 3 * shorter ? longer : 3 * shorter;
+            });
+        default: return walk(th, w, n, step, [&] { return uu; });
+        }
+    }
+};
+
+// One side of the centre on row y: columns [x0, x1) whose metric grows
+// towards x1 (ascending) or towards x0.
+void renderSide(const RowWriter& out, const Metric& metric, const Thresholds& th, LONG y, int64_t v,
+                LONG x0, LONG x1, bool ascending) {
+    const LONG n = x1 - x0;
+    if (n <= 0) return;
+    auto column = [&](LONG i) { return ascending ? x0 + i : x1 - 1 - i; };   // i-th from the centre
+    auto m = [&](LONG i) { return metric.at(column(i), v); };
+    // Counts of columns (from the centre) that weigh 256, and more than 0.
+    auto countBelow = [&](int64_t limit) {
+        LONG lo = 0, hi = n;
+        while (lo < hi) {
+            const LONG mid = lo + (hi - lo) / 2;
+            if (m(mid) < limit) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo;
+    };
+    const LONG full = countBelow(th.limit[256]);
+    const LONG some = countBelow(th.limit[1]);
+    if (ascending) {
+        out.inside(y, x0, x0 + full);
+        out.outside(y, x0 + some, x1);
+    } else {
+        out.inside(y, x1 - full, x1);
+        out.outside(y, x0, x1 - some);
+    }
+    // The edge: columns [full, some) from the centre, weights by a walk down
+    // the thresholds as the metric grows.
+    uint16_t w[kChunk * 3];
+    EdgeWalk walk(metric.shape, absDiff(TxeCentreQ8(column(full)), metric.cx), v);
+    for (LONG c0 = full; c0 < some; c0 += kChunk) {
+        const LONG c1 = some - c0 > kChunk ? c0 + kChunk : some;
+        if (ascending) walk.run(th, w, c1 - c0, 3);
+        else walk.run(th, w + (size_t)(c1 - c0 - 1) * 3, c1 - c0, -3);
+        out.blend(y, ascending ? column(c0) : column(c1 - 1), c1 - c0, w);
+    }
+}
+
+}  // namespace
+
+float TxeCentreParam(float v) {
+    if (!(v >= 0.0f)) return v < 0.0f ? 0.0f : 0.5f;   // NaN: the middle
+    return v < 1.0f ? v : 1.0f;
+}
+
+void TxeRenderShape(const TxeTile& t, const TxeShapeJob& job) {
+    Metric metric{job.shape > kTxeCross ? kTxeCircle : job.shape, t.frameWidth, t.frameHeight,
+                  (int64_t)((double)TxeCentreParam(job.centreX) * t.frameWidth * 256.0 + 0.5),
+                  (int64_t)((1.0 - (double)TxeCentreParam(job.centreY)) * t.frameHeight * 256.0 + 0.5)};
+    // The farthest pixel centre is a corner's.
+    int64_t farthest = 0;
+    const LONG xs[2] = {0, t.frameWidth - 1}, ys[2] = {0, t.frameHeight - 1};
+    for (LONG x : xs)
+        for (LONG y : ys) {
+            const int64_t d = metric.distance(x, y);
+            if (d > farthest) farthest = d;
+        }
+    const TxeRamp ramp(job.sweep, 0, (TxeQ8)farthest, job.softness);
+    const Thresholds th(ramp, metric.shape == kTxeCircle);
+    const RowWriter out(t, job);
+    // Columns from `split` on lie at or right of the centre.
+    const LONG split = TxeFirstCentreFrom(metric.cx, t.frameWidth);
+    const LONG mid = split < t.x0 ? t.x0 : split > t.x1 ? t.x1 : split;
+    for (LONG y = t.y0; y < t.y1; ++y) {
+        const int64_t v = metric.across(y);
+        renderSide(out, metric, th, y, v, mid, t.x1, true);
+        renderSide(out, metric, th, y, v, t.x0, mid, false);
+    }
+}

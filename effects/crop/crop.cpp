@@ -1,0 +1,60 @@
+// Crop: source 1 is cropped by a circle or box that shrinks to the centre
+// over black (or a chosen colour); then source 2 grows out of the centre in
+// the same shape until it fills the frame.
+//
+// Instance parameters:
+//   dwParam0  0 circle (the default), 1 box (the frame's proportions); any
+//             other value acts as 0.
+//   dwParam1  the colour between: 0x01RRGGBB (bit 24 set) for red, green
+//             and blue; any other value, the instance default 0xFF00
+//             included, is black.
+//   dwParam2  soft edge width in pixels, 0 an anti-aliased hard edge (the
+//             instance default); values above 65535 act as 65535.
+//   fParam1, fParam2  the centre, from the left and from the top, 0..1.
+// At progress 0.5 the frame is all colour; 0 and 1 are exactly the sources.
+#include "txe_module.h"
+#include "txe_gallery.h"
+#include "txe_shapes.h"
+
+namespace {
+
+const TxeDescription kDescription = {
+    "Shapes",
+    "Crop",
+    "The first clip shrinks to nothing inside a circle or box over black, then the second grows out of it.",
+    kTxeTypeShape,
+    0,   // dwDefaultParam0: circle
+    0,   // no capability flags: no mask, no option data, no hardware effect
+    0,
+    0,
+    0,
+};
+
+constexpr DWORD kColourGiven = 0x01000000;
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    TxeShapeJob job{};
+    job.shape = p.dwParam0 == kTxeBox ? kTxeBox : kTxeCircle;
+    job.centreX = p.fParam1;
+    job.centreY = p.fParam2;
+    job.softness = p.dwParam2;
+    const bool first = t.progress < 0.5f;
+    job.sweep = first ? 1.0f - 2.0f * t.progress : 2.0f * t.progress - 1.0f;
+    job.inside = first ? &t.src1 : &t.src2;
+    if ((p.dwParam1 & 0xFF000000u) == kColourGiven) {
+        job.outside.red = (BYTE)(p.dwParam1 >> 16);
+        job.outside.green = (BYTE)(p.dwParam1 >> 8);
+        job.outside.blue = (BYTE)p.dwParam1;
+    }
+    TxeRenderShape(t, job);
+}
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kDescription);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}

@@ -1,0 +1,59 @@
+// Iris: a shape grows from a centre and shows source 2 inside it (opening),
+// or a shape of source 1 shrinks to the centre over source 2 (closing).
+//
+// Instance parameters:
+//   dwParam0  shape and sense: 0 circle, 1 box, 2 diamond, 3 cross, each
+//             opening; 4..7 the same shapes closing.  Any other value acts
+//             as 0.  The box and the diamond keep the frame's proportions;
+//             the cross is a plus whose arms are a third as wide as long.
+//   dwParam2  soft edge width in pixels, 0 an anti-aliased hard edge (the
+//             instance default); values above 65535 act as 65535.
+//   fParam1, fParam2  the centre, from the left and from the top of the
+//             picture, 0..1 (the instance default 0.5, 0.5 is the middle);
+//             values outside act as the nearer edge.
+// The edge travels from the centre to past the farthest corner, stretched by
+// the softness, so progress 0 is exactly source 1 and 1 exactly source 2.
+#include "txe_module.h"
+#include "txe_gallery.h"
+#include "txe_shapes.h"
+
+namespace {
+
+const TxeDescription kDescription = {
+    "Shapes",
+    "Iris",
+    "A circle, box, diamond or cross opens from a centre onto the second clip, or closes in on the first.",
+    kTxeTypeShape,
+    0,   // dwDefaultParam0: circle, opening
+    0,   // no capability flags: no mask, no option data, no hardware effect
+    0,
+    0,
+    0,
+};
+
+constexpr DWORD kClosing = 4;
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    const DWORD variant = p.dwParam0 < 2 * kClosing ? p.dwParam0 : 0;
+    const bool closing = variant >= kClosing;
+    TxeShapeJob job{};
+    job.shape = (TxeShape)(variant % kClosing);
+    job.centreX = p.fParam1;
+    job.centreY = p.fParam2;
+    job.softness = p.dwParam2;
+    // Closing: source 1 inside a shape that shrinks as the opening one grows.
+    job.sweep = closing ? 1.0f - t.progress : t.progress;
+    job.inside = closing ? &t.src1 : &t.src2;
+    job.outside.source = closing ? &t.src2 : &t.src1;
+    TxeRenderShape(t, job);
+}
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kDescription);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}
