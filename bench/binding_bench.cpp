@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "bench_timing.h"
-#include "frame/services.h"
+#include "library/services.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string.h>
 #include "effect_modules.h"
 #include "effect_table.h"
-#include "frame/resource_module.h"
-#include "frame/services.h"
+#include "library/resource_module.h"
+#include "library/services.h"
 #include "module_files.h"
 #include "module_search.h"
 

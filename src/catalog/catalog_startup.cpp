@@ -5,8 +5,8 @@
 #include <string.h>
 #include "cache_file.h"
 #include "effect_table.h"
-#include "frame/resource_module.h"
-#include "frame/services.h"
+#include "library/resource_module.h"
+#include "library/services.h"
 #include "image/default_dibs.h"
 #include "image/dib.h"
 #include "module_files.h"

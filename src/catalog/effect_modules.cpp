@@ -1,7 +1,7 @@
 #include "effect_modules.h"
 #include <string.h>
-#include "frame/resource_module.h"
-#include "frame/services.h"
+#include "library/resource_module.h"
+#include "library/services.h"
 
 namespace zfc {
 

@@ -13,7 +13,7 @@
 #include "effect_table.h"
 #include "module_files.h"
 #include "text_cut.h"
-#include "frame/services.h"
+#include "library/services.h"
 
 using namespace zfc;
 

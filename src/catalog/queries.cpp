@@ -11,9 +11,9 @@
 #include "zfctxeff.h"
 #include "effect_modules.h"
 #include "effect_table.h"
-#include "frame/resource_module.h"
-#include "frame/scoped_module.h"
-#include "frame/services.h"
+#include "library/resource_module.h"
+#include "library/scoped_module.h"
+#include "library/services.h"
 
 using namespace zfc;
 

@@ -5,9 +5,9 @@
 #include <string.h>
 #include "effect_modules.h"
 #include "effect_table.h"
-#include "frame/resource_module.h"
-#include "frame/services.h"
-#include "frame/scoped_module.h"
+#include "library/resource_module.h"
+#include "library/services.h"
+#include "library/scoped_module.h"
 #include "module_files.h"
 
 namespace zfc {

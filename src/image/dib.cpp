@@ -1,7 +1,7 @@
 // DIB headers, row rules, bitmap capture and the grey conversion.
 #include "dib.h"
 #include <string.h>
-#include "frame/services.h"
+#include "library/services.h"
 #include "zfcfw.h"
 
 namespace zfc {

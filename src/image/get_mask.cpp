@@ -3,7 +3,7 @@
 #include "mask_cache.h"
 #include <string.h>
 #include "default_dibs.h"
-#include "frame/services.h"
+#include "library/services.h"
 
 namespace zfc {
 

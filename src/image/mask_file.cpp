@@ -3,7 +3,7 @@
 // released in one place; only the finished DIB stays, as the cached mask.
 #include <string.h>
 #include "dib.h"
-#include "frame/services.h"
+#include "library/services.h"
 #include "mask_cache.h"
 
 namespace zfc {

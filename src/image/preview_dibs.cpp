@@ -4,8 +4,8 @@
 #include "preview_dibs.h"
 #include "zfctxeff.h"
 #include "catalog/effect_modules.h"
-#include "frame/scoped_module.h"
-#include "frame/services.h"
+#include "library/scoped_module.h"
+#include "library/services.h"
 #include "image/default_dibs.h"
 #include "image/dib.h"
 

@@ -2,8 +2,8 @@
 // cache, handles the editor's OPTIONDATA through its render entry (command 0).
 #include "zfctxeff.h"
 #include "catalog/effect_modules.h"
-#include "frame/resource_module.h"
-#include "frame/scoped_module.h"
+#include "library/resource_module.h"
+#include "library/scoped_module.h"
 #include "image/preview_dibs.h"
 #include "render/render_module.h"
 

@@ -5,9 +5,9 @@
 #include <string.h>
 #include "catalog/effect_modules.h"
 #include "catalog/effect_table.h"
-#include "frame/resource_module.h"
-#include "frame/scoped_module.h"
-#include "frame/services.h"
+#include "library/resource_module.h"
+#include "library/scoped_module.h"
+#include "library/services.h"
 #include "render/key_track.h"
 
 namespace zfc {

@@ -9,7 +9,7 @@
 #include <string.h>
 #include "instance_record.h"
 #include "catalog/effect_table.h"
-#include "frame/services.h"
+#include "library/services.h"
 #include "render/key_track.h"
 
 namespace zfc {

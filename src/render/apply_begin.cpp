@@ -3,7 +3,7 @@
 #include "apply_state.h"
 #include <float.h>
 #include "catalog/effect_table.h"
-#include "frame/services.h"
+#include "library/services.h"
 #include "key_track.h"
 
 namespace zfc {

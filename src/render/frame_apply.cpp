@@ -5,9 +5,9 @@
 #include <string.h>
 #include "apply_state.h"
 #include "catalog/effect_modules.h"
-#include "frame/resource_module.h"
-#include "frame/scoped_module.h"
-#include "frame/services.h"
+#include "library/resource_module.h"
+#include "library/scoped_module.h"
+#include "library/services.h"
 #include "frame_mask.h"
 #include "progress.h"
 #include "render_module.h"

@@ -3,7 +3,7 @@
 // frame's, and they are freed when the frame ends.
 #include "frame_mask.h"
 #include <string.h>
-#include "frame/services.h"
+#include "library/services.h"
 #include "image/dib.h"
 #include "image/mask_cache.h"
 

@@ -4,7 +4,7 @@
 // allocation that finds no free slot, trying in place first.
 #include "handle_pool.h"
 #include <string.h>
-#include "frame/services.h"
+#include "library/services.h"
 
 namespace zfc {
 

@@ -1,7 +1,7 @@
 // Key track rescale.  Runs once per render begin and per hardware-data call,
 // on the instance's own track, so later readers see the rescaled positions.
 #include "key_track.h"
-#include "frame/services.h"
+#include "library/services.h"
 
 namespace zfc {
 

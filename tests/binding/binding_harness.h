@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "frame/deferred_binding.h"
+#include "library/deferred_binding.h"
 
 namespace bindtest {
 

@@ -10,7 +10,7 @@
 #include <windows.h>
 #include <string.h>
 #include <string>
-#include "frame/deferred_binding.h"
+#include "library/deferred_binding.h"
 #include "zfctxeff.h"
 
 namespace {

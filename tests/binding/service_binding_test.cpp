@@ -5,7 +5,7 @@
 #include <string.h>
 #include <vector>
 #include "binding_harness.h"
-#include "frame/services.h"
+#include "library/services.h"
 #include "test_support.h"
 
 using namespace bindtest;

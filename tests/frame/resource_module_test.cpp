@@ -5,7 +5,7 @@
 #include <string.h>
 #include <vector>
 #include "../../resources/resource_ids.h"
-#include "frame/resource_module.h"
+#include "library/resource_module.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "mask_services.h"
 #include <stdio.h>
 #include <string.h>
-#include "frame/deferred_binding.h"
+#include "library/deferred_binding.h"
 #define SVC_TYPES_ONLY
 #include "svcBase.h"
 #include "svcConvert.h"

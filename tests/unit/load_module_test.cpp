@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "catalog/effect_modules.h"
-#include "frame/resource_module.h"
+#include "library/resource_module.h"
 #include "catalog_state.h"
 #include "test_support.h"
 #include "zfctxmodule.h"
