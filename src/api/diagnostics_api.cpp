@@ -1,11 +1,13 @@
-#include "catalog_diagnostics.h"
+// The diagnostics export: a copy of the catalog's, the default pictures' and
+// the pools' state for the project's own tests.
 #include <string.h>
-#include "cache_file.h"
-#include "catalog_startup.h"
-#include "effect_table.h"
+#include "catalog/cache_file.h"
+#include "catalog/catalog_diagnostics.h"
+#include "catalog/catalog_startup.h"
+#include "catalog/effect_table.h"
 #include "image/default_dibs.h"
 #include "image/dib.h"
-#include "render/handle_pool.h"
+#include "library/handle_pool.h"
 
 extern "C" __declspec(dllexport) int __cdecl ZfcTestCatalogState(ZFCCATALOGSTATE* s) {
     using namespace zfc;

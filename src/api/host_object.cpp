@@ -16,8 +16,8 @@ const int kDestructorReleaseOrder[] = {1, 0, zfc::kDefaultMaskSlot, 3, 2, 4, 5};
 
 CzTxEffect::CzTxEffect() : m_nModules(0) {
     zfc::ForgetEffectTable();
-    zfc::g_pLuminance = nullptr;   // forgotten, not freed, like the table
-    zfc::g_szHostFolder[0] = 0;
+    zfc::ForgetLuminanceTables();   // forgotten, not freed, like the table
+    zfc::ForgetHostArguments();
 }
 
 CzTxEffect::~CzTxEffect() {

@@ -12,8 +12,7 @@
 #include "module_files.h"
 #include "module_search.h"
 #include "registration.h"
-#include "render/handle_pool.h"
-#include "zfctxeff.h"
+#include "library/handle_pool.h"
 
 namespace zfc {
 
@@ -169,11 +168,7 @@ bool buildEffectTable(bool compare, int* result) {
 
 }  // namespace
 
-}  // namespace zfc
-
-using namespace zfc;
-
-int CzTxEffect::vxInit(char* pszFolder, int nOption) {
+int StartCatalog(const char* pszFolder, int nOption) {
     g_nHostOption = nOption;
     const bool compare = readCompareSetting();
     if (g_nEffects != 0) {
@@ -199,10 +194,13 @@ int CzTxEffect::vxInit(char* pszFolder, int nOption) {
     return 1;
 }
 
-int CzTxEffect::vxEnd() {
+void ForgetHostArguments() { g_szHostFolder[0] = 0; }
+
+void EndCatalog() {
     hpDestroyAll();
     ReleaseDefaultDIBs(kEndReleaseOrder, sizeof kEndReleaseOrder / sizeof kEndReleaseOrder[0]);
     ReleaseEffectTable();
     ReleaseRenderCacheModule();
-    return 1;
 }
+
+}  // namespace zfc

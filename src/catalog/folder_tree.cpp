@@ -8,14 +8,14 @@
 // first 100 folders are held in place while the tree is built, more move the
 // working list to the heap.  A placeholder that would need a 65536th folder
 // or item is left out.
+#include "folder_tree.h"
 #include <string.h>
-#include "zfctxeff.h"
 #include "effect_table.h"
 #include "module_files.h"
 #include "text_cut.h"
 #include "library/services.h"
 
-using namespace zfc;
+namespace zfc {
 
 namespace {
 
@@ -192,7 +192,7 @@ int buildTree(DSEFFFOLDER** ppFolder, DWORD& site) {
 
 }  // namespace
 
-int CzTxEffect::vxCreateFolderInfo(DSEFFFOLDER** ppFolder) {
+int CreateFolderInfo(DSEFFFOLDER** ppFolder) {
     if (!ppFolder || *ppFolder) return 0;
     DWORD site = kSiteHeader;
     try {
@@ -204,7 +204,7 @@ int CzTxEffect::vxCreateFolderInfo(DSEFFFOLDER** ppFolder) {
     }
 }
 
-int CzTxEffect::vxDeleteFolderInfo(DSEFFFOLDER* pFolder) {
+int DeleteFolderInfo(DSEFFFOLDER* pFolder) {
     if (!pFolder) return 0;
     if (pFolder->pFolders)
         for (WORD i = 0; i < pFolder->wFolders; ++i) AfxFree(pFolder->pFolders[i].pItems);
@@ -212,3 +212,5 @@ int CzTxEffect::vxDeleteFolderInfo(DSEFFFOLDER* pFolder) {
     AfxFree(pFolder);
     return 1;
 }
+
+}  // namespace zfc

@@ -7,15 +7,15 @@
 // 28), terminated: the table's texts are terminated within their fields, a
 // module's answer here is terminated the same way, and an instance's texts
 // are read no further than their fields.
+#include "queries.h"
 #include <string.h>
-#include "zfctxeff.h"
 #include "effect_modules.h"
 #include "effect_table.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "library/services.h"
 
-using namespace zfc;
+namespace zfc {
 
 namespace {
 
@@ -68,7 +68,7 @@ bool fileNameMatches(const char* fileName, const char* name) {
 
 }  // namespace
 
-int CzTxEffect::vxGetPreviewTitle(int nEffectNo, char* pszTitle) {
+int GetPreviewTitle(int nEffectNo, char* pszTitle) {
     EffectTableLock table;
     const EFFDESC* d = table.at(nEffectNo);
     if (!d) return 0;
@@ -76,7 +76,7 @@ int CzTxEffect::vxGetPreviewTitle(int nEffectNo, char* pszTitle) {
     return 1;
 }
 
-int CzTxEffect::vxGetEffDescription(GETEFF* pEff, char* pszText) {
+int GetEffectDescription(GETEFF* pEff, char* pszText) {
     EffectTableLock table;
     const EFFDESC* d = table.at(pEff->nEffectNo);
     if (!d) return 0;
@@ -84,7 +84,7 @@ int CzTxEffect::vxGetEffDescription(GETEFF* pEff, char* pszText) {
     return 1;
 }
 
-int CzTxEffect::vxGetTEType(GETEFF* pEff, int* pnType) {
+int GetTEType(GETEFF* pEff, int* pnType) {
     *pnType = -1;
     EffectTableLock table;
     const EFFDESC* d = table.at(pEff->nEffectNo);
@@ -93,7 +93,7 @@ int CzTxEffect::vxGetTEType(GETEFF* pEff, int* pnType) {
     return 1;
 }
 
-int CzTxEffect::vxGetEffectNo(int* pnEffectNo, char* pszGroup, char* pszTitle) {
+int FindEffectNo(int* pnEffectNo, char* pszGroup, char* pszTitle) {
     EffectTableLock table;
     const EFFDESC* d = table.descriptors();
     if (!d) return 1;
@@ -105,7 +105,7 @@ int CzTxEffect::vxGetEffectNo(int* pnEffectNo, char* pszGroup, char* pszTitle) {
     return 1;
 }
 
-int CzTxEffect::vxGetEffectIDByName(int* pnEffectNo, char* pszName) {
+int FindEffectByFileName(int* pnEffectNo, char* pszName) {
     EffectTableLock table;
     const EFFDESC* d = table.descriptors();
     if (d)
@@ -118,12 +118,12 @@ int CzTxEffect::vxGetEffectIDByName(int* pnEffectNo, char* pszName) {
     return 0;
 }
 
-HMODULE CzTxEffect::vxGetDLLHandle(int nEffectNo) {
+HMODULE GetEffectModuleHandle(int nEffectNo, ModuleHandleCache& cache) {
     if (!validEffect(nEffectNo)) return nullptr;
-    const LONG used = m_nModules < (LONG)kModuleCacheSize ? m_nModules : (LONG)kModuleCacheSize;
+    const LONG used = cache.count < cache.capacity ? cache.count : cache.capacity;
     for (LONG i = 0; i < used; ++i)
-        if (m_nModuleEffectNo[i] == nEffectNo) {
-            if (m_hModules[i]) return m_hModules[i];
+        if (cache.effectNos[i] == nEffectNo) {
+            if (cache.handles[i]) return cache.handles[i];
             break;
         }
 
@@ -137,15 +137,15 @@ HMODULE CzTxEffect::vxGetDLLHandle(int nEffectNo) {
     HMODULE module = LoadEffectModule(g_szEffectFolderBare, fileName);
     if (!module) return nullptr;   // the loader's error stays recorded
     // A full cache hands the handle out without keeping it: nothing frees it.
-    if (m_nModules < (LONG)kModuleCacheSize) {
-        m_hModules[m_nModules] = module;
-        m_nModuleEffectNo[m_nModules] = nEffectNo;
-        ++m_nModules;
+    if (cache.count < cache.capacity) {
+        cache.handles[cache.count] = module;
+        cache.effectNos[cache.count] = nEffectNo;
+        ++cache.count;
     }
     return module;
 }
 
-int CzTxEffect::vxGetString(GETEFF* pEff, char* pszText) {
+int GetModuleTitle(GETEFF* pEff, char* pszText) {
     EFFDESC desc;
     ModuleAnswer answer = askModule(pEff, &desc);
     if (answer == ModuleAnswer::kNotLoaded) {
@@ -160,7 +160,7 @@ int CzTxEffect::vxGetString(GETEFF* pEff, char* pszText) {
     return 1;
 }
 
-int CzTxEffect::vxGetEffectTitle(GETEFF* pEff, char* pszTitle, char* pszGroup) {
+int GetJoinedTitle(GETEFF* pEff, char* pszTitle, char* pszGroup) {
     EFFDESC desc;
     ModuleAnswer answer = askModule(pEff, &desc);
     if (answer == ModuleAnswer::kNotLoaded) {
@@ -184,3 +184,5 @@ int CzTxEffect::vxGetEffectTitle(GETEFF* pEff, char* pszTitle, char* pszGroup) {
     CopyBoundedText(pszGroup, kGroupOut, dash ? dash + 1 : "", kGroupOut);
     return 1;
 }
+
+}  // namespace zfc

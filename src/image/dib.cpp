@@ -188,4 +188,6 @@ void ReleaseLuminanceTables() {
     g_pLuminance = nullptr;
 }
 
+void ForgetLuminanceTables() { g_pLuminance = nullptr; }
+
 }  // namespace zfc

@@ -36,5 +36,7 @@ BITMAPINFOHEADER* DIBToGray8(const BITMAPINFOHEADER* src, BITMAPINFOHEADER** out
 // conversion, freed by the host object's destructor.
 extern BYTE* g_pLuminance;
 void ReleaseLuminanceTables();
+// Forgets the tables without freeing them (the host object's constructor).
+void ForgetLuminanceTables();
 
 }  // namespace zfc

@@ -1,6 +1,6 @@
 // Options requests: the instance's effect module, kept in the render module
 // cache, handles the editor's OPTIONDATA through its render entry (command 0).
-#include "zfctxeff.h"
+#include "effect_options.h"
 #include "catalog/effect_modules.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
@@ -11,11 +11,8 @@ namespace zfc {
 namespace {
 constexpr int kRenderEntryNameSize = 260;
 }  // namespace
-}  // namespace zfc
 
-using namespace zfc;
-
-int CzTxEffect::vxOptionDB(GETEFF* pEff, OPTIONDATA* pOption) {
+int RunOptionsRequest(GETEFF* pEff, OPTIONDATA* pOption) {
     HMODULE module = RenderCacheModule(pEff->nEffectNo, pEff->szFileName);
     if (!module) return 0;
     char entryName[kRenderEntryNameSize];
@@ -28,3 +25,5 @@ int CzTxEffect::vxOptionDB(GETEFF* pEff, OPTIONDATA* pOption) {
     }
     return entry(TXE_CMD_OPTIONS, pOption, 0);
 }
+
+}  // namespace zfc

@@ -3,10 +3,11 @@
 // the editor's HWOPTION in two calls (sizes first, then the copy).
 #include <float.h>
 #include <string.h>
+#include "hardware_effects.h"
 #include "instance_record.h"
 #include "catalog/effect_table.h"
 #include "library/services.h"
-#include "render/key_track.h"
+#include "key_track.h"
 
 namespace zfc {
 
@@ -35,11 +36,8 @@ void FillParams(HWPARAMS* p, const GETEFF& inst) {
 
 }  // namespace
 
-}  // namespace zfc
 
-using namespace zfc;
-
-int CzTxEffect::vxIsHWVFX(GETEFF* pEff, unsigned long* pdwHWEffect) {
+int IsHardwareEffect(const GETEFF* pEff, unsigned long* pdwHWEffect) {
     if (!pEff || !pdwHWEffect) {
         ReportError(3000, 0, kAreaIsHW, kSiteNullArgument);
         return 0;
@@ -54,7 +52,7 @@ int CzTxEffect::vxIsHWVFX(GETEFF* pEff, unsigned long* pdwHWEffect) {
     return 1;
 }
 
-int CzTxEffect::vxFillInHWEffectData(GETEFF* pEff, unsigned long nFrames, HWOPTION* pOption) {
+int FillInHardwareEffectData(GETEFF* pEff, unsigned long nFrames, HWOPTION* pOption) {
     _control87(kAllFPExceptions, kAllFPExceptions);
     // Only a live instance has keys to give: a released one (or one whose
     // creation failed at its key block) gives 0 and leaves HWOPTION alone.
@@ -78,3 +76,5 @@ int CzTxEffect::vxFillInHWEffectData(GETEFF* pEff, unsigned long nFrames, HWOPTI
     if (pEff->cbData && pEff->pData) memcpy(pOption->pData, pEff->pData, pEff->cbData);
     return 1;
 }
+
+}  // namespace zfc

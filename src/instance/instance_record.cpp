@@ -8,7 +8,7 @@
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "library/services.h"
-#include "render/key_track.h"
+#include "key_track.h"
 
 namespace zfc {
 
@@ -156,11 +156,8 @@ void ReleaseInstance(GETEFF* pEff) {
     pEff->pData = nullptr;
 }
 
-}  // namespace zfc
 
-using namespace zfc;
-
-int CzTxEffect::vxClipAdd(GETEFF* pEff) {
+int ClipAdd(GETEFF* pEff) {
     LONG n = pEff->nEffectNo;
     EffectTableLock table;
     const EFFDESC* d = table.at(n);
@@ -186,12 +183,7 @@ int CzTxEffect::vxClipAdd(GETEFF* pEff) {
     return 1;
 }
 
-int CzTxEffect::vxClipDelete(GETEFF* pEff) {
-    ReleaseInstance(pEff);
-    return 1;
-}
-
-int CzTxEffect::vxCompareGeteff(GETEFF* pFirst, GETEFF* pSecond) {
+int CompareInstances(const GETEFF* pFirst, const GETEFF* pSecond) {
     const GETEFF& a = *pFirst;
     const GETEFF& b = *pSecond;
     if (a.nEffectNo != b.nEffectNo) return 0;
@@ -209,12 +201,14 @@ int CzTxEffect::vxCompareGeteff(GETEFF* pFirst, GETEFF* pSecond) {
     return 1;
 }
 
-int CzTxEffect::vxGetDirection(GETEFF* pEff, int* pnDirection) {
+int GetDirection(const GETEFF* pEff, int* pnDirection) {
     *pnDirection = pEff->nDirection;
     return 1;
 }
 
-int CzTxEffect::vxSetDirection(GETEFF* pEff, int nDirection) {
+int SetDirection(GETEFF* pEff, int nDirection) {
     pEff->nDirection = nDirection;
     return 1;
 }
+
+}  // namespace zfc

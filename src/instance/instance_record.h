@@ -28,6 +28,14 @@ inline bool HasMaskPath(const GETEFF* pEff) {
 // Releases what the record owns and marks it released (nEffectNo -1).
 void ReleaseInstance(GETEFF* pEff);
 
+// vxClipAdd: a new instance of effect pEff->nEffectNo with its defaults; 0
+// (nEffectNo -1 for an effect outside the table) when it cannot be made.
+int ClipAdd(GETEFF* pEff);
+// vxCompareGeteff: 1 when both instances describe the same transition.
+int CompareInstances(const GETEFF* pFirst, const GETEFF* pSecond);
+int GetDirection(const GETEFF* pEff, int* pnDirection);
+int SetDirection(GETEFF* pEff, int nDirection);
+
 // Copies a text of at most srcSize bytes into a field of dstSize bytes, cut
 // to fit with its terminating zero; the rest of the field is zero-filled.
 void CopyTextField(char* dst, size_t dstSize, const char* src, size_t srcSize);

@@ -7,10 +7,11 @@
 // Pointers and handles in it carry no meaning; the effect is found again by
 // szFileName because effect numbers change with every rescan.
 #include <string.h>
+#include "instance_stream.h"
 #include "instance_record.h"
 #include "catalog/effect_table.h"
 #include "library/services.h"
-#include "render/key_track.h"
+#include "key_track.h"
 
 namespace zfc {
 
@@ -93,11 +94,8 @@ LONG FindEffectByFile(const EffectTableLock& table, const char (&fileName)[13]) 
 
 }  // namespace
 
-}  // namespace zfc
 
-using namespace zfc;
-
-int CzTxEffect::vxPack(GETEFF* pEff, BYTE* pBuffer) {
+int PackInstance(const GETEFF* pEff, BYTE* pBuffer) {
     if (!pEff) return 0;
     const GETEFF& r = *pEff;
     bool withTrack = HasPackableTrack(r);
@@ -118,7 +116,7 @@ int CzTxEffect::vxPack(GETEFF* pEff, BYTE* pBuffer) {
     return length;
 }
 
-int CzTxEffect::vxUnpack(GETEFF* pEff, BYTE* pBuffer, int cbBuffer) {
+int UnpackInstance(GETEFF* pEff, const BYTE* pBuffer, int cbBuffer) {
     if (!pEff) {
         ReportError(1001, 2, kAreaUnpack, kSiteNullRecord);
         return 0;
@@ -161,3 +159,5 @@ int CzTxEffect::vxUnpack(GETEFF* pEff, BYTE* pBuffer, int cbBuffer) {
     if (found < 0) ReleaseInstance(pEff);
     return 1;
 }
+
+}  // namespace zfc

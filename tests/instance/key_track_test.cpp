@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "instance_test_support.h"
-#include "render/key_track.h"
+#include "instance/key_track.h"
 #include "test_support.h"
 
 using insttest::KeysOf;

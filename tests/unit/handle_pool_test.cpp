@@ -2,7 +2,7 @@
 // registry limit.
 #include <gtest/gtest.h>
 #include <string.h>
-#include "render/handle_pool.h"
+#include "library/handle_pool.h"
 #include "test_support.h"
 
 using namespace zfc;
