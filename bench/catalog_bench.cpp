@@ -132,8 +132,8 @@ public:
         for (int i = 0; i < kModules; ++i)
             memcpy(d + i, buffer_.data() + 16 + i * kCacheRecordSize + 8, sizeof(EFFDESC));
         GlobalUnlock(table);
-        zfc::g_hEffectTable = table;
-        zfc::g_nEffects = kModules;
+        zfc::g_catalog.hEffectTable = table;
+        zfc::g_catalog.nEffects = kModules;
         double t0 = Now();
         zfc::SortEffectTable();
         *seconds = Now() - t0;

@@ -11,7 +11,8 @@ int CzTxEffect::vxGetDefaultDIB(int nIndex, BITMAPINFOHEADER** ppDIB) {
 // Success shows only in the out slot: the result is 0 on every path.  The
 // DIB is new and belongs to the editor.
 int CzTxEffect::vxGetHWDIB(GETEFF* pEff, BITMAPINFOHEADER** ppDIB) {
-    zfc::ScopedModule module(zfc::LoadEffectModule(zfc::g_szEffectFolderBare, pEff->szFileName));
+    zfc::ScopedModule module(
+        zfc::LoadEffectModule(zfc::g_catalog.szEffectFolderBare, pEff->szFileName));
     if (module) zfc::LoadModulePreviewDIB(module.get(), ppDIB);
     return 0;
 }

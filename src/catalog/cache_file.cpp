@@ -10,11 +10,7 @@
 
 namespace zfc {
 
-char g_szCachePath[kAppPathMax] = "";
-
 namespace {
-
-char g_szIniPath[kAppPathMax] = "";
 
 class FileHandle {
 public:
@@ -31,14 +27,14 @@ private:
 // Reading and writing need a file that opens for both: a read-only cache
 // file counts as absent.
 HANDLE openCacheFile() {
-    if (!g_szCachePath[0]) return INVALID_HANDLE_VALUE;
-    return CreateFileA(g_szCachePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!g_catalog.szCachePath[0]) return INVALID_HANDLE_VALUE;
+    return CreateFileA(g_catalog.szCachePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 HANDLE createCacheFile() {
-    if (!g_szCachePath[0]) return INVALID_HANDLE_VALUE;
-    return CreateFileA(g_szCachePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    if (!g_catalog.szCachePath[0]) return INVALID_HANDLE_VALUE;
+    return CreateFileA(g_catalog.szCachePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -94,7 +90,8 @@ void joinPath(char* out, const char* a, const char* b) {
 // The list record of position i's file: record i when it names the file,
 // else the first that does; -1 when none does.
 int listRecordFor(LONG i, const char* name) {
-    if (i < g_nModuleFiles && strcmp(g_ModuleFiles[i].szFileName, name) == 0) return i;
+    if (i < g_catalog.nModuleFiles && strcmp(g_catalog.moduleFiles[i].szFileName, name) == 0)
+        return i;
     return FindModuleFileByName(name);
 }
 
@@ -119,7 +116,7 @@ CacheLoad pairRecords(HANDLE file, EFFDESC* slots, WORD n, ModuleSearch& search,
         if (r < 0) {
             known = false;
         } else {
-            EFFFILE& listed = g_ModuleFiles[r];
+            EFFFILE& listed = g_catalog.moduleFiles[r];
             if (strcmp(record.desc.szFileName, name) != 0) paired = false;
             if (compare && (listed.dwFileSize != size || listed.wDosTime != dosTime ||
                             listed.wDosDate != dosDate)) {
@@ -132,7 +129,7 @@ CacheLoad pairRecords(HANDLE file, EFFDESC* slots, WORD n, ModuleSearch& search,
         }
         more = search.next();
     }
-    g_dwListActive = 1;
+    g_catalog.dwListActive = 1;
     if (!known || !paired) return CacheLoad::Invalid;
     return more ? CacheLoad::MoreFiles : CacheLoad::Complete;
 }
@@ -145,7 +142,7 @@ void BuildCachePath() {
     folder[kAppPathMax - 1] = 0;
     char name[30];
     LoadResString(IDS_CACHE_FILE_NAME, name, sizeof name);
-    joinPath(g_szCachePath, folder, name);
+    joinPath(g_catalog.szCachePath, folder, name);
 }
 
 const char* GetIniFilePath() {
@@ -154,8 +151,8 @@ const char* GetIniFilePath() {
     svc::GetAppDataFolder(folder, sizeof folder, 1, 1);
     svc::GetAppIniPath(ini, sizeof ini);
     folder[kAppPathMax - 1] = ini[kAppPathMax - 1] = 0;
-    joinPath(g_szIniPath, folder, ini);
-    return g_szIniPath;
+    joinPath(g_catalog.szIniPath, folder, ini);
+    return g_catalog.szIniPath;
 }
 
 int GetModuleFileStamp(const char* path, DWORD* size, WORD* dosDate, WORD* dosTime) {
@@ -179,11 +176,11 @@ int GetModuleFileStamp(const char* path, DWORD* size, WORD* dosDate, WORD* dosTi
 }
 
 ListRead ReadModuleFileList() {
-    g_nModuleFiles = 0;
-    g_dwNoCache = 1;
+    g_catalog.nModuleFiles = 0;
+    g_catalog.dwNoCache = 1;
     FileHandle f(openCacheFile());
     if (!f.ok()) return ListRead::Good;
-    g_dwNoCache = 0;
+    g_catalog.dwNoCache = 0;
     WORD n = 0;
     if (!readHeader(f.get(), &n)) return ListRead::Bad;
     for (WORD i = 0; i < n; ++i) {
@@ -214,8 +211,8 @@ CacheLoad LoadCatalogCache(ModuleSearch& search, bool compareSizeTime) {
         ReportError(1001, 0, 2, 12);
         return CacheLoad::OutOfMemory;
     }
-    g_hEffectTable = table;
-    g_nEffects = n;
+    g_catalog.hEffectTable = table;
+    g_catalog.nEffects = n;
     CacheLoad result;
     {
         EffectTableLock lock;
@@ -230,14 +227,14 @@ CacheLoad LoadCatalogCache(ModuleSearch& search, bool compareSizeTime) {
 CacheWrite WriteCatalogCache() {
     FileHandle f(createCacheFile());
     if (!f.ok()) return CacheWrite::NotCreated;
-    if (!writeHeader(f.get(), g_nEffects)) return CacheWrite::HeaderFailed;
+    if (!writeHeader(f.get(), g_catalog.nEffects)) return CacheWrite::HeaderFailed;
     EffectTableLock lock;
-    if (g_nEffects && !lock.descriptors()) return CacheWrite::Failed;
-    for (WORD i = 0; i < g_nEffects; ++i) {
+    if (g_catalog.nEffects && !lock.descriptors()) return CacheWrite::Failed;
+    for (WORD i = 0; i < g_catalog.nEffects; ++i) {
         CACHERECORD record;
         record.desc = lock.descriptors()[i];
         char path[kAppPathMax];
-        joinPath(path, g_szEffectFolder, record.desc.szFileName);
+        joinPath(path, g_catalog.szEffectFolder, record.desc.szFileName);
         if (!GetModuleFileStamp(path, &record.dwFileSize, &record.wDosDate, &record.wDosTime))
             return CacheWrite::Failed;
         if (!writeExact(f.get(), &record, sizeof record)) return CacheWrite::Failed;

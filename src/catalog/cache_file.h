@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 #include "zfctxmodule.h"
+#include "catalog_state.h"
 
 namespace zfc {
 
@@ -24,16 +25,11 @@ static_assert(offsetof(CACHERECORD, wDosDate) == 6, "");
 static_assert(offsetof(CACHERECORD, desc) == 8, "");
 
 constexpr DWORD kCacheHeaderSize = 12;
-constexpr int kAppPathMax = 260;   // 259 characters and the NUL
 
-// Full path of the cache file; empty when the application data folder and
-// the name do not fit 259 characters (no cache file is then read or written).
-extern char g_szCachePath[kAppPathMax];
-
-// Builds g_szCachePath from the application data folder and string 40010.
+// Builds the cache file's path (catalog state) from the application data folder and string 40010.
 void BuildCachePath();
 
-// The application ini file path (process-wide buffer); empty when it would
+// The application ini file path (kept in the catalog state); empty when it would
 // not fit 259 characters.
 const char* GetIniFilePath();
 

@@ -4,6 +4,7 @@
 #include "catalog_startup.h"
 #include <string.h>
 #include "cache_file.h"
+#include "effect_modules.h"
 #include "effect_table.h"
 #include "library/resource_module.h"
 #include "library/services.h"
@@ -15,10 +16,6 @@
 #include "library/handle_pool.h"
 
 namespace zfc {
-
-char g_szSearchPattern[kEffectPathMax] = "";
-char g_szHostFolder[kEffectPathMax] = "";
-LONG g_nHostOption = 0;
 
 namespace {
 
@@ -48,9 +45,10 @@ const int kEndReleaseOrder[] = {3, 2, 1, 0, 5, 4, kDefaultMaskSlot};
 // resource module, so each is kept as it is: rebuilding would either lose the
 // old block or free a picture the editor may still be showing.
 bool buildDefaultDIB(const DefaultBitmap& b) {
-    BITMAPINFOHEADER*& slot = b.slot == kDefaultMaskSlot ? g_pDefaultMask : g_pDefaultDIB[b.slot];
+    BITMAPINFOHEADER*& slot =
+        b.slot == kDefaultMaskSlot ? g_image.pDefaultMask : g_image.pDefaultDIB[b.slot];
     if (slot) return true;
-    HBITMAP bitmap = LoadBitmapA(g_hResourceModule, MAKEINTRESOURCEA(b.id));
+    HBITMAP bitmap = LoadBitmapA(g_library.hResourceModule, MAKEINTRESOURCEA(b.id));
     if (!bitmap) {
         ReportError(b.missingCode, 0, kInitArea, b.site);
         return false;
@@ -89,7 +87,7 @@ bool appendPath(char* path, const char* text) {
 // to cut, whose folder would be a wrong one.
 bool buildEffectPaths() {
     char folder[kEffectPathMax];
-    DWORD n = GetModuleFileNameA(g_hResourceModule, folder, sizeof folder);
+    DWORD n = GetModuleFileNameA(g_library.hResourceModule, folder, sizeof folder);
     char* slash = (n > 0 && n < sizeof folder) ? strrchr(folder, '\\') : nullptr;
     if (!slash || slash == folder) return false;
     slash[1] = 0;
@@ -101,11 +99,11 @@ bool buildEffectPaths() {
     if (!appendPath(effects, sub)) return false;
     lstrcpyA(pattern, effects);
     if (!appendPath(pattern, "*") || !appendPath(pattern, ext)) return false;
-    lstrcpyA(g_szEffectFolder, effects);
-    lstrcpyA(g_szEffectFolderBare, effects);
-    size_t len = strlen(g_szEffectFolderBare);
-    if (len) g_szEffectFolderBare[len - 1] = 0;
-    lstrcpyA(g_szSearchPattern, pattern);
+    lstrcpyA(g_catalog.szEffectFolder, effects);
+    lstrcpyA(g_catalog.szEffectFolderBare, effects);
+    size_t len = strlen(g_catalog.szEffectFolderBare);
+    if (len) g_catalog.szEffectFolderBare[len - 1] = 0;
+    lstrcpyA(g_catalog.szSearchPattern, pattern);
     return true;
 }
 
@@ -120,11 +118,11 @@ bool readCompareSetting() {
 // descriptor, 0 out of memory.
 int registrationPass(bool* registered) {
     *registered = false;
-    ModuleSearch search(g_szSearchPattern);
+    ModuleSearch search(g_catalog.szSearchPattern);
     if (!search.found()) return 1;
-    if (!g_dwListActive) {
-        g_nModuleFiles = 0;
-        g_dwListActive = 1;
+    if (!g_catalog.dwListActive) {
+        g_catalog.nModuleFiles = 0;
+        g_catalog.dwListActive = 1;
     }
     do {
         if (RegisterEffectModule(search.match().cFileName) == -1) {
@@ -132,7 +130,7 @@ int registrationPass(bool* registered) {
             return 0;
         }
     } while (search.next());
-    if (g_nEffects == 0 || !g_hEffectTable) return 2;
+    if (g_catalog.nEffects == 0 || !g_catalog.hEffectTable) return 2;
     *registered = true;
     return 1;
 }
@@ -141,7 +139,7 @@ int registrationPass(bool* registered) {
 // be sorted, otherwise *result holds the answer of vxInit.
 bool buildEffectTable(bool compare, int* result) {
     if (ReadModuleFileList() == ListRead::Good) {
-        ModuleSearch first(g_szSearchPattern);
+        ModuleSearch first(g_catalog.szSearchPattern);
         if (!first.found()) {
             ReleaseEffectTable();
             *result = WriteEmptyCatalogCache();
@@ -169,9 +167,9 @@ bool buildEffectTable(bool compare, int* result) {
 }  // namespace
 
 int StartCatalog(const char* pszFolder, int nOption) {
-    g_nHostOption = nOption;
+    g_catalog.nHostOption = nOption;
     const bool compare = readCompareSetting();
-    if (g_nEffects != 0) {
+    if (g_catalog.nEffects != 0) {
         ReportError(3000, 0, kInitArea, 1);
         return 0;
     }
@@ -180,7 +178,7 @@ int StartCatalog(const char* pszFolder, int nOption) {
     // second pool 300 could never be reached (look-ups find the first) and
     // would only fill the registry.
     if (!hpFindPool(kApplyPoolId) && !hpCreatePool(kApplyPoolId, kApplyStateSize)) return 0;
-    lstrcpynA(g_szHostFolder, pszFolder ? pszFolder : "", sizeof g_szHostFolder);
+    lstrcpynA(g_catalog.szHostFolder, pszFolder ? pszFolder : "", sizeof g_catalog.szHostFolder);
     if (!buildEffectPaths()) {
         ReportError(5000, 0, kInitArea, 10);
         return 0;
@@ -189,12 +187,12 @@ int StartCatalog(const char* pszFolder, int nOption) {
     int result = 1;
     if (!buildEffectTable(compare, &result)) return result;
     SortEffectTable();
-    g_nRenderCacheEffect = -1;
-    g_hRenderCacheModule = nullptr;
+    g_catalog.nRenderCacheEffect = -1;
+    g_catalog.hRenderCacheModule = nullptr;
     return 1;
 }
 
-void ForgetHostArguments() { g_szHostFolder[0] = 0; }
+void ForgetHostArguments() { g_catalog.szHostFolder[0] = 0; }
 
 void EndCatalog() {
     hpDestroyAll();

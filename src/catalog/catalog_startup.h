@@ -1,16 +1,8 @@
-// Catalog start-up and end, and the state that start-up builds besides the
-// effect table and the module files.
+// Catalog start-up and end.
 #pragma once
 #include <windows.h>
-#include "effect_modules.h"
 
 namespace zfc {
-
-// effect folder + "*" + the module file extension (string 40015).
-extern char g_szSearchPattern[kEffectPathMax];
-// vxInit's arguments, kept; nothing reads them.
-extern char g_szHostFolder[kEffectPathMax];
-extern LONG g_nHostOption;
 
 // vxInit: the default DIBs, the apply pool, the effect folder paths and the
 // effect table.  vxInit's result: 1 started, 2 no module file gave a

@@ -5,11 +5,6 @@
 
 namespace zfc {
 
-char g_szEffectFolder[kEffectPathMax] = "";
-char g_szEffectFolderBare[kEffectPathMax] = "";
-LONG g_nRenderCacheEffect = -1;
-HMODULE g_hRenderCacheModule = nullptr;
-
 namespace {
 
 bool isBareName(const char* name) { return name[0] && !strpbrk(name, "\\/:"); }
@@ -69,9 +64,9 @@ HMODULE LoadEffectModule(const char* folder, const char* name) {
 }
 
 void ReleaseRenderCacheModule() {
-    if (g_hRenderCacheModule) FreeLibrary(g_hRenderCacheModule);
-    g_hRenderCacheModule = nullptr;
-    g_nRenderCacheEffect = -1;
+    if (g_catalog.hRenderCacheModule) FreeLibrary(g_catalog.hRenderCacheModule);
+    g_catalog.hRenderCacheModule = nullptr;
+    g_catalog.nRenderCacheEffect = -1;
 }
 
 FARPROC GetEffectEntry(HMODULE module, UINT id) {

@@ -1,15 +1,9 @@
 // The effect folder and the only two ways to reach an effect module.
 #pragma once
 #include <windows.h>
+#include "catalog_state.h"
 
 namespace zfc {
-
-constexpr int kEffectPathMax = 144;   // 143 characters and the NUL
-
-// The effect folder with its final backslash, and without its last character
-// (the form every caller hands to LoadEffectModule).  Built by vxInit.
-extern char g_szEffectFolder[kEffectPathMax];
-extern char g_szEffectFolderBare[kEffectPathMax];
 
 // Loads an effect module with the current directory switched to `folder`
 // for the duration of the load.  `name` is a bare 8.3 file name or a full
@@ -23,12 +17,7 @@ HMODULE LoadEffectModule(const char* folder, const char* name);
 // The entry point named by string resource `id` in `module`, or null.
 FARPROC GetEffectEntry(HMODULE module, UINT id);
 
-// The render module cache: the effect module of the last options call or
-// render, kept loaded between calls.  -1 / null when empty.
-extern LONG g_nRenderCacheEffect;
-extern HMODULE g_hRenderCacheModule;
-
-// Frees the cached module (if any) and empties the cache.
+// Frees the render module cache's module (if any) and empties the cache.
 void ReleaseRenderCacheModule();
 
 }  // namespace zfc

@@ -3,18 +3,15 @@
 
 namespace zfc {
 
-HGLOBAL g_hEffectTable = nullptr;
-WORD g_nEffects = 0;
-
 void ReleaseEffectTable() {
-    if (g_hEffectTable) GlobalFree(g_hEffectTable);
-    g_hEffectTable = nullptr;
-    g_nEffects = 0;
+    if (g_catalog.hEffectTable) GlobalFree(g_catalog.hEffectTable);
+    g_catalog.hEffectTable = nullptr;
+    g_catalog.nEffects = 0;
 }
 
 void ForgetEffectTable() {
-    g_hEffectTable = nullptr;
-    g_nEffects = 0;
+    g_catalog.hEffectTable = nullptr;
+    g_catalog.nEffects = 0;
 }
 
 void TerminateDescriptorTexts(EFFDESC* d) {
@@ -46,7 +43,7 @@ void SortEffectTable() {
     EffectTableLock lock;
     EFFDESC* d = lock.descriptors();
     if (!d) return;
-    const int n = g_nEffects;
+    const int n = g_catalog.nEffects;
     // Stable binary insertion: the same order as repeated exchange passes
     // (ascending, equal keys keep their order), in place with one temporary
     // record, but O(n log n) comparisons, which dominate a cached start-up

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include "zfctxmodule.h"
+#include "catalog_state.h"
 
 namespace zfc {
 
@@ -11,19 +12,20 @@ constexpr UINT kTableFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;   // 0x42
 constexpr DWORD kDescSize = sizeof(EFFDESC);                  // 300
 constexpr WORD kMaxEffects = 0xFFFF;                          // the count is 16 bits
 
-extern HGLOBAL g_hEffectTable;
-extern WORD g_nEffects;
-
 // Locks the table for the scope; descriptors() is null when there is none.
 class EffectTableLock {
 public:
-    EffectTableLock() : p_(g_hEffectTable ? static_cast<EFFDESC*>(GlobalLock(g_hEffectTable)) : nullptr) {}
-    ~EffectTableLock() { if (p_) GlobalUnlock(g_hEffectTable); }
+    EffectTableLock()
+        : p_(g_catalog.hEffectTable ? static_cast<EFFDESC*>(GlobalLock(g_catalog.hEffectTable))
+                                    : nullptr) {}
+    ~EffectTableLock() { if (p_) GlobalUnlock(g_catalog.hEffectTable); }
     EffectTableLock(const EffectTableLock&) = delete;
     EffectTableLock& operator=(const EffectTableLock&) = delete;
     EFFDESC* descriptors() const { return p_; }
     // Descriptor n, or null when n is outside the table.
-    EFFDESC* at(long n) const { return (p_ && n >= 0 && n < g_nEffects) ? p_ + n : nullptr; }
+    EFFDESC* at(long n) const {
+        return (p_ && n >= 0 && n < g_catalog.nEffects) ? p_ + n : nullptr;
+    }
 private:
     EFFDESC* p_;
 };

@@ -12,6 +12,7 @@
 #include <string.h>
 #include "effect_table.h"
 #include "module_files.h"
+#include "catalog_state.h"
 #include "text_cut.h"
 #include "library/services.h"
 
@@ -98,7 +99,7 @@ struct HeaderGuard {
 
 DWORD moduleFileState(const char* group, const char* fileName) {
     int i = FindModuleFile(group, fileName);
-    return i >= 0 ? g_ModuleFiles[i].nState : kFileNew;
+    return i >= 0 ? g_catalog.moduleFiles[i].nState : kFileNew;
 }
 
 // The table's texts are terminated within their fields.
@@ -123,7 +124,7 @@ void addInstalledFolders(FolderList& folders, DWORD& site) {
     site = kSiteRunItems;
     EffectTableLock table;
     const EFFDESC* d = table.descriptors();
-    const size_t n = d ? g_nEffects : 0;
+    const size_t n = d ? g_catalog.nEffects : 0;
     for (size_t first = 0; first < n;) {
         const char* group = d[first].szGroupName;
         size_t end = first + 1;
@@ -139,9 +140,10 @@ void addInstalledFolders(FolderList& folders, DWORD& site) {
 // A placeholder for every listed module file that was not confirmed: at the
 // end of the first folder of its group name, or in a new last folder.
 void addPlaceholders(FolderList& folders, DWORD& site) {
-    const LONG n = g_nModuleFiles < kMaxModuleFiles ? g_nModuleFiles : kMaxModuleFiles;
+    const LONG n =
+        g_catalog.nModuleFiles < kMaxModuleFiles ? g_catalog.nModuleFiles : kMaxModuleFiles;
     for (LONG r = 0; r < n; ++r) {
-        const EFFFILE& file = g_ModuleFiles[r];
+        const EFFFILE& file = g_catalog.moduleFiles[r];
         if (file.nState != kFileListed) continue;
         // The list's texts are terminated; cut like a folder name to compare.
         char group[sizeof(FOLDERINFO::szName)];
@@ -184,7 +186,7 @@ int buildTree(DSEFFFOLDER** ppFolder, DWORD& site) {
     folders.handOver();
     header.header->wFolders = (WORD)count;
     header.header->pFolders = array;
-    header.header->dwNoCache = g_dwNoCache;
+    header.header->dwNoCache = g_catalog.dwNoCache;
     *ppFolder = header.header;
     header.header = nullptr;
     return 1;

@@ -1,5 +1,5 @@
 // The module file list: what the catalog cache file and this start-up know
-// about each module file, and the two process-wide flags beside it.
+// about each module file (kept in the catalog state).
 #pragma once
 #include <windows.h>
 
@@ -23,11 +23,6 @@ struct EFFFILE {
     DWORD nState;
 };
 static_assert(sizeof(EFFFILE) == 300, "EFFFILE layout");
-
-extern EFFFILE g_ModuleFiles[kMaxModuleFiles];
-extern LONG g_nModuleFiles;
-extern DWORD g_dwNoCache;      // 1: this start-up had no cache file it could open
-extern DWORD g_dwListActive;   // 1: registration keeps the list up to date
 
 // Index of the first record with both texts equal (byte comparison), or -1.
 int FindModuleFile(const char* groupName, const char* fileName);

@@ -26,7 +26,7 @@ constexpr size_t kJoinedTitleOut = 68;   // 39 title + "-" + 27 group + NUL
 constexpr size_t kGroupOut = 28;
 
 // The module handle cache is searched before the table is locked.
-bool validEffect(long n) { return n >= 0 && n < (long)g_nEffects; }
+bool validEffect(long n) { return n >= 0 && n < (long)g_catalog.nEffects; }
 
 enum class ModuleAnswer { kNotLoaded, kNoAnswer, kAnswered };
 
@@ -37,7 +37,7 @@ enum class ModuleAnswer { kNotLoaded, kNoAnswer, kAnswered };
 ModuleAnswer askModule(const GETEFF* eff, EFFDESC* desc) {
     char name[sizeof eff->szFileName];
     CopyBoundedText(name, sizeof name, eff->szFileName, sizeof eff->szFileName);
-    ScopedModule module(LoadEffectModule(g_szEffectFolderBare, name));
+    ScopedModule module(LoadEffectModule(g_catalog.szEffectFolderBare, name));
     if (!module) {
         svc::ResetModuleErrorInfo();
         return ModuleAnswer::kNotLoaded;
@@ -97,7 +97,7 @@ int FindEffectNo(int* pnEffectNo, char* pszGroup, char* pszTitle) {
     EffectTableLock table;
     const EFFDESC* d = table.descriptors();
     if (!d) return 1;
-    for (WORD i = 0; i < g_nEffects; ++i)
+    for (WORD i = 0; i < g_catalog.nEffects; ++i)
         if (lstrcmpA(d[i].szGroupName, pszGroup) == 0 && lstrcmpA(d[i].szTitle, pszTitle) == 0) {
             *pnEffectNo = d[i].nEffectNo;
             break;
@@ -109,7 +109,7 @@ int FindEffectByFileName(int* pnEffectNo, char* pszName) {
     EffectTableLock table;
     const EFFDESC* d = table.descriptors();
     if (d)
-        for (WORD i = 0; i < g_nEffects; ++i)
+        for (WORD i = 0; i < g_catalog.nEffects; ++i)
             if (fileNameMatches(d[i].szFileName, pszName)) {
                 *pnEffectNo = i;
                 return 1;
@@ -134,7 +134,7 @@ HMODULE GetEffectModuleHandle(int nEffectNo, ModuleHandleCache& cache) {
         if (!d) return nullptr;
         memcpy(fileName, d->szFileName, sizeof fileName);
     }
-    HMODULE module = LoadEffectModule(g_szEffectFolderBare, fileName);
+    HMODULE module = LoadEffectModule(g_catalog.szEffectFolderBare, fileName);
     if (!module) return nullptr;   // the loader's error stays recorded
     // A full cache hands the handle out without keeping it: nothing frees it.
     if (cache.count < cache.capacity) {

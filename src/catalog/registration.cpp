@@ -27,25 +27,26 @@ bool moduleAccepts(TXE_INFO_ENTRY info) {
 // Grows the table by one slot; false (table empty, error recorded) when the
 // memory cannot be had.
 bool growTable() {
-    if (g_nEffects == 0) {
+    if (g_catalog.nEffects == 0) {
         ReleaseEffectTable();
-        g_hEffectTable = GlobalAlloc(kTableFlags, kDescSize);
-        if (!g_hEffectTable) {
+        g_catalog.hEffectTable = GlobalAlloc(kTableFlags, kDescSize);
+        if (!g_catalog.hEffectTable) {
             ReportError(1001, 0, 3, 1);
             return false;
         }
-        g_nEffects = 1;
+        g_catalog.nEffects = 1;
         return true;
     }
-    HGLOBAL grown = GlobalReAlloc(g_hEffectTable, static_cast<SIZE_T>(g_nEffects + 1) * kDescSize,
+    HGLOBAL grown = GlobalReAlloc(g_catalog.hEffectTable,
+                                  static_cast<SIZE_T>(g_catalog.nEffects + 1) * kDescSize,
                                   kTableFlags);
     if (!grown) {
         ReleaseEffectTable();
         ReportError(1001, 0, 3, 2);
         return false;
     }
-    g_hEffectTable = grown;
-    g_nEffects += 1;
+    g_catalog.hEffectTable = grown;
+    g_catalog.nEffects += 1;
     return true;
 }
 
@@ -58,17 +59,17 @@ bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char
     EffectTableLock lock;
     EFFDESC* table = lock.descriptors();
     if (!table) {
-        g_nEffects -= 1;
+        g_catalog.nEffects -= 1;
         return false;
     }
-    const LONG last = g_nEffects - 1;
+    const LONG last = g_catalog.nEffects - 1;
     EFFDESC* slot = table + last;
     memset(slot, 0, sizeof *slot);
     slot->nEffectNo = slot->nEffectNoCopy = last;
     CopyBoundedText(slot->szFileName, sizeof slot->szFileName, fileName, strlen(fileName));
     CharUpperA(slot->szFileName);
     if (info(slot) == 0) {
-        g_nEffects -= 1;
+        g_catalog.nEffects -= 1;
         return false;
     }
     TerminateDescriptorTexts(slot);
@@ -77,7 +78,7 @@ bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char
     *duplicate = false;
     for (LONG i = 0; i < last; ++i) {
         if (lstrcmpA(slot->szFileName, table[i].szFileName) == 0) {
-            g_nEffects -= 1;
+            g_catalog.nEffects -= 1;
             *duplicate = true;
             break;
         }
@@ -90,13 +91,14 @@ bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char
 int RegisterEffectModule(const char* fileName) {
     // A name that does not fit szFileName would be registered under a cut
     // name that no later load finds; the 16-bit count cannot grow further.
-    if (strlen(fileName) > sizeof(EFFDESC::szFileName) - 1 || g_nEffects == kMaxEffects) return 0;
+    if (strlen(fileName) > sizeof(EFFDESC::szFileName) - 1 || g_catalog.nEffects == kMaxEffects)
+        return 0;
     char path[MAX_PATH];
-    if (lstrlenA(g_szEffectFolder) + strlen(fileName) >= sizeof path) return 0;
-    lstrcpyA(path, g_szEffectFolder);
+    if (lstrlenA(g_catalog.szEffectFolder) + strlen(fileName) >= sizeof path) return 0;
+    lstrcpyA(path, g_catalog.szEffectFolder);
     lstrcatA(path, fileName);
 
-    HMODULE module = LoadEffectModule(g_szEffectFolderBare, path);
+    HMODULE module = LoadEffectModule(g_catalog.szEffectFolderBare, path);
     if (!module) {
         svc::ResetModuleErrorInfo();
         return 0;
@@ -114,7 +116,7 @@ int RegisterEffectModule(const char* fileName) {
     char keptGroup[sizeof(EFFDESC::szGroupName)];
     bool duplicate = false;
     if (!fillNewSlot(info, fileName, keptFile, keptGroup, &duplicate)) return 0;
-    if (duplicate || !g_dwListActive) return 1;
+    if (duplicate || !g_catalog.dwListActive) return 1;
     NoteRegisteredModule(keptFile, keptGroup);
     return 1;
 }

@@ -1,13 +1,11 @@
 // The seven default DIBs built by vxInit: preview DIBs 0..5 and the 8-bit
-// grey default mask.  Each is a locked DIB pointer or null.
+// grey default mask, kept in the image state.
 #pragma once
 #include <windows.h>
+#include "image_state.h"
 
 namespace zfc {
 
-constexpr int kDefaultPreviews = 6;
-extern BITMAPINFOHEADER* g_pDefaultDIB[kDefaultPreviews];
-extern BITMAPINFOHEADER* g_pDefaultMask;
 
 // The mask's place in the release orders below.
 constexpr int kDefaultMaskSlot = -1;

@@ -1,12 +1,11 @@
 // DIB headers, row rules, bitmap capture and the grey conversion.
 #include "dib.h"
+#include "image_state.h"
 #include <string.h>
 #include "library/services.h"
 #include "zfcfw.h"
 
 namespace zfc {
-
-BYTE* g_pLuminance = nullptr;
 
 namespace {
 
@@ -15,15 +14,15 @@ constexpr DWORD kImageArea = 26;
 // The three 256-entry tables of the BT.601 luma weights in 1/256 units.
 bool buildLuminanceTables() {
     try {
-        g_pLuminance = static_cast<BYTE*>(AfxAlloc(768));
+        g_image.pLuminance = static_cast<BYTE*>(AfxAlloc(768));
     } catch (CException* e) {
         e->Delete();
         return false;
     }
     for (int i = 0; i < 256; ++i) {
-        g_pLuminance[i] = static_cast<BYTE>((76 * i + 128) >> 8);
-        g_pLuminance[256 + i] = static_cast<BYTE>((150 * i + 128) >> 8);
-        g_pLuminance[512 + i] = static_cast<BYTE>((29 * i + 128) >> 8);
+        g_image.pLuminance[i] = static_cast<BYTE>((76 * i + 128) >> 8);
+        g_image.pLuminance[256 + i] = static_cast<BYTE>((150 * i + 128) >> 8);
+        g_image.pLuminance[512 + i] = static_cast<BYTE>((29 * i + 128) >> 8);
     }
     return true;
 }
@@ -160,14 +159,14 @@ BITMAPINFOHEADER* DIBToGray8(const BITMAPINFOHEADER* src, BITMAPINFOHEADER** out
     RGBQUAD* table = reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(dst) + kDIBHeaderSize);
     for (int i = 0; i < 256; ++i)
         table[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
-    if (!g_pLuminance && !buildLuminanceTables()) {
+    if (!g_image.pLuminance && !buildLuminanceTables()) {
         ReportError(1001, 2, kImageArea, 7);
         FreeLockedBlock(dst);
         return nullptr;
     }
-    const BYTE* red = g_pLuminance;
-    const BYTE* green = g_pLuminance + 256;
-    const BYTE* blue = g_pLuminance + 512;
+    const BYTE* red = g_image.pLuminance;
+    const BYTE* green = g_image.pLuminance + 256;
+    const BYTE* blue = g_image.pLuminance + 512;
     const BYTE* s = DIBBits(src);
     BYTE* d = DIBBits(dst);
     for (DWORD y = 0; y < height; ++y, s += srcRow, d += dstRow) {
@@ -184,10 +183,10 @@ BITMAPINFOHEADER* DIBToGray8(const BITMAPINFOHEADER* src, BITMAPINFOHEADER** out
 }
 
 void ReleaseLuminanceTables() {
-    if (g_pLuminance) AfxFree(g_pLuminance);
-    g_pLuminance = nullptr;
+    if (g_image.pLuminance) AfxFree(g_image.pLuminance);
+    g_image.pLuminance = nullptr;
 }
 
-void ForgetLuminanceTables() { g_pLuminance = nullptr; }
+void ForgetLuminanceTables() { g_image.pLuminance = nullptr; }
 
 }  // namespace zfc

@@ -32,9 +32,8 @@ BITMAPINFOHEADER* BitmapToDIB(HBITMAP bitmap, int bitCount);
 // null after a report (the slot is then left alone).
 BITMAPINFOHEADER* DIBToGray8(const BITMAPINFOHEADER* src, BITMAPINFOHEADER** out);
 
-// The luminance tables (768 bytes: red, green, blue), built on the first grey
-// conversion, freed by the host object's destructor.
-extern BYTE* g_pLuminance;
+// The luminance tables (image state), built on the first grey conversion,
+// freed by the host object's destructor.
 void ReleaseLuminanceTables();
 // Forgets the tables without freeing them (the host object's constructor).
 void ForgetLuminanceTables();

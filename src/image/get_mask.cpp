@@ -21,8 +21,8 @@ constexpr LONG kFileSource = 15;
 // The default mask with `result`.  Without a default mask a success would
 // hand the caller a null mask to dereference: that is a failure.
 int GiveDefault(void** out, int result) {
-    *out = g_pDefaultMask;
-    if (!g_pDefaultMask && result) {
+    *out = g_image.pDefaultMask;
+    if (!g_image.pDefaultMask && result) {
         ReportError(3000, 0, kAreaMask, kSiteNoDefaultMask);
         return 0;
     }

@@ -16,12 +16,12 @@ constexpr DWORD kSiteNoBitmap = 2;
 
 DWORD __cdecl PreviewDIBCallback(DWORD dwSelector, DWORD, DWORD, DWORD dwRequest) {
     if (dwRequest != kPreviewRequestDIB) return 1;
-    return reinterpret_cast<DWORD>(g_pDefaultDIB[dwSelector ? 1 : 0]);
+    return reinterpret_cast<DWORD>(g_image.pDefaultDIB[dwSelector ? 1 : 0]);
 }
 
 int GetDefaultDIB(int nIndex, BITMAPINFOHEADER** ppDIB) {
     if (nIndex < 0 || nIndex >= kDefaultPreviews) return 1;
-    *ppDIB = g_pDefaultDIB[nIndex];
+    *ppDIB = g_image.pDefaultDIB[nIndex];
     return *ppDIB ? 1 : 0;
 }
 

@@ -83,7 +83,7 @@ bool CreateOptionData(GETEFF* pEff, const EFFDESC& d) {
 
     char entryName[kDefaultsEntryNameSize];
     LoadResString(IDS_ENTRY_DEFAULTS, entryName, sizeof entryName);
-    ScopedModule module(LoadEffectModule(g_szEffectFolderBare, d.szFileName));
+    ScopedModule module(LoadEffectModule(g_catalog.szEffectFolderBare, d.szFileName));
     TXE_DEFAULTS_ENTRY entry =
         module ? EntryAs<TXE_DEFAULTS_ENTRY>(GetProcAddress(module.get(), entryName)) : nullptr;
     if (!entry) {

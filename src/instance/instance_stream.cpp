@@ -87,7 +87,7 @@ LONG FindEffectByFile(const EffectTableLock& table, const char (&fileName)[13]) 
     char name[sizeof fileName + 1];
     memcpy(name, fileName, sizeof fileName);
     name[sizeof fileName] = 0;
-    for (LONG i = 0; i < g_nEffects; ++i)
+    for (LONG i = 0; i < g_catalog.nEffects; ++i)
         if (lstrcmpA(table.descriptors()[i].szFileName, name) == 0) return i;
     return -1;
 }

@@ -25,8 +25,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
         } catch (CException* e) {
             e->Delete();   // attach goes on without the chain entry
         }
-        zfc::g_hResourceModule = LoadLibraryA(zfc::kResourceModuleName);
-        if (!zfc::g_hResourceModule) return FALSE;
+        zfc::g_library.hResourceModule = LoadLibraryA(zfc::kResourceModuleName);
+        if (!zfc::g_library.hResourceModule) return FALSE;
     } else if (dwReason == DLL_PROCESS_DETACH) {
         // The resource module stays loaded: the process is going away.
         AfxTermExtensionModule(g_extensionModule, FALSE);

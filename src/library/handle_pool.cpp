@@ -3,6 +3,7 @@
 // memory from the process.  The slot array grows by exactly one slot per
 // allocation that finds no free slot, trying in place first.
 #include "handle_pool.h"
+#include "library_state.h"
 #include <string.h>
 #include "library/services.h"
 
@@ -10,8 +11,6 @@ namespace zfc {
 
 namespace {
 
-HANDLEPOOL g_pools[kMaxPools];
-int g_nPools = 0;
 
 LONG& slotCount(const HANDLEPOOL* pool, LONG index) {
     return *reinterpret_cast<LONG*>(pool->slots + static_cast<DWORD>(index) * pool->slotSize);
@@ -50,7 +49,7 @@ bool ensureFreeSlot(HANDLEPOOL* pool) {
 }  // namespace
 
 int hpCreatePool(DWORD id, DWORD elementSize) {
-    if (g_nPools >= kMaxPools) {
+    if (g_library.nPools >= kMaxPools) {
         ReportError(1001, 0, 26, 9);
         return 0;
     }
@@ -66,7 +65,7 @@ int hpCreatePool(DWORD id, DWORD elementSize) {
         ReportError(1001, 0, 26, 9);
         return 0;
     }
-    g_pools[g_nPools++] = pool;
+    g_library.pools[g_library.nPools++] = pool;
     return 1;
 }
 
@@ -120,19 +119,20 @@ int hpFree(DWORD handle) {
 }
 
 HANDLEPOOL* hpFindPool(DWORD id) {
-    for (int i = 0; i < g_nPools; ++i)
-        if (g_pools[i].id == id) return &g_pools[i];
+    for (int i = 0; i < g_library.nPools; ++i)
+        if (g_library.pools[i].id == id) return &g_library.pools[i];
     return nullptr;
 }
 
 void hpDestroyAll() {
-    for (int i = 0; i < g_nPools; ++i) {
-        if (g_pools[i].heap) HeapDestroy(g_pools[i].heap);   // takes the slot array with it
-        g_pools[i] = HANDLEPOOL{};
+    for (int i = 0; i < g_library.nPools; ++i) {
+        // Destroying the heap takes the slot array with it.
+        if (g_library.pools[i].heap) HeapDestroy(g_library.pools[i].heap);
+        g_library.pools[i] = HANDLEPOOL{};
     }
-    g_nPools = 0;
+    g_library.nPools = 0;
 }
 
-int hpPoolCount() { return g_nPools; }
+int hpPoolCount() { return g_library.nPools; }
 
 }  // namespace zfc

@@ -2,11 +2,9 @@
 
 namespace zfc {
 
-HINSTANCE g_hResourceModule = nullptr;
-
 int LoadResString(UINT id, char* buffer, int size) {
     if (size <= 0) return 0;
-    int n = LoadStringA(g_hResourceModule, id, buffer, size);
+    int n = LoadStringA(g_library.hResourceModule, id, buffer, size);
     if (n <= 0) buffer[0] = 0;
     return n > 0 ? n : 0;
 }

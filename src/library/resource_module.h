@@ -2,10 +2,9 @@
 #pragma once
 #include <windows.h>
 #include "../../resources/resource_ids.h"
+#include "library_state.h"
 
 namespace zfc {
-
-extern HINSTANCE g_hResourceModule;
 
 constexpr char kResourceModuleName[] = "zfctxeffrc.dll";
 

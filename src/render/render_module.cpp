@@ -4,14 +4,14 @@
 namespace zfc {
 
 HMODULE RenderCacheModule(LONG effectNo, const char* fileName) {
-    if (g_nRenderCacheEffect != effectNo) ReleaseRenderCacheModule();
-    if (!g_hRenderCacheModule) {
-        HMODULE h = LoadEffectModule(g_szEffectFolderBare, fileName);
+    if (g_catalog.nRenderCacheEffect != effectNo) ReleaseRenderCacheModule();
+    if (!g_catalog.hRenderCacheModule) {
+        HMODULE h = LoadEffectModule(g_catalog.szEffectFolderBare, fileName);
         if (!h) return nullptr;
-        g_nRenderCacheEffect = effectNo;
-        g_hRenderCacheModule = h;
+        g_catalog.nRenderCacheEffect = effectNo;
+        g_catalog.hRenderCacheModule = h;
     }
-    return g_hRenderCacheModule;
+    return g_catalog.hRenderCacheModule;
 }
 
 }  // namespace zfc

@@ -78,7 +78,7 @@ TEST(ResourceModule, DefaultMaskIsAFullRamp) {
 }
 
 TEST(ResourceModule, LoadResStringCutsLongTextsAndReadsMissingOnesAsEmpty) {
-    zfc::g_hResourceModule = resources();
+    zfc::g_library.hResourceModule = resources();
     struct Case {
         UINT id;
         int size;

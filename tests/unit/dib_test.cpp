@@ -4,6 +4,7 @@
 #include <string.h>
 #include <vector>
 #include "image/dib.h"
+#include "image/image_state.h"
 #include "test_support.h"
 
 using namespace zfc;
@@ -182,11 +183,11 @@ TEST(GrayConversion, GreyValuesByTheLumaTables) {
         FreeLockedBlock(grey);
         FreeLockedBlock(src);
     }
-    ASSERT_NE(nullptr, g_pLuminance);
-    EXPECT_EQ(76, g_pLuminance[255]);
-    EXPECT_EQ(149, g_pLuminance[256 + 255]);
-    EXPECT_EQ(29, g_pLuminance[512 + 255]);
-    EXPECT_EQ(1, g_pLuminance[2]);   // (76 * 2 + 128) >> 8
+    ASSERT_NE(nullptr, g_image.pLuminance);
+    EXPECT_EQ(76, g_image.pLuminance[255]);
+    EXPECT_EQ(149, g_image.pLuminance[256 + 255]);
+    EXPECT_EQ(29, g_image.pLuminance[512 + 255]);
+    EXPECT_EQ(1, g_image.pLuminance[2]);   // (76 * 2 + 128) >> 8
 }
 
 TEST(GrayConversion, HeaderTableAndRowLengths) {

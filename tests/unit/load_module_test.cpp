@@ -17,9 +17,10 @@ namespace {
 class LoadModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_hResourceModule = GetModuleHandleA(kResourceModuleName);
-        if (!g_hResourceModule) g_hResourceModule = LoadLibraryA(kResourceModuleName);
-        ASSERT_NE(nullptr, g_hResourceModule);
+        g_library.hResourceModule = GetModuleHandleA(kResourceModuleName);
+        if (!g_library.hResourceModule)
+            g_library.hResourceModule = LoadLibraryA(kResourceModuleName);
+        ASSERT_NE(nullptr, g_library.hResourceModule);
         ClearError();
     }
     std::string folderBare() const { return folder_.path().substr(0, folder_.path().size() - 1); }

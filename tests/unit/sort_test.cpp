@@ -41,9 +41,9 @@ std::vector<EFFDESC> makeTable(int n) {
 
 void loadTable(const std::vector<EFFDESC>& v) {
     ReleaseEffectTable();
-    g_hEffectTable = GlobalAlloc(kTableFlags, v.size() * sizeof(EFFDESC));
-    ASSERT_NE(nullptr, g_hEffectTable);
-    g_nEffects = static_cast<WORD>(v.size());
+    g_catalog.hEffectTable = GlobalAlloc(kTableFlags, v.size() * sizeof(EFFDESC));
+    ASSERT_NE(nullptr, g_catalog.hEffectTable);
+    g_catalog.nEffects = static_cast<WORD>(v.size());
     EffectTableLock lock;
     memcpy(lock.descriptors(), v.data(), v.size() * sizeof(EFFDESC));
 }

@@ -1,0 +1,7 @@
+#include "image_state.h"
+
+namespace zfc {
+
+image::State g_image;
+
+}  // namespace zfc

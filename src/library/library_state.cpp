@@ -1,0 +1,7 @@
+#include "library_state.h"
+
+namespace zfc {
+
+library::State g_library;
+
+}  // namespace zfc
