@@ -1,38 +1,41 @@
 #include "error_words.h"
+#include "zfcerrors.h"
 
 namespace txhost {
 
 namespace {
 
+using namespace zfc;
+
 const char* codeWords(DWORD code) {
     switch (code) {
-    case 1000: return "a bad argument (handle or image)";
-    case 1001: return "memory ran out";
-    case 3000: return "a call at the wrong time, or a bad state";
-    case 3002: return "a bitmap is missing";
-    case 3200: return "a bad mask source";
-    case 4003: return "a file cannot be opened";
-    case 4029: return "an effect module cannot be loaded";
-    case 5000: return "a module path cannot be used";
-    case 40027: return "a mask image cannot be converted";
+    case kErrBadArgument: return "a bad argument (handle or image)";
+    case kErrNoMemory: return "memory ran out";
+    case kErrBadCall: return "a call at the wrong time, or a bad state";
+    case kErrNoBitmap: return "a bitmap is missing";
+    case kErrBadMaskSource: return "a bad mask source";
+    case kErrOpenFile: return "a file cannot be opened";
+    case kErrModuleLoad: return "an effect module cannot be loaded";
+    case kErrModulePath: return "a module path cannot be used";
+    case kErrMaskConvert: return "a mask image cannot be converted";
     default: return nullptr;
     }
 }
 
 const char* areaWords(DWORD area) {
     switch (area) {
-    case 2: return "catalog start-up (vxInit)";
-    case 3: return "effect module loading and registration";
-    case 6: return "render start (vxApplyBegin)";
-    case 7: return "frame render (vxApply)";
-    case 8: return "render with extra values, or key track rescale";
-    case 11: return "gallery folder tree (vxCreateFolderInfo)";
-    case 14: return "instance creation (vxClipAdd)";
-    case 17: return "hardware preview bitmap (vxGetHWDIB)";
-    case 19: return "instance unpacking (vxUnpack)";
-    case 20: return "transition mask (vxGetMask)";
-    case 21: return "hardware effect query (vxIsHWVFX)";
-    case 26: return "image operations, file stamps and handle pools";
+    case kAreaInit: return "catalog start-up (vxInit)";
+    case kAreaModuleLoad: return "effect module loading and registration";
+    case kAreaApplyBegin: return "render start (vxApplyBegin)";
+    case kAreaApply: return "frame render (vxApply)";
+    case kAreaApplyExtra: return "render with extra values, or key track rescale";
+    case kAreaFolderTree: return "gallery folder tree (vxCreateFolderInfo)";
+    case kAreaClipAdd: return "instance creation (vxClipAdd)";
+    case kAreaHWDIB: return "hardware preview bitmap (vxGetHWDIB)";
+    case kAreaUnpack: return "instance unpacking (vxUnpack)";
+    case kAreaGetMask: return "transition mask (vxGetMask)";
+    case kAreaIsHW: return "hardware effect query (vxIsHWVFX)";
+    case kAreaImage: return "image operations, file stamps and handle pools";
     default: return nullptr;
     }
 }
@@ -48,29 +51,39 @@ const char kReinstallResources[] =
 const char kMemory[] = "close other programs and try again";
 
 const SiteWords kSites[] = {
-    {2, 1, "the catalog was already started", "end the catalog (vxEnd) before starting it again"},
-    {2, 2, "default bitmap 4023 is missing", kReinstallResources},
-    {2, 3, "default bitmap 4024 is missing", kReinstallResources},
-    {2, 4, "default bitmap 4025 is missing", kReinstallResources},
-    {2, 5, "default bitmap 4026 is missing", kReinstallResources},
-    {2, 6, "the default mask (bitmap 4032) is missing", kReinstallResources},
-    {2, 7, "default bitmap 4021 is missing", kReinstallResources},
-    {2, 8, "default bitmap 4022 is missing", kReinstallResources},
-    {2, 10, "the resource module's path has no folder part",
+    {kAreaInit, site::init::kAlreadyStarted, "the catalog was already started",
+     "end the catalog (vxEnd) before starting it again"},
+    {kAreaInit, site::init::kPreview0, "default bitmap 4023 is missing", kReinstallResources},
+    {kAreaInit, site::init::kPreview1, "default bitmap 4024 is missing", kReinstallResources},
+    {kAreaInit, site::init::kPreview4, "default bitmap 4025 is missing", kReinstallResources},
+    {kAreaInit, site::init::kPreview5, "default bitmap 4026 is missing", kReinstallResources},
+    {kAreaInit, site::init::kDefaultMask, "the default mask (bitmap 4032) is missing",
+     kReinstallResources},
+    {kAreaInit, site::init::kPreview2, "default bitmap 4021 is missing", kReinstallResources},
+    {kAreaInit, site::init::kPreview3, "default bitmap 4022 is missing", kReinstallResources},
+    {kAreaInit, site::init::kModulePath, "the resource module's path has no folder part",
      "install zfctxeffrc.dll in a folder, beside zfctxeff.dll"},
-    {2, 12, "no memory for the effects listed in the catalog cache file",
+    {kAreaInit, site::init::kCachedTable,
+     "no memory for the effects listed in the catalog cache file",
      "delete the catalog cache file and start again"},
-    {3, 1, "no memory for the first effect of the table", kMemory},
-    {3, 2, "no memory to grow the effect table", kMemory},
-    {3, 3, "loading an effect module failed",
+    {kAreaModuleLoad, site::registration::kFirstEffect,
+     "no memory for the first effect of the table", kMemory},
+    {kAreaModuleLoad, site::registration::kGrowTable, "no memory to grow the effect table",
+     kMemory},
+    {kAreaModuleLoad, site::registration::kLoadModule, "loading an effect module failed",
      "check that the module files in the effect folder are 32-bit Windows libraries "
      "and that the libraries they need are beside them"},
-    {11, 1, "no memory for the tree's header", kMemory},
-    {11, 2, "no memory for a folder's effects", kMemory},
-    {11, 3, "no memory for a folder of modules that have gone", kMemory},
-    {11, 4, "no memory to add a module that has gone to its folder", kMemory},
-    {11, 5, "no memory for the folder list", kMemory},
-    {26, 8, "a module file could not be opened to note its size and time",
+    {kAreaFolderTree, site::folder_tree::kHeader, "no memory for the tree's header", kMemory},
+    {kAreaFolderTree, site::folder_tree::kRunItems, "no memory for a folder's effects",
+     kMemory},
+    {kAreaFolderTree, site::folder_tree::kPlaceholderFolder,
+     "no memory for a folder of modules that have gone", kMemory},
+    {kAreaFolderTree, site::folder_tree::kGrownItems,
+     "no memory to add a module that has gone to its folder", kMemory},
+    {kAreaFolderTree, site::folder_tree::kFolderArray, "no memory for the folder list",
+     kMemory},
+    {kAreaImage, site::image::kFileStamp,
+     "a module file could not be opened to note its size and time",
      "check that every file in the effect folder can be read"},
 };
 
@@ -89,7 +102,7 @@ ErrorWords DescribeError(DWORD code, DWORD area, DWORD site) {
             w.hint = s.hint;
             break;
         }
-    if (w.hint.empty() && code == 1001) w.hint = kMemory;
+    if (w.hint.empty() && code == kErrNoMemory) w.hint = kMemory;
     return w;
 }
 

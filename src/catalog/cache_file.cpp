@@ -159,7 +159,7 @@ int GetModuleFileStamp(const char* path, DWORD* size, WORD* dosDate, WORD* dosTi
     FileHandle f(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f.ok()) {
-        ReportError(4003, 2, 26, 8);
+        ReportError(kErrOpenFile, kFlagMarked, kAreaImage, site::image::kFileStamp);
         return 0;
     }
     LARGE_INTEGER li;
@@ -208,7 +208,7 @@ CacheLoad LoadCatalogCache(ModuleSearch& search, bool compareSizeTime) {
     ReleaseEffectTable();
     HGLOBAL table = GlobalAlloc(kTableFlags, static_cast<SIZE_T>(n) * kDescSize);
     if (!table) {
-        ReportError(1001, 0, 2, 12);
+        ReportError(kErrNoMemory, kFlagNone, kAreaInit, site::init::kCachedTable);
         return CacheLoad::OutOfMemory;
     }
     g_catalog.hEffectTable = table;

@@ -19,23 +19,24 @@ namespace zfc {
 
 namespace {
 
-constexpr DWORD kInitArea = 2;
+namespace sites = site::init;
 
 struct DefaultBitmap {
     UINT id;
-    int slot;            // default preview index, or kDefaultMaskSlot
-    DWORD missingCode;   // recorded with site when the bitmap cannot be loaded
+    int slot;                // default preview index, or kDefaultMaskSlot
+    ErrorCode missingCode;   // recorded with site when the bitmap cannot be loaded
     DWORD site;
 };
 
+// The codes differ from bitmap to bitmap as the editor knows them.
 const DefaultBitmap kDefaultBitmaps[] = {
-    {IDB_PREVIEW_0, 0, 3002, 2},
-    {IDB_PREVIEW_1, 1, 1001, 3},
-    {IDB_PREVIEW_4, 4, 3002, 4},
-    {IDB_PREVIEW_5, 5, 1001, 5},
-    {IDB_DEFAULT_MASK, kDefaultMaskSlot, 1001, 6},
-    {IDB_PREVIEW_2, 2, 3002, 7},
-    {IDB_PREVIEW_3, 3, 1001, 8},
+    {IDB_PREVIEW_0, 0, kErrNoBitmap, sites::kPreview0},
+    {IDB_PREVIEW_1, 1, kErrNoMemory, sites::kPreview1},
+    {IDB_PREVIEW_4, 4, kErrNoBitmap, sites::kPreview4},
+    {IDB_PREVIEW_5, 5, kErrNoMemory, sites::kPreview5},
+    {IDB_DEFAULT_MASK, kDefaultMaskSlot, kErrNoMemory, sites::kDefaultMask},
+    {IDB_PREVIEW_2, 2, kErrNoBitmap, sites::kPreview2},
+    {IDB_PREVIEW_3, 3, kErrNoMemory, sites::kPreview3},
 };
 
 const int kEndReleaseOrder[] = {3, 2, 1, 0, 5, 4, kDefaultMaskSlot};
@@ -50,7 +51,7 @@ bool buildDefaultDIB(const DefaultBitmap& b) {
     if (slot) return true;
     HBITMAP bitmap = LoadBitmapA(g_library.hResourceModule, MAKEINTRESOURCEA(b.id));
     if (!bitmap) {
-        ReportError(b.missingCode, 0, kInitArea, b.site);
+        ReportError(b.missingCode, kFlagNone, kAreaInit, b.site);
         return false;
     }
     BITMAPINFOHEADER* dib = BitmapToDIB(bitmap, 24);
@@ -170,7 +171,7 @@ int StartCatalog(const char* pszFolder, int nOption) {
     g_catalog.nHostOption = nOption;
     const bool compare = readCompareSetting();
     if (g_catalog.nEffects != 0) {
-        ReportError(3000, 0, kInitArea, 1);
+        ReportError(kErrBadCall, kFlagNone, kAreaInit, sites::kAlreadyStarted);
         return 0;
     }
     if (!buildDefaultDIBs()) return 0;
@@ -180,7 +181,7 @@ int StartCatalog(const char* pszFolder, int nOption) {
     if (!hpFindPool(kApplyPoolId) && !hpCreatePool(kApplyPoolId, kApplyStateSize)) return 0;
     lstrcpynA(g_catalog.szHostFolder, pszFolder ? pszFolder : "", sizeof g_catalog.szHostFolder);
     if (!buildEffectPaths()) {
-        ReportError(5000, 0, kInitArea, 10);
+        ReportError(kErrModulePath, kFlagNone, kAreaInit, sites::kModulePath);
         return 0;
     }
     BuildCachePath();

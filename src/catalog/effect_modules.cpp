@@ -58,7 +58,8 @@ HMODULE LoadEffectModule(const char* folder, const char* name) {
         const char* file = nameInFolder(folder, name);
         if (file && joinInFolder(folder, file, full))
             module = LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-        if (!module) ReportError(4029, 0, 3, 3);
+        if (!module)
+            ReportError(kErrModuleLoad, kFlagNone, kAreaModuleLoad, site::registration::kLoadModule);
     }
     return module;
 }

@@ -20,14 +20,7 @@ namespace zfc {
 
 namespace {
 
-constexpr DWORD kAreaFolderTree = 11;
-enum AllocationSite : DWORD {
-    kSiteHeader = 1,
-    kSiteRunItems = 2,
-    kSitePlaceholderFolder = 3,
-    kSiteGrownItems = 4,
-    kSiteFolderArray = 5,
-};
+namespace sites = site::folder_tree;
 
 constexpr size_t kFoldersInPlace = 100;
 constexpr size_t kMaxCount = 0xFFFF;   // wFolders and wItems are 16-bit
@@ -121,7 +114,7 @@ void fillPlaceholder(FOLDERITEM& item, const EFFFILE& file) {
 // One folder per run of equal group names, in table order.  The table is
 // sorted by group name, so each group forms exactly one run.
 void addInstalledFolders(FolderList& folders, DWORD& site) {
-    site = kSiteRunItems;
+    site = sites::kRunItems;
     EffectTableLock table;
     const EFFDESC* d = table.descriptors();
     const size_t n = d ? g_catalog.nEffects : 0;
@@ -151,14 +144,14 @@ void addPlaceholders(FolderList& folders, DWORD& site) {
         FOLDERINFO* f = folders.find(group);
         if (f) {
             if (f->wItems >= kMaxCount) continue;
-            site = kSiteGrownItems;
+            site = sites::kGrownItems;
             FOLDERITEM* grown = allocItems((size_t)f->wItems + 1);
             memcpy(grown, f->pItems, f->wItems * sizeof(FOLDERITEM));
             AfxFree(f->pItems);
             f->pItems = grown;
         } else {
             if (folders.count() >= kMaxCount) continue;
-            site = kSitePlaceholderFolder;
+            site = sites::kPlaceholderFolder;
             f = &folders.add(group);
             f->pItems = allocItems(1);
         }
@@ -168,7 +161,7 @@ void addPlaceholders(FolderList& folders, DWORD& site) {
 
 int buildTree(DSEFFFOLDER** ppFolder, DWORD& site) {
     HeaderGuard header;
-    site = kSiteHeader;
+    site = sites::kHeader;
     header.header = static_cast<DSEFFFOLDER*>(AfxAlloc(sizeof(DSEFFFOLDER)));
     memset(header.header, 0, sizeof(DSEFFFOLDER));
 
@@ -176,7 +169,7 @@ int buildTree(DSEFFFOLDER** ppFolder, DWORD& site) {
     addInstalledFolders(folders, site);
     addPlaceholders(folders, site);
 
-    site = kSiteFolderArray;
+    site = sites::kFolderArray;
     const size_t count = folders.count();
     auto* array = static_cast<FOLDERINFO*>(AfxAlloc(count * sizeof(FOLDERINFO)));
     for (size_t i = 0; i < count; ++i) {
@@ -196,12 +189,12 @@ int buildTree(DSEFFFOLDER** ppFolder, DWORD& site) {
 
 int CreateFolderInfo(DSEFFFOLDER** ppFolder) {
     if (!ppFolder || *ppFolder) return 0;
-    DWORD site = kSiteHeader;
+    DWORD site = sites::kHeader;
     try {
         return buildTree(ppFolder, site);
     } catch (CException* e) {
         e->Delete();
-        ReportError(1001, 2, kAreaFolderTree, site);
+        ReportError(kErrNoMemory, kFlagMarked, kAreaFolderTree, site);
         return 0;
     }
 }

@@ -31,7 +31,7 @@ bool growTable() {
         ReleaseEffectTable();
         g_catalog.hEffectTable = GlobalAlloc(kTableFlags, kDescSize);
         if (!g_catalog.hEffectTable) {
-            ReportError(1001, 0, 3, 1);
+            ReportError(kErrNoMemory, kFlagNone, kAreaModuleLoad, site::registration::kFirstEffect);
             return false;
         }
         g_catalog.nEffects = 1;
@@ -42,7 +42,7 @@ bool growTable() {
                                   kTableFlags);
     if (!grown) {
         ReleaseEffectTable();
-        ReportError(1001, 0, 3, 2);
+        ReportError(kErrNoMemory, kFlagNone, kAreaModuleLoad, site::registration::kGrowTable);
         return false;
     }
     g_catalog.hEffectTable = grown;

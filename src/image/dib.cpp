@@ -9,7 +9,7 @@ namespace zfc {
 
 namespace {
 
-constexpr DWORD kImageArea = 26;
+namespace sites = site::image;
 
 // The three 256-entry tables of the BT.601 luma weights in 1/256 units.
 bool buildLuminanceTables() {
@@ -92,14 +92,14 @@ BYTE* DIBBits(const BITMAPINFOHEADER* h) {
 
 BITMAPINFOHEADER* BitmapToDIB(HBITMAP bitmap, int bitCount) {
     if (!bitmap || !depthSupported(bitCount)) {
-        ReportError(3000, 0, kImageArea, 1);
+        ReportError(kErrBadCall, kFlagNone, kAreaImage, sites::kNoBitmapHandle);
         return nullptr;
     }
     BITMAP bm = {};
     GetObjectA(bitmap, sizeof bm, &bm);
     auto* h = static_cast<BITMAPINFOHEADER*>(AllocLockedBlock(kBlockFlags, kDIBHeaderAndTable));
     if (!h) {
-        ReportError(1001, 0, kImageArea, 2);
+        ReportError(kErrNoMemory, kFlagNone, kAreaImage, sites::kHeaderBlock);
         return nullptr;
     }
     InitDIBHeader(h, static_cast<WORD>(bm.bmWidth), static_cast<WORD>(bm.bmHeight),
@@ -116,14 +116,14 @@ BITMAPINFOHEADER* BitmapToDIB(HBITMAP bitmap, int bitCount) {
     DWORD full = (h->biBitCount == 8 ? kDIBHeaderAndTable : kDIBHeaderSize) + h->biSizeImage;
     auto* grown = static_cast<BITMAPINFOHEADER*>(ReAllocLockedBlock(h, full, kBlockFlags));
     if (!grown) {
-        ReportError(1001, 0, kImageArea, 3);
+        ReportError(kErrNoMemory, kFlagNone, kAreaImage, sites::kResizeBlock);
         FreeLockedBlock(h);
         return nullptr;
     }
     h = grown;
     info = reinterpret_cast<BITMAPINFO*>(h);
     if (!GetDIBits(screen.get(), bitmap, 0, h->biHeight, DIBBits(h), info, DIB_RGB_COLORS)) {
-        ReportError(1001, 0, kImageArea, 4);
+        ReportError(kErrNoMemory, kFlagNone, kAreaImage, sites::kReadBits);
         FreeLockedBlock(h);
         return nullptr;
     }
@@ -137,7 +137,7 @@ BITMAPINFOHEADER* DIBToGray8(const BITMAPINFOHEADER* src, BITMAPINFOHEADER** out
     // would be walked past the blocks.
     if (src->biBitCount != 24 || src->biWidth <= 0 || src->biWidth > kGrayMaxWidth ||
         src->biHeight <= 0) {
-        ReportError(1001, 0, kImageArea, 5);
+        ReportError(kErrNoMemory, kFlagNone, kAreaImage, sites::kGraySource);
         return nullptr;
     }
     const WORD width = static_cast<WORD>(src->biWidth);
@@ -149,7 +149,7 @@ BITMAPINFOHEADER* DIBToGray8(const BITMAPINFOHEADER* src, BITMAPINFOHEADER** out
                     ? nullptr
                     : static_cast<BITMAPINFOHEADER*>(AllocLockedBlock(kBlockFlags, static_cast<DWORD>(total)));
     if (!dst) {
-        ReportError(1001, 0, kImageArea, 6);
+        ReportError(kErrNoMemory, kFlagNone, kAreaImage, sites::kGrayBlock);
         return nullptr;
     }
     *dst = *src;
@@ -160,7 +160,7 @@ BITMAPINFOHEADER* DIBToGray8(const BITMAPINFOHEADER* src, BITMAPINFOHEADER** out
     for (int i = 0; i < 256; ++i)
         table[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
     if (!g_image.pLuminance && !buildLuminanceTables()) {
-        ReportError(1001, 2, kImageArea, 7);
+        ReportError(kErrNoMemory, kFlagMarked, kAreaImage, sites::kLuminance);
         FreeLockedBlock(dst);
         return nullptr;
     }

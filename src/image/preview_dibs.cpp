@@ -9,11 +9,6 @@
 
 namespace zfc {
 
-namespace {
-constexpr DWORD kAreaHWDIB = 17;
-constexpr DWORD kSiteNoBitmap = 2;
-}  // namespace
-
 DWORD __cdecl PreviewDIBCallback(DWORD dwSelector, DWORD, DWORD, DWORD dwRequest) {
     if (dwRequest != kPreviewRequestDIB) return 1;
     return reinterpret_cast<DWORD>(g_image.pDefaultDIB[dwSelector ? 1 : 0]);
@@ -28,7 +23,7 @@ int GetDefaultDIB(int nIndex, BITMAPINFOHEADER** ppDIB) {
 void LoadModulePreviewDIB(HMODULE module, BITMAPINFOHEADER** ppDIB) {
     HBITMAP bitmap = LoadBitmapA(module, MAKEINTRESOURCEA(TXE_BITMAP_HWPREVIEW));
     if (!bitmap) {
-        ReportError(3002, 0, kAreaHWDIB, kSiteNoBitmap);
+        ReportError(kErrNoBitmap, kFlagNone, kAreaHWDIB, site::hw_dib::kNoBitmap);
         return;
     }
     *ppDIB = BitmapToDIB(bitmap, 24);

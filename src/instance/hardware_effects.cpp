@@ -13,9 +13,7 @@ namespace zfc {
 
 namespace {
 
-constexpr DWORD kAreaIsHW = 21;
-constexpr DWORD kSiteNullArgument = 1;
-constexpr DWORD kSiteBadEffect = 2;
+namespace sites = site::is_hw;
 
 // All x87 exception masks, left set on purpose, as render begin does: the
 // hardware path's arithmetic then yields infinities instead of traps.
@@ -39,13 +37,13 @@ void FillParams(HWPARAMS* p, const GETEFF& inst) {
 
 int IsHardwareEffect(const GETEFF* pEff, unsigned long* pdwHWEffect) {
     if (!pEff || !pdwHWEffect) {
-        ReportError(3000, 0, kAreaIsHW, kSiteNullArgument);
+        ReportError(kErrBadCall, kFlagNone, kAreaIsHW, sites::kNullArgument);
         return 0;
     }
     EffectTableLock table;
     const EFFDESC* d = table.at(pEff->nEffectNo);
     if (!d) {
-        ReportError(3000, 0, kAreaIsHW, kSiteBadEffect);
+        ReportError(kErrBadCall, kFlagNone, kAreaIsHW, sites::kBadEffect);
         return 0;
     }
     *pdwHWEffect = (d->dwEffectFlags & TXE_EF_HARDWARE) ? d->dwHWEffect : 0;

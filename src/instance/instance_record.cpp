@@ -14,11 +14,7 @@ namespace zfc {
 
 namespace {
 
-constexpr DWORD kAreaClipAdd = 14;
-constexpr DWORD kSiteKeyTrack = 1;
-constexpr DWORD kSiteKeyBlock = 2;
-constexpr DWORD kSiteOptionData = 3;
-constexpr DWORD kSiteDefaultsEntry = 4;
+namespace sites = site::clip_add;
 
 constexpr DWORD kNewTrackFrames = 15;
 constexpr int kBaseNameMax = 9;
@@ -50,7 +46,7 @@ void FillSettings(GETEFF* pEff, const EFFDESC& d) {
 
 // The 15-frame track with keys (0, 0.0) and (14, 1.0).
 bool CreateDefaultTrack(GETEFF* pEff) {
-    auto* track = static_cast<KEYTRACK*>(AllocOwned(sizeof(KEYTRACK), kAreaClipAdd, kSiteKeyTrack));
+    auto* track = static_cast<KEYTRACK*>(AllocOwned(sizeof(KEYTRACK), kAreaClipAdd, sites::kKeyTrack));
     if (!track) return false;
     track->nFrames = kNewTrackFrames;
     track->nKeys = 2;
@@ -59,13 +55,13 @@ bool CreateDefaultTrack(GETEFF* pEff) {
 
     HGLOBAL h = GlobalAlloc(kKeyBlockFlags, 2 * sizeof(TRACKKEY));
     if (!h) {
-        ReportError(1001, 2, kAreaClipAdd, kSiteKeyBlock);
+        ReportError(kErrNoMemory, kFlagMarked, kAreaClipAdd, sites::kKeyBlock);
         return false;
     }
     track->hKeys = h;
     KeyBlockLock lock(h);
     if (!lock.keys()) {
-        ReportError(1001, 2, kAreaClipAdd, kSiteKeyBlock);
+        ReportError(kErrNoMemory, kFlagMarked, kAreaClipAdd, sites::kKeyBlock);
         return false;
     }
     lock.keys()[0] = TRACKKEY{0, 0.0f};
@@ -77,7 +73,7 @@ bool CreateDefaultTrack(GETEFF* pEff) {
 // defaults entry.  On failure pData is null again.
 bool CreateOptionData(GETEFF* pEff, const EFFDESC& d) {
     DWORD size = d.cbOptionData;
-    void* data = AllocOwned(size, kAreaClipAdd, kSiteOptionData);
+    void* data = AllocOwned(size, kAreaClipAdd, sites::kOptionData);
     if (!data) return false;
     pEff->pData = data;
 
@@ -90,7 +86,7 @@ bool CreateOptionData(GETEFF* pEff, const EFFDESC& d) {
         AfxFree(data);
         pEff->pData = nullptr;
         // A load failure stays recorded by the loader as it is.
-        if (module) ReportError(1001, 2, kAreaClipAdd, kSiteDefaultsEntry);
+        if (module) ReportError(kErrNoMemory, kFlagMarked, kAreaClipAdd, sites::kDefaultsEntry);
         return false;
     }
     entry(data);
@@ -119,12 +115,12 @@ bool PrivateDataEqual(const GETEFF& a, const GETEFF& b) {
 
 }  // namespace
 
-void* AllocOwned(size_t n, DWORD area, DWORD site) {
+void* AllocOwned(size_t n, ErrorArea area, DWORD site) {
     try {
         return AfxAlloc(n);
     } catch (CException* e) {
         e->Delete();
-        ReportError(1001, 2, area, site);
+        ReportError(kErrNoMemory, kFlagMarked, area, site);
         return nullptr;
     }
 }

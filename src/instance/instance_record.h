@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <stddef.h>
 #include "zfctxeff.h"
+#include "zfcerrors.h"
 
 namespace zfc {
 
@@ -17,8 +18,8 @@ constexpr LONG kMaskSourceDefault = -16;
 constexpr LONG kMaskSourceFile = 15;
 
 // n bytes from the framework's allocator, or null after its memory exception
-// was deleted and recorded as (1001, flag 2, area, site).
-void* AllocOwned(size_t n, DWORD area, DWORD site);
+// was deleted and recorded as (kErrNoMemory, kFlagMarked, area, site).
+void* AllocOwned(size_t n, ErrorArea area, DWORD site);
 
 // True when pData is a mask file path that the record owns.
 inline bool HasMaskPath(const GETEFF* pEff) {

@@ -17,12 +17,7 @@ namespace zfc {
 
 namespace {
 
-constexpr DWORD kAreaUnpack = 19;
-constexpr DWORD kSiteNullRecord = 1;
-constexpr DWORD kSiteKeyTrack = 2;
-constexpr DWORD kSiteKeyBlock = 3;
-constexpr DWORD kSiteOptionData = 4;
-constexpr DWORD kSiteMaskPath = 5;
+namespace sites = site::unpack;
 
 constexpr size_t kRecordBytes = sizeof(GETEFF);                 // 120
 constexpr size_t kKeysOffset = kRecordBytes + sizeof(KEYTRACK);  // 132
@@ -41,7 +36,7 @@ bool HasPackableTrack(const GETEFF& r) {
 // The stream's key track and key block, or false with the error recorded
 // and pKeyTrack null.
 bool ReadKeyTrack(GETEFF* pEff, const BYTE* stream, DWORD nKeys) {
-    auto* track = static_cast<KEYTRACK*>(AllocOwned(sizeof(KEYTRACK), kAreaUnpack, kSiteKeyTrack));
+    auto* track = static_cast<KEYTRACK*>(AllocOwned(sizeof(KEYTRACK), kAreaUnpack, sites::kKeyTrack));
     if (!track) return false;
     memcpy(track, stream + kRecordBytes, sizeof(KEYTRACK));
     pEff->pKeyTrack = track;
@@ -51,7 +46,7 @@ bool ReadKeyTrack(GETEFF* pEff, const BYTE* stream, DWORD nKeys) {
     if (!track->hKeys) {
         AfxFree(track);
         pEff->pKeyTrack = nullptr;
-        ReportError(1001, 2, kAreaUnpack, kSiteKeyBlock);
+        ReportError(kErrNoMemory, kFlagMarked, kAreaUnpack, sites::kKeyBlock);
         return false;
     }
     if (cbKeys) {
@@ -65,12 +60,12 @@ bool ReadKeyTrack(GETEFF* pEff, const BYTE* stream, DWORD nKeys) {
 // the record is released with the error recorded.
 bool ReadPrivateData(GETEFF* pEff, const BYTE* data) {
     DWORD site;
-    if (pEff->dwFlags & kInstOptionData) site = kSiteOptionData;
-    else if (HasMaskPath(pEff)) site = kSiteMaskPath;
+    if (pEff->dwFlags & kInstOptionData) site = sites::kOptionData;
+    else if (HasMaskPath(pEff)) site = sites::kMaskPath;
     else return true;   // nothing read; pData stays null
     void* block = AllocOwned(pEff->cbData, kAreaUnpack, site);
     if (!block) {
-        if (site == kSiteOptionData) pEff->dwFlags &= ~kInstOptionData;
+        if (site == sites::kOptionData) pEff->dwFlags &= ~kInstOptionData;
         else pEff->nMaskSource = kMaskSourceDefault;
         ReleaseInstance(pEff);
         return false;
@@ -118,7 +113,7 @@ int PackInstance(const GETEFF* pEff, BYTE* pBuffer) {
 
 int UnpackInstance(GETEFF* pEff, const BYTE* pBuffer, int cbBuffer) {
     if (!pEff) {
-        ReportError(1001, 2, kAreaUnpack, kSiteNullRecord);
+        ReportError(kErrNoMemory, kFlagMarked, kAreaUnpack, sites::kNullRecord);
         return 0;
     }
     if (cbBuffer < static_cast<int>(kKeysOffset)) return 0;

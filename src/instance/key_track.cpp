@@ -7,10 +7,6 @@ namespace zfc {
 
 namespace {
 
-constexpr DWORD kAreaRescale = 8;
-constexpr DWORD kSiteTwoKeyBlock = 2;
-constexpr DWORD kSiteRunBlock = 3;
-
 // Position of key i of nKeys when oldFrames positions become n.  The product
 // is taken in 64 bits: in 32 bits it wraps for long tracks (position x n of
 // 2^32 and more) and would put keys out of order.
@@ -80,7 +76,8 @@ void RescaleKeyTrack(GETEFF* pEff, DWORD nFrames) {
         // leaves the track with a block that still holds nKeys keys.
         hMerged = BuildMergedBlock(keys, nKeys, runs);
         if (!hMerged) {
-            ReportError(1001, 0, kAreaRescale, runs == 1 ? kSiteTwoKeyBlock : kSiteRunBlock);
+            ReportError(kErrNoMemory, kFlagNone, kAreaApplyExtra,
+                        runs == 1 ? site::rescale::kTwoKeyBlock : site::rescale::kRunBlock);
             return;
         }
     }

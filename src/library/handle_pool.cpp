@@ -50,7 +50,7 @@ bool ensureFreeSlot(HANDLEPOOL* pool) {
 
 int hpCreatePool(DWORD id, DWORD elementSize) {
     if (g_library.nPools >= kMaxPools) {
-        ReportError(1001, 0, 26, 9);
+        ReportError(kErrNoMemory, kFlagNone, kAreaImage, site::image::kPoolRegistry);
         return 0;
     }
     HANDLEPOOL pool = {};
@@ -62,7 +62,7 @@ int hpCreatePool(DWORD id, DWORD elementSize) {
     pool.heap = HeapCreate(0, total < 1024 ? total : 1024, total);
     if (!pool.heap) {
         // A pool without a heap could never hand out a slot: not registered.
-        ReportError(1001, 0, 26, 9);
+        ReportError(kErrNoMemory, kFlagNone, kAreaImage, site::image::kPoolRegistry);
         return 0;
     }
     g_library.pools[g_library.nPools++] = pool;

@@ -19,6 +19,7 @@
 #include "svcFile.h"
 #include "svcImage.h"
 #include "deferred_binding.h"
+#include "zfcerrors.h"
 
 namespace zfc {
 namespace svc {
@@ -116,11 +117,8 @@ inline int ReadImageFile(IMAGEREADREQUEST* request, void** image) {
 
 }  // namespace svc
 
-// This module's number in every error record.
-constexpr DWORD kModuleNumber = 19151;
-
-// Records a failure of this module: code, flag (0 or 2), area, site.
-inline void ReportError(DWORD code, DWORD flag, DWORD area, DWORD site) {
+// Records a failure of this module (zfcerrors.h names codes, areas, sites).
+inline void ReportError(ErrorCode code, ErrorFlag flag, ErrorArea area, DWORD site) {
     svc::SetModuleErrorInfo(0, code, flag, kModuleNumber, area, site);
 }
 

@@ -167,7 +167,8 @@ TEST(ServiceBinding, EveryFunctionBindsFromTheProgramsFolderOnFirstCall) {
 
 TEST(ServiceBinding, ErrorRecordMadeThroughTheSeamIsTheLibrarysOwn) {
     zfctest::ClearError();
-    zfc::ReportError(4029, 2, 3, 3);
+    zfc::ReportError(zfc::kErrModuleLoad, zfc::kFlagMarked, zfc::kAreaModuleLoad,
+                     zfc::site::registration::kLoadModule);
     EXPECT_TRUE(zfctest::HasRecordedError(4029u, 2u, 3u, 3u));
     zfc::svc::ResetModuleErrorInfo();
     EXPECT_FALSE(zfctest::CurrentError().set);
