@@ -11,6 +11,7 @@
 #include <string.h>
 #include "effect_modules.h"
 #include "effect_table.h"
+#include "library/fpu_state.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "library/services.h"
@@ -45,7 +46,7 @@ ModuleAnswer askModule(const GETEFF* eff, EFFDESC* desc) {
     auto info = EntryAs<TXE_INFO_ENTRY>(GetEffectEntry(module.get(), IDS_ENTRY_INFO));
     if (!info) return ModuleAnswer::kNoAnswer;
     memset(desc, 0, sizeof *desc);
-    int result = info(desc);
+    int result = CallModuleEntry(info, desc);
     if (result <= 0 || desc->nInterfaceVersion != TXE_INTERFACE_VERSION) return ModuleAnswer::kNoAnswer;
     TerminateDescriptorTexts(desc);
     return ModuleAnswer::kAnswered;

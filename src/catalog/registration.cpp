@@ -5,6 +5,7 @@
 #include <string.h>
 #include "effect_modules.h"
 #include "effect_table.h"
+#include "library/fpu_state.h"
 #include "library/resource_module.h"
 #include "library/services.h"
 #include "library/scoped_module.h"
@@ -17,10 +18,10 @@ namespace {
 // Calls 1 and 2 of the filling protocol: the module answers at all and
 // speaks interface version 40.
 bool moduleAccepts(TXE_INFO_ENTRY info) {
-    if (info(nullptr) < 1) return false;
+    if (CallModuleEntry(info, nullptr) < 1) return false;
     EFFDESC scratch = {};
     scratch.nInterfaceVersion = 0;
-    if (info(&scratch) < 1) return false;
+    if (CallModuleEntry(info, &scratch) < 1) return false;
     return scratch.nInterfaceVersion == TXE_INTERFACE_VERSION;
 }
 
@@ -68,7 +69,7 @@ bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char
     slot->nEffectNo = slot->nEffectNoCopy = last;
     CopyBoundedText(slot->szFileName, sizeof slot->szFileName, fileName, strlen(fileName));
     CharUpperA(slot->szFileName);
-    if (info(slot) == 0) {
+    if (CallModuleEntry(info, slot) == 0) {
         g_catalog.nEffects -= 1;
         return false;
     }

@@ -2,6 +2,7 @@
 // cache, handles the editor's OPTIONDATA through its render entry (command 0).
 #include "effect_options.h"
 #include "catalog/effect_modules.h"
+#include "library/fpu_state.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "image/preview_dibs.h"
@@ -23,7 +24,7 @@ int RunOptionsRequest(GETEFF* pEff, OPTIONDATA* pOption) {
         pOption->dwCallbackValue = 0;
         pOption->pfnCallback = PreviewDIBCallback;
     }
-    return entry(TXE_CMD_OPTIONS, pOption, 0);
+    return CallModuleEntry(entry, TXE_CMD_OPTIONS, pOption, 0);
 }
 
 }  // namespace zfc

@@ -5,6 +5,7 @@
 #include <string.h>
 #include "catalog/effect_modules.h"
 #include "catalog/effect_table.h"
+#include "library/fpu_state.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "library/services.h"
@@ -89,7 +90,7 @@ bool CreateOptionData(GETEFF* pEff, const EFFDESC& d) {
         if (module) ReportError(kErrNoMemory, kFlagMarked, kAreaClipAdd, sites::kDefaultsEntry);
         return false;
     }
-    entry(data);
+    CallModuleEntry(entry, data);
     pEff->cbData = size;
     return true;
 }
