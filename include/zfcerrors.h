@@ -88,6 +88,7 @@ namespace apply_begin {
 enum : DWORD {
     kAllocState = 1,   // no element of the apply pool
     kLockState = 2,    // the new element cannot be locked
+    kNoEffect = 3,     // nEffectNo indexes no descriptor
 };
 }
 
@@ -106,10 +107,12 @@ enum : DWORD {
     kNoApplyState = 1,   // the handle names no allocated apply state
     kMaskCopy = 2,       // no memory for the mask copy
     kResampledMask = 3,  // no memory for the resampled mask
+    kBadTarget = 4,      // the target image cannot be rendered into
     kSource1Depth = 5,   // first source image not 24 bits per pixel
     kSource1Size = 6,    // first source image's size differs from the target's
     kSource2Depth = 7,
     kSource2Size = 8,
+    kNoKeyTrack = 9,     // the instance has no key track to read progress from
 };
 }
 
@@ -158,7 +161,10 @@ enum : DWORD {
 namespace get_mask {
 enum : DWORD {
     kBadMaskSource = 1,   // nMaskSource is not 0, -16 or 15
+    kNoDefaultMask = 2,   // after vxEnd or before vxInit
+    kBadPath = 3,         // null, or no NUL within the cached name's room
     kMaskConvert = 10,    // DibToBuffer failed
+    kBadMaskDIB = 11,     // the converted mask is not the form the render copies
 };
 }
 

@@ -1,5 +1,5 @@
 #include "render_module.h"
-#include "catalog/effect_modules.h"
+#include "effect_modules.h"
 
 namespace zfc {
 

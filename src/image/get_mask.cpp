@@ -9,10 +9,7 @@ namespace zfc {
 
 namespace {
 
-constexpr DWORD kAreaMask = 20;
-constexpr DWORD kSiteBadSource = 1;
-constexpr DWORD kSiteNoDefaultMask = 2;   // after vxEnd or before vxInit
-constexpr DWORD kSiteBadPath = 3;         // null, or no NUL within the cached name's room
+namespace sites = site::get_mask;
 
 constexpr DWORD kMaskFlag = 0x04;
 constexpr LONG kDefaultSource = -16;
@@ -23,7 +20,7 @@ constexpr LONG kFileSource = 15;
 int GiveDefault(void** out, int result) {
     *out = g_image.pDefaultMask;
     if (!g_image.pDefaultMask && result) {
-        ReportError(3000, 0, kAreaMask, kSiteNoDefaultMask);
+        ReportError(kErrBadCall, kFlagNone, kAreaGetMask, sites::kNoDefaultMask);
         return 0;
     }
     return result;
@@ -49,18 +46,18 @@ int GetMask(GETEFF* inst, void** out) {
         return GiveDefault(out, 1);
     }
     if (inst->nMaskSource != kFileSource) {
-        ReportError(3200, 2, kAreaMask, kSiteBadSource);
+        ReportError(kErrBadMaskSource, kFlagMarked, kAreaGetMask, sites::kBadMaskSource);
         return GiveDefault(out, 0);
     }
     // A path of 260 bytes or more is refused rather than cut: a cut name
     // would make two long paths one cache entry.  No system call opens it.
     const char* path = UsablePath(inst->pData);
     if (!path) {
-        ReportError(3200, 0, kAreaMask, kSiteBadPath);
+        ReportError(kErrBadMaskSource, kFlagNone, kAreaGetMask, sites::kBadPath);
         return GiveDefault(out, 0);
     }
-    if (g_maskCache.mask && lstrcmpA(g_maskCache.name, path) == 0) {
-        *out = g_maskCache.mask;
+    if (g_image.maskCache.mask && lstrcmpA(g_image.maskCache.name, path) == 0) {
+        *out = g_image.maskCache.mask;
         return 1;
     }
     BITMAPINFOHEADER* mask = LoadMaskFile(path);

@@ -1,21 +1,14 @@
 // Transition masks: the mask an instance asks for (none, the default mask
-// or a mask image file) and the one-entry cache of the last mask file read.
+// or a mask image file) and the one-entry cache of the last mask file read
+// (kept in the image state).
 // The cache lives for the process: vxEnd leaves it, the host object's
 // destructor empties it.  Nothing here is synchronised.
 #pragma once
 #include <windows.h>
 #include "zfctxeff.h"
+#include "image_state.h"
 
 namespace zfc {
-
-// Room for a path and its NUL, as the editor's own file paths.
-constexpr size_t kMaskNameSize = 260;
-
-struct MaskCache {
-    BITMAPINFOHEADER* mask;      // locked 8-bit DIB of the last file read, or null
-    char name[kMaskNameSize];    // the path it was read from ("" at start)
-};
-extern MaskCache g_maskCache;
 
 // The mask for `inst`, into *out (always written).  1 with null when the
 // instance is no mask effect, 1 with the default or the file's mask, 0

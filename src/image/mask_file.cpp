@@ -8,13 +8,9 @@
 
 namespace zfc {
 
-MaskCache g_maskCache = {nullptr, ""};
-
 namespace {
 
-constexpr DWORD kAreaMask = 20;
-constexpr DWORD kSiteNoBuffer = 10;
-constexpr DWORD kSiteBadDIB = 11;   // the converted mask is not the form the render copies
+namespace sites = site::get_mask;
 
 constexpr int kGreyBufferType = 32;
 constexpr LONG kMaxMaskSide = 0xFFFF;
@@ -56,7 +52,7 @@ BITMAPINFOHEADER* AdoptDIB(HGLOBAL block) {
     if (!h || !IsRenderableMask(h, block)) {
         if (h) GlobalUnlock(block);
         GlobalFree(block);
-        ReportError(40027, 0, kAreaMask, kSiteBadDIB);
+        ReportError(kErrMaskConvert, kFlagNone, kAreaGetMask, sites::kBadMaskDIB);
         return nullptr;
     }
     h->biClrUsed = 256;
@@ -64,8 +60,8 @@ BITMAPINFOHEADER* AdoptDIB(HGLOBAL block) {
 }
 
 void ForgetCachedMask() {
-    if (g_maskCache.mask) FreeLockedBlock(g_maskCache.mask);
-    g_maskCache.mask = nullptr;
+    if (g_image.maskCache.mask) FreeLockedBlock(g_image.maskCache.mask);
+    g_image.maskCache.mask = nullptr;
 }
 
 }  // namespace
@@ -83,12 +79,12 @@ BITMAPINFOHEADER* LoadMaskFile(const char* path) {
     // From here a failure leaves the cache empty under the new name, so the
     // next call for this path reads the file again.  The caller checked
     // that the path fits.
-    memcpy(g_maskCache.name, path, strlen(path) + 1);
+    memcpy(g_image.maskCache.name, path, strlen(path) + 1);
     ForgetCachedMask();
 
     int type = 0;
     if (!svc::DibToBuffer(image, &read.buffer1, &read.gdi1, &type, 0)) {
-        ReportError(40027, 0, kAreaMask, kSiteNoBuffer);
+        ReportError(kErrMaskConvert, kFlagNone, kAreaGetMask, sites::kMaskConvert);
         return nullptr;
     }
     void* grey = read.buffer1;
@@ -102,13 +98,13 @@ BITMAPINFOHEADER* LoadMaskFile(const char* path) {
     }
     HGLOBAL dib = nullptr;
     if (!svc::BufferToDib(grey, &dib, greyGdi, 0) || !dib) return nullptr;
-    g_maskCache.mask = AdoptDIB(dib);
-    return g_maskCache.mask;
+    g_image.maskCache.mask = AdoptDIB(dib);
+    return g_image.maskCache.mask;
 }
 
 void ReleaseMaskCache() {
     ForgetCachedMask();
-    g_maskCache.name[0] = 0;
+    g_image.maskCache.name[0] = 0;
 }
 
 }  // namespace zfc

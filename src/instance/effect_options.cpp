@@ -6,7 +6,7 @@
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "image/preview_dibs.h"
-#include "render/render_module.h"
+#include "catalog/render_module.h"
 
 namespace zfc {
 namespace {

@@ -4,15 +4,13 @@
 #include <float.h>
 #include "catalog/effect_table.h"
 #include "library/services.h"
-#include "key_track.h"
+#include "instance/key_track.h"
 
 namespace zfc {
 
 namespace {
 
-constexpr DWORD kSiteNoElement = 1;
-constexpr DWORD kSiteNoLock = 2;
-constexpr DWORD kSiteNoEffect = 3;   // nEffectNo indexes no descriptor
+namespace sites = site::apply_begin;
 
 constexpr DWORD kOptionDataFlag = 0x100;
 constexpr LONG kMaskFromFile = 15;   // neither 0 nor -16: the path is in pData
@@ -57,19 +55,19 @@ void FillImage(GETEFF& image, const GETEFF& inst, const EFFDESC& desc) {
 
 }  // namespace
 
-int ApplyBegin(GETEFF* inst, DWORD nFrames, const VXAPPLYEXTRA* extra, DWORD area) {
+int ApplyBegin(GETEFF* inst, DWORD nFrames, const VXAPPLYEXTRA* extra, ErrorArea area) {
     // Divisions by zero in the tile arithmetic give infinities, not traps,
     // on the thread that renders.  The setting is left in place.
     _control87(_MCW_EM, _MCW_EM);
     DWORD handle = hpAlloc(kApplyPoolId);
     if (static_cast<int>(handle) <= 0) {
-        ReportError(1001, 0, area, kSiteNoElement);
+        ReportError(kErrNoMemory, kFlagNone, area, sites::kAllocState);
         return 0;
     }
     auto* state = static_cast<APPLYSTATE*>(hpLock(handle));
     if (!state) {
         hpFree(handle);
-        ReportError(1001, 0, area, kSiteNoLock);
+        ReportError(kErrNoMemory, kFlagNone, area, sites::kLockState);
         return 0;
     }
     EffectTableLock table;
@@ -78,7 +76,7 @@ int ApplyBegin(GETEFF* inst, DWORD nFrames, const VXAPPLYEXTRA* extra, DWORD are
         // A released record (-1) or a number from another catalog: the
         // descriptor look-up would read outside the table.
         hpFree(handle);
-        ReportError(1000, 0, area, kSiteNoEffect);
+        ReportError(kErrBadArgument, kFlagNone, area, sites::kNoEffect);
         return 0;
     }
     if (extra) {

@@ -6,8 +6,9 @@
 #pragma once
 #include <windows.h>
 #include <stddef.h>
-#include "handle_pool.h"
+#include "library/handle_pool.h"
 #include "zfctxeff.h"
+#include "zfcerrors.h"
 
 namespace zfc {
 
@@ -27,15 +28,11 @@ static_assert(offsetof(APPLYSTATE, dwExtra1) == 120, "");
 static_assert(offsetof(APPLYSTATE, dwExtra2) == 124, "");
 static_assert(offsetof(APPLYSTATE, reserved) == 128, "");
 
-// Error areas of the render operations: the plain overloads report in their
-// own area, the VXAPPLYEXTRA overloads in area 8.
-constexpr DWORD kAreaApplyBegin = 6;
-constexpr DWORD kAreaApply = 7;
-constexpr DWORD kAreaApplyExtra = 8;
-
 // Begins a render of `inst` over nFrames frames: the pool handle of a new
-// apply state, or 0 after a report in `area`.  `extra` may be null.
-int ApplyBegin(GETEFF* inst, DWORD nFrames, const VXAPPLYEXTRA* extra, DWORD area);
+// apply state, or 0 after a report in `area` (the plain overload reports in
+// its own area, the VXAPPLYEXTRA overload in kAreaApplyExtra).  `extra` may
+// be null.
+int ApplyBegin(GETEFF* inst, DWORD nFrames, const VXAPPLYEXTRA* extra, ErrorArea area);
 
 // Frees the apply state of `handle`, whatever it names; always 1.
 int ApplyEnd(int handle);

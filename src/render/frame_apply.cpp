@@ -5,25 +5,20 @@
 #include <string.h>
 #include "apply_state.h"
 #include "catalog/effect_modules.h"
+#include "library/fpu_state.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "library/services.h"
 #include "frame_mask.h"
 #include "progress.h"
-#include "render_module.h"
+#include "catalog/render_module.h"
 #include "tiles.h"
 
 namespace zfc {
 
 namespace {
 
-constexpr DWORD kSiteNoState = 1;
-constexpr DWORD kSiteBadTarget = 4;
-constexpr DWORD kSiteSrc1Depth = 5;
-constexpr DWORD kSiteSrc1Size = 6;
-constexpr DWORD kSiteSrc2Depth = 7;
-constexpr DWORD kSiteSrc2Size = 8;
-constexpr DWORD kSiteNoKeyTrack = 9;
+namespace sites = site::apply;
 
 // The widest side an 8-bit mask header can carry (16-bit header fields).
 constexpr LONG kMaxTargetSide = 0xFFFF;
@@ -58,10 +53,10 @@ bool IsUsableTarget(const BITMAPINFOHEADER* t, const void* bits) {
 // The first failed image check's site, or 0.
 DWORD FailedImageCheck(const FrameCall& c) {
     const LONG w = c.target->biWidth, h = c.target->biHeight;
-    if (!c.src1 || !c.src1Bits || c.src1->biBitCount != 24) return kSiteSrc1Depth;
-    if (c.src1->biWidth != w || c.src1->biHeight != h) return kSiteSrc1Size;
-    if (!c.src2 || !c.src2Bits || c.src2->biBitCount != 24) return kSiteSrc2Depth;
-    if (c.src2->biWidth != w || c.src2->biHeight != h) return kSiteSrc2Size;
+    if (!c.src1 || !c.src1Bits || c.src1->biBitCount != 24) return sites::kSource1Depth;
+    if (c.src1->biWidth != w || c.src1->biHeight != h) return sites::kSource1Size;
+    if (!c.src2 || !c.src2Bits || c.src2->biBitCount != 24) return sites::kSource2Depth;
+    if (c.src2->biWidth != w || c.src2->biHeight != h) return sites::kSource2Size;
     return 0;
 }
 
@@ -109,24 +104,24 @@ bool RenderTiles(TXE_RENDER_ENTRY entry, VXAPPLYPARAM& block, const FrameCall& c
             block.nTileY = t.y;
             block.nTileWidth = t.width;
             block.nTileHeight = t.height;
-            if (entry(TXE_CMD_RENDER, &block, c.hostValue) < 0) return false;
+            if (CallModuleEntry(entry, TXE_CMD_RENDER, &block, c.hostValue) < 0) return false;
             if (swap) SwapResult(c.hostResult);
         }
     }
     return true;
 }
 
-int RenderFrame(const FrameCall& c, APPLYSTATE& s, bool extra, DWORD area) {
+int RenderFrame(const FrameCall& c, APPLYSTATE& s, bool extra, ErrorArea area) {
     GETEFF& image = s.image;
     if (!IsUsableTarget(c.target, c.targetBits)) {
-        ReportError(1000, 0, area, kSiteBadTarget);
+        ReportError(kErrBadArgument, kFlagNone, area, sites::kBadTarget);
         return 0;
     }
     FrameMask mask;
     const bool masked = IsMaskTransition(image);
     if (masked && !mask.prepare(&image, c.target->biWidth, c.target->biHeight, area)) return 0;
     if (DWORD site = FailedImageCheck(c)) {
-        ReportError(1000, 0, area, site);
+        ReportError(kErrBadArgument, kFlagNone, area, site);
         return 0;
     }
     HMODULE module = RenderCacheModule(image.nEffectNo, image.szFileName);
@@ -140,7 +135,7 @@ int RenderFrame(const FrameCall& c, APPLYSTATE& s, bool extra, DWORD area) {
     FillBlock(block, c, s, extra);
     if (!KeyTrackValue(image.pKeyTrack, FrameIndex(c.frameNumber), FrameSpan(c.frameCount),
                        &block.fProgress)) {
-        ReportError(3000, 0, area, kSiteNoKeyTrack);
+        ReportError(kErrBadCall, kFlagNone, area, sites::kNoKeyTrack);
         return 0;
     }
     return RenderTiles(entry, block, c, image) ? 1 : 0;
@@ -148,10 +143,10 @@ int RenderFrame(const FrameCall& c, APPLYSTATE& s, bool extra, DWORD area) {
 
 }  // namespace
 
-int ApplyFrame(const FrameCall& call, bool extra, DWORD area) {
+int ApplyFrame(const FrameCall& call, bool extra, ErrorArea area) {
     StateLock lock(call.handle);
     if (!lock.get()) {
-        ReportError(1000, 0, area, kSiteNoState);
+        ReportError(kErrBadArgument, kFlagNone, area, sites::kNoApplyState);
         return 0;
     }
     return RenderFrame(call, *lock.get(), extra, area);

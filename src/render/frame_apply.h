@@ -4,6 +4,7 @@
 // tile.
 #pragma once
 #include <windows.h>
+#include "zfcerrors.h"
 
 namespace zfc {
 
@@ -26,6 +27,6 @@ struct FrameCall {
 // Renders the frame: 1 when every tile was rendered, 0 on failure.  With
 // `extra`, the apply state's two extra values go into the block.  Reports
 // in `area`.
-int ApplyFrame(const FrameCall& call, bool extra, DWORD area);
+int ApplyFrame(const FrameCall& call, bool extra, ErrorArea area);
 
 }  // namespace zfc

@@ -11,8 +11,6 @@ namespace zfc {
 
 namespace {
 
-constexpr DWORD kSiteNoMaskCopy = 2;
-constexpr DWORD kSiteNoResampled = 3;
 constexpr DWORD kMaskFlag = 0x04;
 constexpr int kResampleMode = 4;
 constexpr DWORD kColourTableBytes = 256 * 4;
@@ -31,7 +29,7 @@ FrameMask::~FrameMask() {
     if (resampled_) FreeLockedBlock(resampled_);
 }
 
-bool FrameMask::prepare(GETEFF* image, LONG width, LONG height, DWORD area) {
+bool FrameMask::prepare(GETEFF* image, LONG width, LONG height, ErrorArea area) {
     image->dwFlags |= kMaskFlag;
     void* given = nullptr;
     if (!GetMask(image, &given) || !given) return false;
@@ -43,14 +41,14 @@ bool FrameMask::prepare(GETEFF* image, LONG width, LONG height, DWORD area) {
     DWORD copyBytes = GreyDIBBytes(mask->biWidth, mask->biHeight);
     copy_ = static_cast<BITMAPINFOHEADER*>(AllocLockedBlock(kBlockFlags, copyBytes));
     if (!copy_) {
-        ReportError(1001, 0, area, kSiteNoMaskCopy);
+        ReportError(kErrNoMemory, kFlagNone, area, site::apply::kMaskCopy);
         return false;
     }
     memcpy(copy_, mask, copyBytes);
     resampled_ = static_cast<BITMAPINFOHEADER*>(
         AllocLockedBlock(kBlockFlags, GreyDIBBytes(width, height)));
     if (!resampled_) {
-        ReportError(1001, 0, area, kSiteNoResampled);
+        ReportError(kErrNoMemory, kFlagNone, area, site::apply::kResampledMask);
         return false;
     }
     InitDIBHeader(resampled_, static_cast<WORD>(width), static_cast<WORD>(height), 8);

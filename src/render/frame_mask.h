@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include "zfctxeff.h"
+#include "zfcerrors.h"
 
 namespace zfc {
 
@@ -17,7 +18,7 @@ public:
     // Sets the instance's mask flag, gets its mask and resamples a copy to
     // width x height (both checked by the caller: 1 to 65535).  False on
     // failure, after a report in `area` where the failure is the frame's own.
-    bool prepare(GETEFF* image, LONG width, LONG height, DWORD area);
+    bool prepare(GETEFF* image, LONG width, LONG height, ErrorArea area);
     // The resampled rows, for the render block.
     BYTE* bits() const;
 private:

@@ -5,7 +5,7 @@
 #include "progress.h"
 #include <float.h>
 #include <math.h>
-#include "key_track.h"
+#include "instance/key_track.h"
 
 namespace zfc {
 
