@@ -34,9 +34,11 @@ class TxeRamp {
 public:
     // softness: soft edge width in pixels, 0 for an anti-aliased hard edge.
     TxeRamp(float progress, TxeQ8 dmin, TxeQ8 dmax, DWORD softness);
+    // A ramp still at its start at distance 0 (for arrays filled later).
+    TxeRamp() : front_(0), width_(kTxeQ8One), inverse_((uint64_t)1 << 32) {}
 
     // Weight of source 2, 0..256, at a distance.
-    unsigned weight(TxeQ8 distance) const {
+    unsigned weight(int64_t distance) const {
         const int64_t num = (int64_t)front_ - distance;
         if (num <= 0) return 0;
         if (num >= width_) return 256;
@@ -60,7 +62,7 @@ private:
 class TxeStep {
 public:
     TxeStep(float progress, TxeQ8 dmin, TxeQ8 dmax);
-    unsigned weight(TxeQ8 distance) const { return distance < front_ ? 256u : 0u; }
+    unsigned weight(int64_t distance) const { return distance < front_ ? 256u : 0u; }
 private:
     int64_t front_;
 };

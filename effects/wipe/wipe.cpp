@@ -3,10 +3,11 @@
 // Instance parameters (the GETEFF fields handed over in VXAPPLYPARAM):
 //   dwParam0  the way the edge travels: 0 left to right (the default, from
 //             dwDefaultParam0), 1 right to left, 2 top to bottom, 3 bottom to
-//             top; any other value acts as 0.
+//             top; 4 to 7 the same four as smooth wipes, whose soft edge is as
+//             wide as the frame; any other value acts as 0.
 //   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge (the
 //             instance default) anti-aliased over its pixel; values above
-//             65535 act as 65535.
+//             65535 act as 65535.  Not used by the smooth wipes.
 // The edge follows the sweep rule of txe_edge.h: its travel is stretched by
 // the softness, so progress 0 shows exactly source 1 and progress 1 exactly
 // source 2 however soft the edge is.  "Top" is the top of
@@ -20,7 +21,7 @@ const TxeDescription kWipe = {
     "Wipes",
     "Wipe",
     "An edge crosses the frame and uncovers the second clip, in one of four "
-    "directions, with a hard or soft edge.",
+    "directions, with a hard, soft or frame-wide smooth edge.",
     kTxeTypeWipe,
     0,   // dwDefaultParam0: left to right
     0,   // no capability flags: no mask, no option data, no hardware effect
@@ -29,7 +30,13 @@ const TxeDescription kWipe = {
     0,
 };
 
-enum WipeDirection : DWORD { kLeftToRight = 0, kRightToLeft = 1, kTopToBottom = 2, kBottomToTop = 3 };
+enum WipeDirection : DWORD {
+    kLeftToRight = 0,
+    kRightToLeft = 1,
+    kTopToBottom = 2,
+    kBottomToTop = 3,
+    kSmoothLast = 7,   // 4 .. 7: the four directions, smooth
+};
 
 // The weights along the axis of travel; u counts pixels from the side where
 // source 2 enters, and pixel u's distance is that of its centre.
@@ -88,11 +95,15 @@ void wipeRows(const TxeTile& t, const EdgeProfile& e, bool fromTop) {
 }
 
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const DWORD direction = p.dwParam0 <= kBottomToTop ? p.dwParam0 : kLeftToRight;
-    if (direction == kLeftToRight || direction == kRightToLeft)
-        wipeColumns(t, EdgeProfile(t.progress, t.frameWidth, p.dwParam2), direction == kRightToLeft);
+    const DWORD variant = p.dwParam0 <= kSmoothLast ? p.dwParam0 : kLeftToRight;
+    const DWORD direction = variant & 3;
+    const bool across = direction == kLeftToRight || direction == kRightToLeft;
+    const LONG extent = across ? t.frameWidth : t.frameHeight;
+    const DWORD softness = variant > kBottomToTop ? (DWORD)extent : p.dwParam2;
+    if (across)
+        wipeColumns(t, EdgeProfile(t.progress, extent, softness), direction == kRightToLeft);
     else
-        wipeRows(t, EdgeProfile(t.progress, t.frameHeight, p.dwParam2), direction == kTopToBottom);
+        wipeRows(t, EdgeProfile(t.progress, extent, softness), direction == kTopToBottom);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(WipeTest, HardEdgeStandsWhereTheProgressPutsIt) {
         {"right to left, quarter", 1, 0.25f, [](LONG x, LONG) { return x >= 6; }},
         {"top to bottom, third", 2, 1.0f / 3, [](LONG, LONG y) { return y >= 4; }},
         {"bottom to top, two thirds", 3, 2.0f / 3, [](LONG, LONG y) { return y < 4; }},
-        {"unknown direction 7 acts as left to right", 7, 0.5f, [](LONG x, LONG) { return x < 4; }},
+        {"unknown direction 8 acts as left to right", 8, 0.5f, [](LONG x, LONG) { return x < 4; }},
     };
     for (const auto& c : cases) {
         Image t(W, H);

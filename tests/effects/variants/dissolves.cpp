@@ -6,6 +6,27 @@ using fxtest::RegisterModule;
 
 namespace {
 
-RegisterModule dissolve({"DISSOLVE.TXE", "Dissolves", "Cross Dissolve", 1, 0, {Params{}}});
+Params variant(DWORD param0, DWORD param2 = 0, DWORD param1 = 0xFF00) {
+    Params p;
+    p.dwParam0 = param0;
+    p.dwParam1 = param1;
+    p.dwParam2 = param2;
+    return p;
+}
+
+RegisterModule dissolve({"DISSOLVE.TXE", "Dissolves", "Cross Dissolve", 1, 0,
+                         {variant(0), variant(1), variant(2), variant(9)}});
+
+RegisterModule dip({"DIP.TXE", "Dissolves", "Dip to Colour", 1, 0,
+                    {variant(0), variant(1), variant(2), variant(2, 0, 0x3366CC), variant(3),
+                     variant(7)},
+                    0, 0.3f});
+
+RegisterModule noise({"NOISE.TXE", "Dissolves", "Noise Dissolve", 1, 0,
+                      {variant(0), variant(0, 64), variant(0, 256), variant(0, 100000)}});
+
+RegisterModule distance({"DISTANCE.TXE", "Dissolves", "Distance Dissolve", 1, 0,
+                         {variant(0), variant(0, 40), variant(0, 765), variant(0, 5000)},
+                         0, 0.3f});
 
 }  // namespace

@@ -6,13 +6,42 @@ using fxtest::RegisterModule;
 
 namespace {
 
-std::vector<Params> straightWipes() {
+Params variant(DWORD param0, DWORD param2 = 0, DWORD param1 = 0xFF00) {
+    Params p;
+    p.dwParam0 = param0;
+    p.dwParam1 = param1;
+    p.dwParam2 = param2;
+    return p;
+}
+
+// Every value of dwParam0 up to `last` with hard, slightly soft and very soft
+// edges, and one unknown value.
+std::vector<Params> directions(DWORD last, DWORD param1 = 0xFF00) {
     std::vector<Params> all;
-    for (DWORD direction : {0u, 1u, 2u, 3u})
-        for (DWORD softness : {0u, 5u, 400u}) all.push_back({direction, softness});
+    for (DWORD v = 0; v <= last; ++v)
+        for (DWORD softness : {0u, 5u, 400u}) all.push_back(variant(v, softness, param1));
+    all.push_back(variant(last + 1, 0, param1));
     return all;
 }
 
-RegisterModule wipe({"WIPE.TXE", "Wipes", "Wipe", 2, 0, straightWipes()});
+std::vector<Params> withCounts(std::vector<Params> all, std::initializer_list<DWORD> counts) {
+    const Params first = all.front();
+    for (DWORD c : counts) all.push_back(variant(first.dwParam0, 3, c));
+    return all;
+}
+
+RegisterModule wipe({"WIPE.TXE", "Wipes", "Wipe", 2, 0, directions(7)});
+RegisterModule barnDoor({"BARNDOOR.TXE", "Wipes", "Barn Doors", 2, 0, directions(3)});
+RegisterModule diagonal({"DIAGONAL.TXE", "Wipes", "Diagonal Wipe", 2, 0, directions(7)});
+RegisterModule blinds({"BLINDS.TXE", "Wipes", "Venetian Blinds", 2, 0,
+                       withCounts(directions(1), {1, 7, 61, 500, 0})});
+RegisterModule checker({"CHECKER.TXE", "Wipes", "Checkerboard", 2, 0,
+                        withCounts({variant(0), variant(0, 4), variant(0, 300)}, {1, 5, 97, 0})});
+RegisterModule slices({"SLICES.TXE", "Wipes", "Staggered Slices", 2, 0,
+                       withCounts(directions(3), {1, 3, 61, 200, 0})});
+RegisterModule wind({"WIND.TXE", "Wipes", "Wind", 2, 0, directions(3)});
+RegisterModule blocks({"BLOCKS.TXE", "Wipes", "Random Blocks", 2, 0,
+                       withCounts({variant(0), variant(0, 40), variant(0, 256), variant(0, 9999)},
+                                  {1, 9, 97, 256, 0})});
 
 }  // namespace

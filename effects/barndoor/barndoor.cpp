@@ -1,0 +1,93 @@
+// Barn doors: two edges move apart from the centre line (opening) or
+// together from the sides of the frame (closing), uncovering the second
+// clip.
+//
+// Instance parameters:
+//   dwParam0  0 horizontal doors opening (the default: the edges are
+//             horizontal and part from the middle row), 1 horizontal
+//             closing, 2 vertical doors opening (part from the middle
+//             column), 3 vertical closing; other values act as 0.
+//   dwParam2  softness: width of the soft edges in pixels, 0 hard edges
+//             anti-aliased over their pixel; values above 65535 act as 65535.
+// Each pixel's distance is that of its centre from the centre line
+// (opening) or from the nearer side (closing); the edges follow the sweep
+// rule of txe_edge.h, so both ends are exact.
+#include "txe_module.h"
+#include "txe_rows.h"
+
+namespace {
+
+const TxeDescription kBarnDoor = {
+    "Wipes",
+    "Barn Doors",
+    "Two edges open from the middle or close from the sides, horizontally or "
+    "vertically, uncovering the second clip.",
+    kTxeTypeWipe,
+    0,
+    0,
+    0,
+    0,
+    0,
+};
+
+enum BarnVariant : DWORD { kHorizontalOpen = 0, kHorizontalClose = 1, kVerticalOpen = 2, kVerticalClose = 3 };
+
+// Distances along an axis of `extent` pixels, in 1/256 pixel: |centre(i) -
+// middle| when opening, extent/2 - that when closing.
+struct Fold {
+    LONG extent;
+    bool closing;
+    int64_t middle() const { return (int64_t)extent * kTxeQ8One / 2; }
+    int64_t at(LONG i) const {
+        const int64_t c = TxeCentreQ8(i) - middle();
+        const int64_t away = c < 0 ? -c : c;
+        return closing ? middle() - away : away;
+    }
+    // Smallest and largest distance of any pixel centre: the distance falls
+    // or rises to the middle, so the extremes are at an end or the middle.
+    int64_t least() const { return min3(at(0), at((extent - 1) / 2), at(extent / 2)); }
+    int64_t most() const { return -min3(-at(0), -at((extent - 1) / 2), -at(extent / 2)); }
+    static int64_t min3(int64_t a, int64_t b, int64_t c) {
+        const int64_t ab = a < b ? a : b;
+        return ab < c ? ab : c;
+    }
+    // First index past the middle: the distance changes direction there.
+    LONG turn() const { return (LONG)((middle() - kTxeQ8One / 2 + kTxeQ8One - 1) / kTxeQ8One); }
+};
+
+TxeRamp rampOf(const Fold& f, float progress, DWORD softness) {
+    return TxeRamp(progress, (TxeQ8)f.least(), (TxeQ8)f.most(), softness);
+}
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    const DWORD variant = p.dwParam0 <= kVerticalClose ? p.dwParam0 : kHorizontalOpen;
+    const bool closing = variant == kHorizontalClose || variant == kVerticalClose;
+    if (variant >= kVerticalOpen) {
+        const Fold f{t.frameWidth, closing};
+        const TxeRamp ramp = rampOf(f, t.progress, p.dwParam2);
+        const LONG turn = f.turn();
+        const int64_t step = closing ? kTxeQ8One : -kTxeQ8One;   // before the turn
+        TxeRenderWeightRows(t, [&](LONG, LONG x, LONG n, uint16_t* w) {
+            const LONG before = turn - x < 0 ? 0 : turn - x > n ? n : turn - x;
+            TxeFillRamp(w, before, f.at(x), step, ramp);
+            if (before < n) TxeFillRamp(w + before, n - before, f.at(x + before), -step, ramp);
+        });
+        return;
+    }
+    const Fold f{t.frameHeight, closing};
+    const TxeRamp ramp = rampOf(f, t.progress, p.dwParam2);
+    const size_t n = (size_t)(t.x1 - t.x0) * 3;
+    TxeForEachRow(t, [&](LONG y, BYTE* d, const BYTE* a, const BYTE* b) {
+        TxeBlendBytes(d, a, b, n, ramp.weight(f.at(y)));
+    });
+}
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kBarnDoor);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}

@@ -1,0 +1,48 @@
+// Rendering a tile from weights per pixel: a module fills the weights of a
+// piece of a row (0 = source 1 .. 256 = source 2), and the runs of whole
+// source 1 or source 2 are copied, the rest blended.  Most wipes and shapes
+// have long solid runs and a narrow edge, so this costs little more than a
+// copy.
+#pragma once
+#include "txe_edge.h"
+#include "txe_pixels.h"
+
+// Pixels per piece of a row handed to a fill.
+constexpr LONG kTxeRowPiece = 512;
+
+// Blends n pixels by one weight each; d may be a or b.
+void TxeBlendPixelRuns(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, LONG n);
+
+// fill(y, x, n, w) writes the weights w[0..n) of pixels x .. x + n - 1 of row
+// y (frame coordinates, n <= kTxeRowPiece).  The fill may read the sources,
+// but only at the pixels it is given (the target may be one of them).
+template <class Fill>
+inline void TxeRenderWeightRows(const TxeTile& t, Fill fill) {
+    uint16_t w[kTxeRowPiece];
+    for (LONG y = t.y0; y < t.y1; ++y)
+        for (LONG x = t.x0; x < t.x1; x += kTxeRowPiece) {
+            const LONG n = t.x1 - x < kTxeRowPiece ? t.x1 - x : kTxeRowPiece;
+            fill(y, x, n, w);
+            TxeBlendPixelRuns(t.target.pixel(x, y), t.src1.pixel(x, y), t.src2.pixel(x, y), w, n);
+        }
+}
+
+// w[i] = ramp weight at distance d0 + i x step (1/256 pixel), i < n: the
+// solid ends filled directly and only the edge worked out pixel by pixel.
+void TxeFillRamp(uint16_t* w, LONG n, int64_t d0, int64_t step, const TxeRamp& ramp);
+
+// w[i] = max(w[i], v) and min, for shapes made of two edges.
+void TxeMaxWeights(uint16_t* w, const uint16_t* v, LONG n);
+void TxeMinWeights(uint16_t* w, const uint16_t* v, LONG n);
+
+// A position hash: a well-mixed 32-bit value that depends only on (a, b)
+// and a seed, so that tiles and repeated renders agree.
+inline uint32_t TxeHash(uint32_t a, uint32_t b, uint32_t seed) {
+    uint32_t h = a * 0x9E3779B1u ^ (b + seed) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return h;
+}

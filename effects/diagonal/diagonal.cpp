@@ -1,0 +1,100 @@
+// Diagonal and corner wipes: the second clip enters at one corner of the
+// frame and covers it towards the opposite corner, behind a straight edge
+// (diagonal) or as a growing L that pushes the first clip into the corner
+// (corner wipe).
+//
+// Instance parameters:
+//   dwParam0  0 .. 3 diagonal wipes towards the top-left (the default),
+//             top-right, bottom-left and bottom-right corner; 4 .. 7 corner
+//             wipes that leave the first clip shrinking into the top-left,
+//             top-right, bottom-left and bottom-right corner; other values
+//             act as 0.
+//   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge
+//             anti-aliased over its pixel; values above 65535 act as 65535.
+// The diagonal edge is parallel to the frame's other diagonal, so it passes
+// two corners at the same time; a pixel's distance is that of its centre
+// from the entering corner along the edge's normal.  The corner wipe's
+// distance is the nearer of the distances from the two entering sides, the
+// vertical one scaled to the frame's aspect, so both edges arrive together.
+#include <math.h>
+#include "txe_module.h"
+#include "txe_rows.h"
+
+namespace {
+
+const TxeDescription kDiagonal = {
+    "Wipes",
+    "Diagonal Wipe",
+    "The second clip enters at a corner behind a diagonal edge, or grows from "
+    "two sides and squeezes the first into the opposite corner.",
+    kTxeTypeWipe,
+    0,
+    0,
+    0,
+    0,
+    0,
+};
+
+constexpr DWORD kLastVariant = 7;
+
+// Pixel coordinates counted from the corner where source 2 enters: u along
+// the row, v along the column.  Corner 0 is the wipe towards the top-left,
+// so source 2 enters bottom-right (row 0 is the bottom of the picture).
+struct Corner {
+    bool fromRight, fromTop;
+    explicit Corner(DWORD towards) : fromRight(!(towards & 1)), fromTop(towards & 2) {}
+    LONG u(LONG x, LONG width) const { return fromRight ? width - 1 - x : x; }
+    LONG v(LONG y, LONG height) const { return fromTop ? height - 1 - y : y; }
+};
+
+void diagonalWipe(const TxeTile& t, const Corner& corner, DWORD softness) {
+    // Distance = kx u + ky v + (kx + ky) / 2 in 1/256 pixel, with (kx, ky)
+    // the unit normal of the edge scaled by 256: integer steps, so every
+    // tile computes the same distances.
+    const double w = t.frameWidth, h = t.frameHeight, len = sqrt(w * w + h * h);
+    const int64_t kx = (int64_t)(256.0 * h / len + 0.5), ky = (int64_t)(256.0 * w / len + 0.5);
+    const int64_t base = (kx + ky) / 2;
+    const int64_t farthest = kx * (t.frameWidth - 1) + ky * (t.frameHeight - 1) + base;
+    const TxeRamp ramp(t.progress, (TxeQ8)base, (TxeQ8)farthest, softness);
+    const int64_t step = corner.fromRight ? -kx : kx;
+    TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* wt) {
+        const int64_t d0 = kx * corner.u(x, t.frameWidth) + ky * corner.v(y, t.frameHeight) + base;
+        TxeFillRamp(wt, n, d0, step, ramp);
+    });
+}
+
+void cornerWipe(const TxeTile& t, const Corner& corner, DWORD softness) {
+    // Vertical distances scaled by width / height, in 1/256 of a column.
+    const int64_t W = t.frameWidth, H = t.frameHeight;
+    auto across = [&](LONG v) { return ((int64_t)TxeCentreQ8(v) * W) / H; };
+    const int64_t nearest = TxeCentreQ8(0) < across(0) ? TxeCentreQ8(0) : across(0);
+    const int64_t farthest = TxeCentreQ8(t.frameWidth - 1) < across(t.frameHeight - 1)
+                            ? TxeCentreQ8(t.frameWidth - 1)
+                            : across(t.frameHeight - 1);
+    const TxeRamp ramp(t.progress, (TxeQ8)nearest, (TxeQ8)farthest, softness);
+    const int64_t step = corner.fromRight ? -kTxeQ8One : kTxeQ8One;
+    TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* wt) {
+        // The nearer side is the one that weighs more.
+        const uint16_t rowWeight = (uint16_t)ramp.weight(across(corner.v(y, t.frameHeight)));
+        TxeFillRamp(wt, n, TxeCentreQ8(corner.u(x, t.frameWidth)), step, ramp);
+        for (LONG i = 0; i < n; ++i)
+            if (wt[i] < rowWeight) wt[i] = rowWeight;
+    });
+}
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    const DWORD variant = p.dwParam0 <= kLastVariant ? p.dwParam0 : 0;
+    const Corner corner(variant & 3);
+    if (variant < 4) diagonalWipe(t, corner, p.dwParam2);
+    else cornerWipe(t, corner, p.dwParam2);
+}
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kDiagonal);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}

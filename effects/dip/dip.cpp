@@ -1,0 +1,96 @@
+// Dip: the first clip fades to a colour, which then fades to the second clip
+// (black, white or any colour), or a dissolve that passes through grey.
+//
+// Instance parameters:
+//   dwParam0  0 dip to black (the default), 1 dip to white, 2 dip through
+//             the colour in dwParam1, 3 dissolve through grey (the picture
+//             loses its colour towards the middle and gains it back); other
+//             values act as 0.
+//   dwParam1  the colour of variant 2 as 0x00BBGGRR (red in the low byte);
+//             a new instance's 0xFF00 is green.
+// The colour is reached at progress 0.5; each half is a rounded blend, so the
+// ends are the sources exactly.
+#include "txe_kernels.h"
+#include "txe_module.h"
+
+namespace {
+
+const TxeDescription kDip = {
+    "Dissolves",
+    "Dip to Colour",
+    "The first clip fades to black, white or a chosen colour, which then fades "
+    "into the second; or a dissolve through grey.",
+    kTxeTypeDissolve,
+    0,   // dwDefaultParam0: to black
+    0,
+    0,
+    0,
+    0,
+};
+
+enum DipVariant : DWORD { kBlack = 0, kWhite = 1, kColour = 2, kGrey = 3 };
+
+constexpr LONG kPiece = 512;
+
+// The grey of each pixel mixed in by g (0..256): luma with the weights 29,
+// 150 and 77 of 256 for blue, green and red.
+TXE_INLINE void greyMix(BYTE* d, LONG n, unsigned g) {
+    const unsigned keep = 256 - g;
+    for (LONG i = 0; i < n; ++i) {
+        BYTE* p = d + 3 * i;
+        const unsigned y = (29u * p[0] + 150u * p[1] + 77u * p[2] + 128) >> 8;
+        p[0] = (BYTE)((p[0] * keep + y * g + 128) >> 8);
+        p[1] = (BYTE)((p[1] * keep + y * g + 128) >> 8);
+        p[2] = (BYTE)((p[2] * keep + y * g + 128) >> 8);
+    }
+}
+TXE_KERNEL(greyMix, (BYTE* d, LONG n, unsigned g), (d, n, g))
+
+void dipThroughGrey(const TxeTile& t) {
+    const unsigned w = TxeWeight256(t.progress);
+    const float towardsMiddle = t.progress < 0.5f ? 2 * t.progress : 2 - 2 * t.progress;
+    const unsigned g = TxeWeight256(towardsMiddle);
+    const LONG n = t.x1 - t.x0;
+    TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) {
+        TxeBlendBytes(d, a, b, (size_t)n * 3, w);
+        if (g) TXE_RUN(greyMix, (d, n, g));
+    });
+}
+
+void dipThroughColour(const TxeTile& t, COLORREF colour) {
+    BYTE row[kPiece * 3];
+    for (LONG i = 0; i < kPiece; ++i) {
+        row[3 * i] = GetBValue(colour);
+        row[3 * i + 1] = GetGValue(colour);
+        row[3 * i + 2] = GetRValue(colour);
+    }
+    // First half: source 1 towards the colour; second: the colour to source 2.
+    const bool first = t.progress < 0.5f;
+    const unsigned w = TxeWeight256(first ? 2 * t.progress : 2 * t.progress - 1);
+    TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) {
+        for (LONG x = 0; x < t.x1 - t.x0; x += kPiece) {
+            const size_t n = (size_t)(t.x1 - t.x0 - x < kPiece ? t.x1 - t.x0 - x : kPiece) * 3;
+            if (first) TxeBlendBytes(d + 3 * x, a + 3 * x, row, n, w);
+            else TxeBlendBytes(d + 3 * x, row, b + 3 * x, n, w);
+        }
+    });
+}
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    switch (p.dwParam0) {
+    case kWhite: return dipThroughColour(t, RGB(255, 255, 255));
+    case kColour: return dipThroughColour(t, (COLORREF)(p.dwParam1 & 0xFFFFFF));
+    case kGrey: return dipThroughGrey(t);
+    default: return dipThroughColour(t, RGB(0, 0, 0));
+    }
+}
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kDip);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}
