@@ -176,10 +176,25 @@ int main() {
         r.frame(target, a, b, 1);   // reads the file once
         maskFrame = bench::MedianOf(kRuns, [&] { r.frame(target, a, b, 13); });
     }
+    // What every frame cost before the resampled mask was kept: a frame size
+    // that alternates makes each frame allocate, copy and resample afresh.
+    double resampling;
+    {
+        Picture24 target2(kWidth, kHeight - 2, 3), a2(kWidth, kHeight - 2, 1), b2(kWidth, kHeight - 2, 2);
+        Renderer r(fx, "MASKNOOP", 1, 1, small.c_str());
+        r.frame(target, a, b, 1);
+        int i = 0;
+        resampling = bench::MedianOf(kRuns, [&] {
+            if (++i % 2) r.frame(target2, a2, b2, 13);
+            else r.frame(target, a, b, 13);
+        });
+    }
     line("floor: copy of the 1080p 8-bit mask", floor);
     line("mask frame, 720 x 576 mask file, 1 tile", maskFrame, "floor", floor);
     line("  of which mask work (less the 1-tile frame)", maskFrame - noop1, "floor", floor);
-    printf("goal: mask work at most 0.5 ms\n\n");
+    printf("goal: mask work at most 0.5 ms\n");
+    line("mask frame resampled afresh (size alternating)", resampling, "floor", floor);
+    printf("\n");
 
     const std::string pgm[2] = {folder + "full_a.pgm", folder + "full_b.pgm"};
     const std::string png[2] = {folder + "full_a.png", folder + "full_b.png"};

@@ -1,12 +1,14 @@
 // Catalog start-up and end.
 #include "zfctxeff.h"
 #include "catalog/catalog_startup.h"
+#include "render/frame_mask.h"
 
 int CzTxEffect::vxInit(char* pszFolder, int nOption) {
     return zfc::StartCatalog(pszFolder, nOption);
 }
 
 int CzTxEffect::vxEnd() {
+    zfc::ReleaseFrameMask();   // the mask blocks of renders the apply pool held
     zfc::EndCatalog();
     return 1;
 }

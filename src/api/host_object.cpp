@@ -7,6 +7,7 @@
 #include "image/default_dibs.h"
 #include "image/dib.h"
 #include "image/mask_cache.h"
+#include "render/frame_mask.h"
 
 FW_IMPLEMENT_DYNCREATE(CzTxEffect, CObject)
 
@@ -24,6 +25,7 @@ CzTxEffect::~CzTxEffect() {
     zfc::ReleaseEffectTable();
     zfc::ReleaseLuminanceTables();
     zfc::ReleaseMaskCache();
+    zfc::ReleaseFrameMask();
     zfc::ReleaseDefaultDIBs(kDestructorReleaseOrder,
                             sizeof kDestructorReleaseOrder / sizeof kDestructorReleaseOrder[0]);
     for (LONG i = 0; i < m_nModules; ++i) FreeLibrary(m_hModules[i]);

@@ -17,6 +17,7 @@ namespace image {
 struct MaskCache {
     BITMAPINFOHEADER* mask = nullptr;   // locked 8-bit DIB of the last file read, or null
     char name[kMaskNameSize] = "";      // the path it was read from ("" at start)
+    DWORD generation = 0;               // changes whenever the cached mask changes
 };
 
 struct State {

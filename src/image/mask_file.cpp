@@ -59,9 +59,12 @@ BITMAPINFOHEADER* AdoptDIB(HGLOBAL block) {
     return h;
 }
 
+// A new mask may come to the freed one's address: the generation tells them
+// apart for whoever keeps work derived from a mask.
 void ForgetCachedMask() {
     if (g_image.maskCache.mask) FreeLockedBlock(g_image.maskCache.mask);
     g_image.maskCache.mask = nullptr;
+    ++g_image.maskCache.generation;
 }
 
 }  // namespace

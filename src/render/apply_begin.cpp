@@ -3,6 +3,7 @@
 #include "apply_state.h"
 #include <float.h>
 #include "catalog/effect_table.h"
+#include "frame_mask.h"
 #include "library/services.h"
 #include "instance/key_track.h"
 
@@ -90,6 +91,7 @@ int ApplyBegin(GETEFF* inst, DWORD nFrames, const VXAPPLYEXTRA* extra, ErrorArea
 }
 
 int ApplyEnd(int handle) {
+    ReleaseFrameMaskOf(static_cast<DWORD>(handle));
     hpFree(static_cast<DWORD>(handle));
     return 1;
 }

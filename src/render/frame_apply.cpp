@@ -117,9 +117,13 @@ int RenderFrame(const FrameCall& c, APPLYSTATE& s, bool extra, ErrorArea area) {
         ReportError(kErrBadArgument, kFlagNone, area, sites::kBadTarget);
         return 0;
     }
-    FrameMask mask;
     const bool masked = IsMaskTransition(image);
-    if (masked && !mask.prepare(&image, c.target->biWidth, c.target->biHeight, area)) return 0;
+    BYTE* maskBits = nullptr;
+    if (masked) {
+        maskBits = PrepareFrameMask(static_cast<DWORD>(c.handle), &image, c.target->biWidth,
+                                    c.target->biHeight, area);
+        if (!maskBits) return 0;
+    }
     if (DWORD site = FailedImageCheck(c)) {
         ReportError(kErrBadArgument, kFlagNone, area, site);
         return 0;
@@ -131,7 +135,7 @@ int RenderFrame(const FrameCall& c, APPLYSTATE& s, bool extra, ErrorArea area) {
 
     VXAPPLYPARAM block;
     memset(&block, 0, sizeof block);
-    if (masked) block.pMaskBits = mask.bits();
+    block.pMaskBits = maskBits;
     FillBlock(block, c, s, extra);
     if (!KeyTrackValue(image.pKeyTrack, FrameIndex(c.frameNumber), FrameSpan(c.frameCount),
                        &block.fProgress)) {

@@ -1,6 +1,12 @@
-// The mask of one frame of a mask transition: a private copy of the
-// instance's mask and that copy resampled to the frame size, both handed
-// over for this frame only (a module may write into the mask it gets).
+// The mask of one frame of a mask transition: the instance's mask resampled
+// to the frame size, handed to the module as a fresh copy for this frame (a
+// module may write into the mask it gets).
+//
+// The blocks are kept for the frames of one render: the mask copy and the
+// resampled mask are made again only when the mask or the frame size
+// changes, and every frame copies the resampled mask into the block the
+// module receives.  They are freed by vxApplyEnd of their render, by vxEnd
+// (with the apply pool) and by the host object's destructor.
 #pragma once
 #include <windows.h>
 #include "zfctxeff.h"
@@ -8,22 +14,15 @@
 
 namespace zfc {
 
-class FrameMask {
-public:
-    FrameMask() = default;
-    ~FrameMask();   // frees both blocks
-    FrameMask(const FrameMask&) = delete;
-    FrameMask& operator=(const FrameMask&) = delete;
+// Prepares the mask of apply state `handle` at width x height (both checked
+// by the caller: 1 to 65535): sets the instance's mask flag, gets its mask
+// and gives the pixel rows for the block, or null on failure, after a
+// report in `area` where the failure is the frame's own.
+BYTE* PrepareFrameMask(DWORD handle, GETEFF* image, LONG width, LONG height, ErrorArea area);
 
-    // Sets the instance's mask flag, gets its mask and resamples a copy to
-    // width x height (both checked by the caller: 1 to 65535).  False on
-    // failure, after a report in `area` where the failure is the frame's own.
-    bool prepare(GETEFF* image, LONG width, LONG height, ErrorArea area);
-    // The resampled rows, for the render block.
-    BYTE* bits() const;
-private:
-    BITMAPINFOHEADER* copy_ = nullptr;
-    BITMAPINFOHEADER* resampled_ = nullptr;
-};
+// Frees the kept blocks if they belong to `handle` (vxApplyEnd).
+void ReleaseFrameMaskOf(DWORD handle);
+// Frees the kept blocks (vxEnd, the host object's destructor).
+void ReleaseFrameMask();
 
 }  // namespace zfc

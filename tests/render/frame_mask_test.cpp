@@ -76,7 +76,9 @@ TEST_F(FrameMask, ResamplesAPrivateCopyToTheFrameSize) {
     EXPECT_EQ(37u, s.run.width);
     EXPECT_EQ(23u, s.run.height);
     RECORDERSTATE* rec = Recorder("MASKREC", false);
-    EXPECT_EQ(rec->blocks[0].pMaskBits, s.run.targetBits);
+    // The module gets a copy of the resampled rows, never the kept ones.
+    EXPECT_NE(rec->blocks[0].pMaskBits, s.run.targetBits);
+    EXPECT_EQ(0, memcmp(rec->mask, s.run.targetBits, 40 * 23));
     // Nearest-neighbour rows of x + y, as the stand-in scales them.
     ASSERT_EQ(40 * 23, rec->nMaskBytes);
     for (LONG y = 0; y < 23; ++y)
@@ -106,6 +108,52 @@ TEST_F(FrameMask, EveryFrameGetsAFreshMask) {
     EXPECT_NE(std::vector<BYTE>(first.size(), 0x5A), first);
     EXPECT_EQ(8, s->nCalls);
     CzTxEffect::vxApplyEnd(h);
+    fx_->vxClipDelete(&r);
+}
+
+// The resampled mask is kept for the frames of a render while the mask and
+// the frame size stay; any change resamples again.
+TEST_F(FrameMask, ResampledOnceWhileMaskAndSizeStay) {
+    Start({"MASKREC"});
+    GETEFF r = Add("MASKREC");
+    static char path[] = "C:\\m\\a.pgm";
+    r.nMaskSource = 15;
+    r.pData = path;
+    Frame f(40, 20), g(30, 20);
+    int h = CzTxEffect::vxApplyBegin(&r, 15);
+    struct Step { Frame* frame; char letter; int resamples; } steps[] = {
+        {&f, 'a', 1}, {&f, 'a', 1}, {&f, 'a', 1},
+        {&g, 'a', 2},            // another frame size
+        {&g, 'b', 3},            // another mask file, read into the cache
+        {&g, 'a', 4},            // back to a: read again, a new mask
+        {&g, 'a', 4}};
+    for (const Step& st : steps) {
+        path[5] = st.letter;
+        ASSERT_EQ(1, Apply(h, *st.frame, 15, 2));
+        EXPECT_EQ(st.resamples, State().count("ResampleRun")) << st.letter;
+    }
+    CzTxEffect::vxApplyEnd(h);
+    // A new render starts afresh, even in the same slot.
+    h = CzTxEffect::vxApplyBegin(&r, 15);
+    ASSERT_EQ(1, Apply(h, g, 15, 1));
+    EXPECT_EQ(5, State().count("ResampleRun"));
+    CzTxEffect::vxApplyEnd(h);
+    // After vxEnd and a new start the default mask may sit where the old one
+    // was: nothing kept survives.
+    r.nMaskSource = -16;
+    h = CzTxEffect::vxApplyBegin(&r, 15);
+    ASSERT_EQ(1, Apply(h, g, 15, 1));
+    ASSERT_EQ(1, Apply(h, g, 15, 2));
+    EXPECT_EQ(6, State().count("ResampleRun"));
+    Stop();
+    std::string folder = zfctest::ProgramFolder();
+    ASSERT_EQ(1, fx_->vxInit(&folder[0], 0));
+    started_ = true;
+    h = CzTxEffect::vxApplyBegin(&r, 15);
+    ASSERT_EQ(1, Apply(h, g, 15, 1));
+    EXPECT_EQ(7, State().count("ResampleRun"));
+    CzTxEffect::vxApplyEnd(h);
+    r.pData = nullptr;
     fx_->vxClipDelete(&r);
 }
 

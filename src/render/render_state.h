@@ -1,0 +1,37 @@
+// Everything the render subsystem keeps between calls: the mask blocks of
+// the render whose frames are being rendered (frame_mask.h).  The apply
+// states themselves live in the apply pool; the render module cache is the
+// catalog's.
+#pragma once
+#include <windows.h>
+
+namespace zfc {
+
+namespace render {
+
+// A locked block kept with its byte size.
+struct MaskBlock {
+    BITMAPINFOHEADER* dib = nullptr;
+    DWORD bytes = 0;
+};
+
+// The mask blocks of one render, kept from frame to frame.
+struct KeptMask {
+    DWORD owner = 0;               // the apply handle they belong to; 0: none
+    MaskBlock copy;                // the mask as the look-up gave it
+    MaskBlock resampled;           // the copy scaled to the frame size
+    MaskBlock frame;               // the block the module of this frame receives
+    const void* source = nullptr;  // the mask `resampled` was made from,
+    DWORD generation = 0;          // with the mask cache's generation then
+    bool valid = false;            // resampled holds source at its size
+};
+
+struct State {
+    KeptMask mask;
+};
+
+}  // namespace render
+
+extern render::State g_render;
+
+}  // namespace zfc
