@@ -44,4 +44,23 @@ RegisterModule blocks({"BLOCKS.TXE", "Wipes", "Random Blocks", 2, 0,
                        withCounts({variant(0), variant(0, 40), variant(0, 256), variant(0, 9999)},
                                   {1, 9, 97, 256, 0})});
 
+std::vector<Params> clockVariants() {
+    std::vector<Params> all;
+    for (DWORD sense : {0u, 1u})
+        for (DWORD start : {0xFF00u, 90u, 225u})
+            for (DWORD softness : {0u, 5u, 400u}) all.push_back(variant(sense, softness, start));
+    Params offCentre = variant(0, 3, 30);
+    offCentre.fParam1 = 0.2f;
+    offCentre.fParam2 = 0.7f;
+    all.push_back(offCentre);
+    Params corner = variant(1, 0, 0);
+    corner.fParam1 = 0.0f;
+    corner.fParam2 = 1.0f;
+    all.push_back(corner);
+    all.push_back(variant(2, 0, 400));
+    return all;
+}
+
+RegisterModule clock({"CLOCK.TXE", "Wipes", "Clock Wipe", 2, 0, clockVariants()});
+
 }  // namespace

@@ -1,0 +1,134 @@
+// Clock wipe: a hand sweeps round a centre and uncovers the second clip
+// behind it, in either sense of rotation and from any start angle.
+//
+// Instance parameters:
+//   dwParam0  0 clockwise (the default), 1 counter-clockwise; other values
+//             act as 0.
+//   dwParam1  the start angle in degrees clockwise from 12 o'clock, 0 .. 359;
+//             other values (a new instance's 0xFF00 among them) act as 0.
+//   dwParam2  softness: width of the soft edge behind the hand in pixels,
+//             measured at the farthest corner; 0 a hard edge anti-aliased
+//             there; values above 65535 act as 65535.
+//   fParam1, fParam2  the centre, from the left and from the top of the
+//             picture as parts of its width and height (0.5, 0.5 the
+//             middle); values outside 0..1 act as the nearer end.
+// A pixel's distance is its centre's angle past the start, as arc length on
+// the circle through the farthest corner, so the sweep rule of txe_edge.h
+// stretches the hand's travel by the softness and both ends are exact.  The
+// start ray itself stays a hard edge.
+//
+// Per row the angle changes monotonically between the start ray and the
+// centre column, so each run is halved until its ends agree on a solid
+// weight; the halving works on whole frame rows, never on the tile, so every
+// tiling takes the same decisions and gives the same bytes.
+#include <math.h>
+#include "txe_module.h"
+#include "txe_rows.h"
+#include "txe_shapes.h"
+
+namespace {
+
+const TxeDescription kClock = {
+    "Wipes",
+    "Clock Wipe",
+    "A hand sweeps round like a clock's and uncovers the second clip, either "
+    "way round, from any angle and about any centre.",
+    kTxeTypeWipe,
+    0,
+    0,
+    0,
+    0,
+    0,
+};
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr LONG kShortRun = 16;   // runs this short are weighed pixel by pixel
+
+// atan(t) for 0 <= t <= 1, within 1e-5 radians.
+double atanUnit(double t) {
+    const double s = t * t;
+    return t * (0.9998660 + s * (-0.3302995 + s * (0.1801410 + s * (-0.0851330 + s * 0.0208351))));
+}
+
+// The direction of (dx, dy) (dy up) in turns clockwise from straight up, 0..1.
+double turnsOf(double dx, double dy) {
+    const double ax = fabs(dx), ay = fabs(dy);
+    if (ax == 0 && ay == 0) return 0;
+    const double a = ax <= ay ? atanUnit(ax / ay) : kTwoPi / 4 - atanUnit(ay / ax);
+    double r = dy >= 0 ? (dx >= 0 ? a : kTwoPi - a) : (dx >= 0 ? kTwoPi / 2 - a : kTwoPi / 2 + a);
+    return r / kTwoPi;
+}
+
+struct Clock {
+    double cx, cy;          // centre, pixels from the left and the bottom
+    double start;           // turns
+    bool clockwise;
+    double scale;           // 1/256 pixel per turn: the farthest corner's circumference
+    TxeRamp ramp;
+    LONG width;
+
+    unsigned weightAt(LONG x, LONG y) const {
+        double turns = turnsOf(x + 0.5 - cx, y + 0.5 - cy);
+        double past = clockwise ? turns - start : start - turns;
+        past -= floor(past);
+        return ramp.weight((int64_t)(past * scale));
+    }
+
+    // Columns where a row's angle may jump or turn: the centre column and the
+    // start ray's crossing.
+    void splits(LONG y, LONG out[2]) const {
+        const double dy = y + 0.5 - cy;
+        out[0] = clampColumn(cx - 0.5);
+        const double sx = sin(start * kTwoPi), sy = cos(start * kTwoPi);
+        out[1] = dy * sy > 0 ? clampColumn(cx + dy * sx / sy - 0.5) : 0;
+    }
+    LONG clampColumn(double x) const {
+        const double c = floor(x) + 1;
+        return c < 0 ? 0 : c > width ? width : (LONG)c;
+    }
+};
+
+// Weighs frame columns [lo, hi) of row y into w (which holds the tile piece
+// [x, x + n)), halving the run while its ends disagree.
+void weighRun(const Clock& c, LONG y, LONG lo, LONG hi, LONG x, LONG n, uint16_t* w) {
+    if (hi <= x || lo >= x + n || lo >= hi) return;
+    if (hi - lo > kShortRun) {
+        const unsigned first = c.weightAt(lo, y), last = c.weightAt(hi - 1, y);
+        if (first == last && (first == 0 || first == 256)) {
+            for (LONG i = lo < x ? x : lo; i < hi && i < x + n; ++i) w[i - x] = (uint16_t)first;
+            return;
+        }
+        const LONG mid = lo + (hi - lo) / 2;
+        weighRun(c, y, lo, mid, x, n, w);
+        weighRun(c, y, mid, hi, x, n, w);
+        return;
+    }
+    for (LONG i = lo < x ? x : lo; i < hi && i < x + n; ++i) w[i - x] = (uint16_t)c.weightAt(i, y);
+}
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    const double W = t.frameWidth, H = t.frameHeight;
+    const double cx = TxeCentreParam(p.fParam1) * W, cy = H - TxeCentreParam(p.fParam2) * H;
+    const double rx = cx > W - cx ? cx : W - cx, ry = cy > H - cy ? cy : H - cy;
+    const double scale = kTwoPi * sqrt(rx * rx + ry * ry) * kTxeQ8One;
+    const Clock c{cx, cy, (p.dwParam1 < 360 ? p.dwParam1 : 0) / 360.0, p.dwParam0 != 1, scale,
+                  TxeRamp(t.progress, 0, (TxeQ8)scale, p.dwParam2), t.frameWidth};
+    TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
+        LONG cut[2];
+        c.splits(y, cut);
+        const LONG a = cut[0] < cut[1] ? cut[0] : cut[1], b = cut[0] < cut[1] ? cut[1] : cut[0];
+        weighRun(c, y, 0, a, x, n, w);
+        weighRun(c, y, a, b, x, n, w);
+        weighRun(c, y, b, t.frameWidth, x, n, w);
+    });
+}
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kClock);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}
