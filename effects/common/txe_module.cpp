@@ -1,10 +1,13 @@
 #include "txe_module.h"
 #include "txe_kernels.h"
+#include "txe_scratch.h"
 
 // The modules are linked without the runtime's start-up code, so that a
-// catalog scan loads them cheaply: at attach only the kernel level is chosen.
+// catalog scan loads them cheaply: at attach only the kernel level is chosen;
+// at detach the working buffer, if a render made one, is given back.
 extern "C" BOOL WINAPI TxeEntry(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) TxeChooseKernels();
+    if (reason == DLL_PROCESS_DETACH) TxeReleaseScratch();
     return TRUE;
 }
 

@@ -29,4 +29,9 @@ RegisterModule distance({"DISTANCE.TXE", "Dissolves", "Distance Dissolve", 1, 0,
                          {variant(0), variant(0, 40), variant(0, 765), variant(0, 5000)},
                          0, 0.3f});
 
+RegisterModule blur({"BLUR.TXE", "Dissolves", "Blur Dissolve", 1, 0,
+                     {variant(0), variant(1), variant(0, 1), variant(1, 3), variant(0, 200),
+                      variant(1, 100000), variant(5, 7)},
+                     fxtest::kReadsNeighbours, 0.15f});
+
 }  // namespace

@@ -1,0 +1,166 @@
+// Blur dissolve: the picture blurs as the first clip dissolves into the
+// second, most at the middle, and sharpens again as the second settles.
+//
+// Instance parameters:
+//   dwParam0  0 blur in both directions (the default), 1 horizontal blur
+//             only; other values act as 0.
+//   dwParam2  the blur radius at the middle of the transition in pixels,
+//             1 .. 200; 0 (the default) gives 24, larger values 200.
+// The dissolve is blurred with a box of radius round(radius x (1 - |2p - 1|)),
+// zero at both ends, so progress 0 and 1 are the sources exactly.  Pixels
+// beyond the frame's edge repeat the edge.  A tile reads source pixels up to
+// the radius beyond it; rendering in place over a source keeps the rows it
+// still needs, so one tile in place is exact.  Without memory for its rows
+// the module renders the plain dissolve.
+#include "txe_kernels.h"
+#include "txe_module.h"
+#include "txe_scratch.h"
+
+namespace {
+
+const TxeDescription kBlur = {
+    "Dissolves",
+    "Blur Dissolve",
+    "The picture blurs as the first clip dissolves into the second, then "
+    "sharpens again; in both directions or horizontally only.",
+    kTxeTypeDissolve,
+    0,
+    0,
+    0,
+    0,
+    0,
+};
+
+constexpr LONG kDefaultRadius = 24, kMostRadius = 200;
+
+LONG clampTo(LONG v, LONG lo, LONG hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// The mean of a box of `count` bytes from their sum: sum x inverse / 2^22,
+// rounded, with inverse = 2^22 / count (the sum is at most 255 count, so the
+// product stays below 2^31).
+constexpr uint32_t kMeanShift = 22;
+struct Mean {
+    uint32_t inverse;
+    explicit Mean(LONG count)
+        : inverse((uint32_t)((((uint32_t)1 << kMeanShift) + count / 2) / count)) {}
+    BYTE of(uint32_t sum) const { return meanOf(sum, inverse); }
+    static TXE_INLINE BYTE meanOf(uint32_t sum, uint32_t inverse) {
+        const uint32_t v = (sum * inverse + ((uint32_t)1 << (kMeanShift - 1))) >> kMeanShift;
+        return (BYTE)(v > 255 ? 255 : v);
+    }
+};
+
+// The rows and sums of one tile's blur, carved from the module's buffer.
+struct BlurWork {
+    LONG radius, n;       // n: tile width in pixels
+    BYTE* mixed;          // one dissolved row, n + 2 radius pixels
+    BYTE* ring;           // 2 radius + 1 horizontally blurred rows of n pixels
+    uint32_t* sums;       // column sums of the ring, 3 n
+    // across: the horizontal blur only, which needs no ring.
+    bool make(LONG r, LONG width, bool across) {
+        radius = r;
+        n = width;
+        const size_t mixedBytes = ((size_t)(n + 2 * r) * 3 + 15) & ~(size_t)15;
+        const size_t ringBytes = across ? 0 : ((size_t)(2 * r + 1) * n * 3 + 15) & ~(size_t)15;
+        BYTE* block = TxeScratch(mixedBytes + ringBytes + (across ? 0 : (size_t)n * 3 * sizeof(uint32_t)));
+        if (!block) return false;
+        mixed = block;
+        ring = block + mixedBytes;
+        sums = across ? nullptr : reinterpret_cast<uint32_t*>(block + mixedBytes + ringBytes);
+        return true;
+    }
+    BYTE* slot(LONG j) const { return ring + (size_t)(j % (2 * radius + 1)) * n * 3; }
+};
+
+// Row y of the dissolve, columns x0 - r .. x1 + r clamped to the frame, into
+// `out`, then the horizontal box mean of it for columns x0 .. x1 into `row`.
+void blurRow(const TxeTile& t, LONG y, unsigned w, const BlurWork& b, BYTE* row) {
+    const LONG r = b.radius, lo = clampTo(t.x0 - r, 0, t.frameWidth), hi = clampTo(t.x1 + r, 0, t.frameWidth);
+    BYTE* m = b.mixed + (size_t)(lo - (t.x0 - r)) * 3;
+    TxeBlendBytes(m, t.src1.pixel(lo, y), t.src2.pixel(lo, y), (size_t)(hi - lo) * 3, w);
+    // Columns beyond the frame repeat its edge pixels.
+    for (LONG x = t.x0 - r; x < lo; ++x)
+        for (int c = 0; c < 3; ++c) b.mixed[(x - (t.x0 - r)) * 3 + c] = m[c];
+    for (LONG x = hi; x < t.x1 + r; ++x)
+        for (int c = 0; c < 3; ++c) b.mixed[(x - (t.x0 - r)) * 3 + c] = b.mixed[(hi - 1 - (t.x0 - r)) * 3 + c];
+    const Mean mean(2 * r + 1);
+    uint32_t s[3] = {0, 0, 0};
+    for (LONG i = 0; i < 2 * r + 1; ++i)
+        for (int c = 0; c < 3; ++c) s[c] += b.mixed[i * 3 + c];
+    for (LONG x = 0; x < b.n; ++x) {
+        for (int c = 0; c < 3; ++c) row[x * 3 + c] = mean.of(s[c]);
+        if (x + 1 == b.n) break;
+        for (int c = 0; c < 3; ++c) s[c] += b.mixed[(x + 2 * r + 1) * 3 + c] - b.mixed[x * 3 + c];
+    }
+}
+
+TXE_INLINE void addRow(uint32_t* sums, const BYTE* row, size_t n) {
+    for (size_t i = 0; i < n; ++i) sums[i] += row[i];
+}
+TXE_INLINE void subtractRow(uint32_t* sums, const BYTE* row, size_t n) {
+    for (size_t i = 0; i < n; ++i) sums[i] -= row[i];
+}
+TXE_INLINE void meanRow(BYTE* d, const uint32_t* sums, size_t n, uint32_t inverse) {
+    for (size_t i = 0; i < n; ++i) d[i] = Mean::meanOf(sums[i], inverse);
+}
+TXE_KERNEL(addRow, (uint32_t* sums, const BYTE* row, size_t n), (sums, row, n))
+TXE_KERNEL(subtractRow, (uint32_t* sums, const BYTE* row, size_t n), (sums, row, n))
+TXE_KERNEL(meanRow, (BYTE* d, const uint32_t* sums, size_t n, uint32_t inverse), (d, sums, n, inverse))
+
+// Both directions: a ring of the horizontally blurred rows y - r .. y + r
+// (clamped to the frame) and their column sums.  Row y + r + 1 is read from
+// the sources before target row y + 1 is written, and rows below the tile's
+// first are read before any of the tile is, so a target that is a source
+// loses nothing the tile still needs.
+void blurBoth(const TxeTile& t, unsigned w, BlurWork& b) {
+    const LONG r = b.radius, top = t.frameHeight - 1;
+    const size_t bytes = (size_t)b.n * 3;
+    for (size_t i = 0; i < bytes; ++i) b.sums[i] = 0;
+    // Slot j of the ring serves row t.y0 - r + j (modulo the ring).
+    for (LONG j = 0; j <= 2 * r; ++j) {
+        BYTE* row = b.slot(j);
+        blurRow(t, clampTo(t.y0 - r + j, 0, top), w, b, row);
+        TXE_RUN(addRow, (b.sums, row, bytes));
+    }
+    const uint32_t inverse = Mean(2 * r + 1).inverse;
+    for (LONG y = t.y0; y < t.y1; ++y) {
+        TXE_RUN(meanRow, (t.target.pixel(t.x0, y), b.sums, bytes, inverse));
+        if (y + 1 == t.y1) break;
+        BYTE* row = b.slot(y - t.y0);   // held row y - r, now row y + r + 1
+        TXE_RUN(subtractRow, (b.sums, row, bytes));
+        blurRow(t, clampTo(y + r + 1, 0, top), w, b, row);
+        TXE_RUN(addRow, (b.sums, row, bytes));
+    }
+}
+
+// Horizontal only: each row's dissolve is held whole before its target row
+// is written.
+void blurAcross(const TxeTile& t, unsigned w, BlurWork& b) {
+    for (LONG y = t.y0; y < t.y1; ++y) blurRow(t, y, w, b, t.target.pixel(t.x0, y));
+}
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    const unsigned w = TxeWeight256(t.progress);
+    const LONG most = p.dwParam2 == 0 ? kDefaultRadius : p.dwParam2 > (DWORD)kMostRadius ? kMostRadius : (LONG)p.dwParam2;
+    const float towardsMiddle = t.progress < 0.5f ? 2 * t.progress : 2 - 2 * t.progress;
+    const LONG radius = (LONG)(most * towardsMiddle + 0.5f);
+    const bool across = p.dwParam0 == 1;
+    BlurWork b;
+    if (radius == 0 || !b.make(radius, t.x1 - t.x0, across)) {
+        const size_t n = (size_t)(t.x1 - t.x0) * 3;
+        TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* s2) { TxeBlendBytes(d, a, s2, n, w); });
+        return;
+    }
+    if (across) blurAcross(t, w, b);
+    else blurBoth(t, w, b);
+}
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kBlur);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}
