@@ -123,6 +123,24 @@ double FirstMaskFrame(CzTxEffect& fx, const std::string& a, const std::string& b
     return bench::Median(times);
 }
 
+// Median of vxGetMask alone alternating between two mask files: the read,
+// decode and convert part of a first mask frame.
+double MaskRead(const std::string& a, const std::string& b) {
+    std::vector<double> times;
+    for (int i = 0; i < 15; ++i) {
+        GETEFF r{};
+        r.dwFlags = 0x04;
+        r.nMaskSource = 15;
+        std::string path = i % 2 ? b : a;
+        r.pData = &path[0];
+        void* mask = nullptr;
+        double t0 = bench::Now();
+        CzTxEffect::vxGetMask(&r, &mask);
+        times.push_back(bench::Now() - t0);
+    }
+    return bench::Median(times);
+}
+
 }  // namespace
 
 int main() {
@@ -207,7 +225,9 @@ int main() {
     double firstPgm = FirstMaskFrame(fx, pgm[0], pgm[1], target, a, b);
     double firstPng = FirstMaskFrame(fx, png[0], png[1], target, a, b);
     line("first mask frame, 1920 x 1080 PGM file", firstPgm, "mask frame", maskFrame);
+    line("  of which read, decode, convert", MaskRead(pgm[0], pgm[1]), "first frame", firstPgm);
     line("first mask frame, 1920 x 1080 PNG file", firstPng, "mask frame", maskFrame);
+    line("  of which read, decode, convert", MaskRead(png[0], png[1]), "first frame", firstPng);
     fx.vxEnd();
     return 0;
 }
