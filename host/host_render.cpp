@@ -173,6 +173,13 @@ int RunRender(const RenderOptions& options) {
     if (o.reverse) fx.vxSetDirection(&instance, 1);
     void* ownData = instance.pData;
     DWORD ownBytes = instance.cbData;
+    // A mask file that cannot be read fails every frame with no error of
+    // the manager's own (the mask look-up gives the default mask and 0):
+    // say so before rendering.
+    if (!o.mask.empty() && GetFileAttributesA(o.mask.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        fx.vxClipDelete(&instance);
+        return failImage("the mask file " + o.mask + " cannot be found", "");
+    }
     if (!o.mask.empty()) {
         char full[MAX_PATH];
         DWORD n = GetFullPathNameA(o.mask.c_str(), sizeof full, full, nullptr);

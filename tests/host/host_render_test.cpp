@@ -108,6 +108,10 @@ TEST(RenderRun, UnknownEffectFails) {
     o.outFolder = out / "frames";
     EXPECT_EQ(1, txhost::RunRender(o));
     EXPECT_FALSE(zfctest::FileExists(o.outFolder + "\\frame0001.png"));
+    o.effect = "WIPE";
+    o.mask = out / "no-such-mask.pgm";
+    EXPECT_EQ(1, txhost::RunRender(o));
+    EXPECT_FALSE(zfctest::FileExists(o.outFolder + "\\frame0001.png"));
 }
 
 }  // namespace
