@@ -157,6 +157,33 @@ TEST_F(FrameMask, ResampledOnceWhileMaskAndSizeStay) {
     fx_->vxClipDelete(&r);
 }
 
+// The kept blocks go with their render: at vxApplyEnd, or at vxEnd for a
+// render the editor did not end.
+TEST_F(FrameMask, KeptBlocksAreFreedWithTheirRender) {
+    Start({"MASKREC"});
+    GETEFF r = Add("MASKREC");
+    Frame f(40, 20);
+    for (bool endRender : {true, false}) {
+        masktest::Reset();
+        int h = CzTxEffect::vxApplyBegin(&r, 15);
+        ASSERT_EQ(1, Apply(h, f, 15, 1));
+        RECORDERSTATE* s = Recorder("MASKREC", false);
+        const BYTE* frameRows = s->blocks[s->nCalls - 1].pMaskBits;
+        HGLOBAL blocks[] = {
+            GlobalHandle(State().initJob.source),
+            GlobalHandle(static_cast<const BYTE*>(State().run.targetBits) - 1064),
+            GlobalHandle(frameRows - 1064)};
+        for (HGLOBAL b : blocks) ASSERT_NE(nullptr, b);
+        if (endRender) {
+            CzTxEffect::vxApplyEnd(h);
+        } else {
+            Stop();
+        }
+        for (HGLOBAL b : blocks) EXPECT_EQ(static_cast<UINT>(GMEM_INVALID_HANDLE), GlobalFlags(b)) << endRender;
+    }
+    fx_->vxClipDelete(&r);
+}
+
 TEST_F(FrameMask, ResampleFailuresFailTheFrameWithoutReport) {
     Start({"MASKREC"});
     struct Case { bool failInit, failRun; int ends; } cases[] = {{true, false, 0}, {false, true, 0}};
