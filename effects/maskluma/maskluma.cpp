@@ -1,0 +1,109 @@
+// Luma wipe: the grey mask the manager hands over (its default
+// ramp or a mask file, resampled to the frame) decides the order in which
+// pixels change: dark areas of the mask first, or bright ones first.
+//
+// The base name begins with "MASK", so the manager prepares the mask for
+// every frame; the descriptor's mask flag gives new instances their mask
+// settings.
+//
+// Instance parameters:
+//   dwParam0  0 dark areas first (the default), 1 bright areas first (the
+//             mask inverted); any other value acts as 0.  This is apart from
+//             the editor's direction, which swaps the two clips.
+//   dwParam1  an optional border along the edge: 0xWWRRGGBB, WW its width
+//             in grey levels (0: no border; the instance default 0xFF00 has
+//             none), RRGGBB its colour.
+//   dwParam2  softness: the edge's width in grey levels, 0 an edge one level
+//             wide (the instance default); values above 65535 act as 65535.
+// The edge sweeps the grey levels with the shared sweep rule, its travel
+// stretched by the softness and the border, so progress 0 is exactly source
+// 1 and 1 exactly source 2.  Weights depend only on a pixel's grey level: a
+// table of 256 per tile.  A block without a mask renders the default ramp
+// (dark at the left edge).
+#include "txe_module.h"
+#include "txe_edge.h"
+#include "txe_gallery.h"
+
+namespace {
+
+const TxeDescription kDescription = {
+    "Masks",
+    "Luma Wipe",
+    "The second clip appears through a grey mask, dark areas first or bright ones first, soft or bordered.",
+    kTxeTypeMask,
+    0,             // dwDefaultParam0: dark areas first
+    TXE_EF_MASK,   // a mask transition
+    0,
+    0,
+    0,
+};
+
+constexpr LONG kChunk = 512;
+constexpr DWORD kBrightFirst = 1;
+
+// Weights of source 2 and of the border by grey level.
+struct LevelWeights {
+    uint16_t edge[256];
+    uint16_t border[256];
+    bool hasBorder;
+
+    LevelWeights(float progress, bool brightFirst, DWORD softness, DWORD borderLevels) {
+        // Grey level g stands at the centre of its 256th: the sweep's
+        // distance; the source 2 front trails the border's by its width.
+        const TxeQ8 dmin = TxeCentreQ8(0), dmax = TxeCentreQ8(255);
+        const TxeQ8 lead = (TxeQ8)borderLevels * kTxeQ8One;
+        const TxeRamp front(progress, dmin - lead, dmax, softness);
+        const TxeRamp ahead(progress, dmin, dmax + lead, softness);
+        hasBorder = borderLevels != 0;
+        for (int g = 0; g < 256; ++g) {
+            const TxeQ8 d = TxeCentreQ8(brightFirst ? 255 - g : g);
+            edge[g] = (uint16_t)front.weight(d);
+            border[g] = hasBorder ? (uint16_t)ahead.weight(d) : 0;
+        }
+    }
+};
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    const DWORD borderLevels = p.dwParam1 >> 24;
+    const LevelWeights lw(t.progress, p.dwParam0 == kBrightFirst, p.dwParam2, borderLevels);
+    BYTE colour[kChunk * 3], mixed[kChunk * 3];
+    for (LONG i = 0; i < kChunk; ++i) {
+        colour[i * 3] = (BYTE)p.dwParam1;
+        colour[i * 3 + 1] = (BYTE)(p.dwParam1 >> 8);
+        colour[i * 3 + 2] = (BYTE)(p.dwParam1 >> 16);
+    }
+    const size_t maskStride = ((size_t)t.frameWidth + 3) & ~(size_t)3;
+    BYTE ramp[kChunk];
+    uint16_t w[kChunk * 3], wb[kChunk * 3];
+    for (LONG y = t.y0; y < t.y1; ++y)
+        for (LONG c0 = t.x0; c0 < t.x1; c0 += kChunk) {
+            const LONG n = t.x1 - c0 > kChunk ? kChunk : t.x1 - c0;
+            const BYTE* mask = p.pMaskBits ? p.pMaskBits + (size_t)y * maskStride + c0 : ramp;
+            if (!p.pMaskBits)   // the default ramp: black at the left, white at the right
+                for (LONG i = 0; i < n; ++i)
+                    ramp[i] = (BYTE)(t.frameWidth > 1 ? ((c0 + i) * 510LL + t.frameWidth - 1) /
+                                                            (2LL * (t.frameWidth - 1))
+                                                      : 0);
+            for (LONG i = 0; i < n; ++i) {
+                w[i * 3] = w[i * 3 + 1] = w[i * 3 + 2] = lw.edge[mask[i]];
+                if (lw.hasBorder) wb[i * 3] = wb[i * 3 + 1] = wb[i * 3 + 2] = lw.border[mask[i]];
+            }
+            const size_t bytes = (size_t)n * 3;
+            const BYTE* first = t.src1.pixel(c0, y);
+            if (lw.hasBorder) {   // the border over source 1 ahead of source 2's front
+                TxeBlendWeighted(mixed, first, colour, wb, bytes);
+                first = mixed;
+            }
+            TxeBlendWeighted(t.target.pixel(c0, y), first, t.src2.pixel(c0, y), w, bytes);
+        }
+}
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kDescription);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}
