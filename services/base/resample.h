@@ -6,6 +6,9 @@
 //   enlarging: bilinear, pixel centres aligned, edges clamped;
 //   shrinking: area average, each source pixel weighted by its overlap;
 //   same size: one tap of weight 16384 (a plain copy when both axes are).
+// Two taps are computed as a blend from the nearer sample, base + (other -
+// base) x f / 65536 with f = 4 x the farther weight (at most 32767), which
+// fits 16-bit lanes; within 1 of the weighted sum, and exact at weight 0.
 #pragma once
 #include <windows.h>
 #include <stdint.h>
@@ -16,6 +19,8 @@ namespace svcbase {
 // decoded images (svcImage.h).
 constexpr DWORD kMaxSide = 16384;
 constexpr DWORD kMaxPixels = 1u << 25;
+// Rows of the ring in banded mode: two bands of eight.
+constexpr DWORD kBandRows = 8, kBandRing = 16;
 // Vertical taps kept as scaled rows at once (a shrink by more than 7 adds
 // rows one at a time instead).
 constexpr DWORD kRingTaps = 8;
@@ -37,6 +42,16 @@ struct Plan {
     DWORD ringRows;                    // y.taps, or 1 beyond kRingTaps taps
     DWORD ringStride;                  // int16_t per ring row (multiple of 8)
     int32_t* sums;                     // target-wide sums beyond kRingTaps taps, else null
+    // Banded mode (SSE2, two taps across, at most kRingTaps down): eight
+    // source rows at a time are turned into columns of eight, scaled across
+    // as whole columns and turned back into rows of a 16-row ring.
+    bool banded;
+    // Each target column is a blend from its nearer source column, as the
+    // two-tap rows are (see BlendFor): base + (other - base) x f / 65536.
+    DWORD* nearer;      // per target column: nearer and farther source column
+    int16_t* fraction;  // per target column: f, eight times over
+    int16_t* columns;   // per source column: eight Q7 samples, one per band row
+    int16_t* band;      // per target column: eight scaled samples
     const int16_t** rows;              // y.taps row pointers, rebuilt per target row
 };
 
@@ -49,6 +64,14 @@ void FreePlan(Plan* plan);
 // 4 bytes) into target rows (stride (W + 3) & ~3).  Padding bytes of the
 // target are not written.
 void RunPlan(Plan* plan, const BYTE* source, BYTE* target);
+
+// Whether the SSE2 kernels run on this processor.
+bool HaveSse2();
+
+// A plan for these sizes: the spare one when it matches, else a new one.
+Plan* PlanFor(DWORD w, LONG h, DWORD W, DWORD H);
+// Keeps an ended plan as the spare (freeing the one before); null frees it.
+void RetirePlan(Plan* plan);
 
 // Job registry: a plan per job address between ResampleInit and ResampleEnd.
 bool AttachPlan(const void* job, Plan* plan);   // replaces (and frees) an earlier one

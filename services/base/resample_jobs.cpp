@@ -1,7 +1,8 @@
 // Plans by job address.  The job record has no room for a plan of its own,
 // so the library keeps up to kSlots of them; slots are claimed with an
 // interlocked exchange, so jobs on different threads do not collide (one
-// job must not be used by two threads at once).
+// job must not be used by two threads at once).  One ended plan is kept
+// for reuse.
 #include "resample.h"
 
 namespace svcbase {
@@ -22,7 +23,27 @@ Slot* Find(const void* job) {
     return nullptr;
 }
 
+// The plan of the last job ended, kept for the next job of the same sizes:
+// a render prepares one job per frame, all alike.
+Plan* volatile g_spare = nullptr;
+
+bool SameSizes(const Plan* p, DWORD w, LONG h, DWORD W, DWORD H) {
+    return p->sourceWidth == w && p->topDown == (h < 0) &&
+           p->sourceHeight == DWORD(h < 0 ? -int64_t(h) : h) && p->x.target == W && p->y.target == H;
+}
+
 }  // namespace
+
+Plan* PlanFor(DWORD w, LONG h, DWORD W, DWORD H) {
+    Plan* spare = static_cast<Plan*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_spare), nullptr));
+    if (spare && SameSizes(spare, w, h, W, H)) return spare;
+    FreePlan(spare);
+    return NewPlan(w, h, W, H);
+}
+
+void RetirePlan(Plan* plan) {
+    FreePlan(static_cast<Plan*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_spare), plan)));
+}
 
 bool AttachPlan(const void* job, Plan* plan) {
     if (Slot* s = Find(job)) {   // prepared again without an end: the new plan wins

@@ -1,8 +1,14 @@
 // The resampler's passes, in SSE2 where the processor has it (chosen at run
-// time, as the effect modules do) and in plain code otherwise.  Both give
-// the same bytes.
+// time, as the effect modules do; the two-tap row blend also in AVX2) and in
+// plain code otherwise.  Every variant gives the same bytes: they do the
+// same integer arithmetic.
+//
+// Enlarging (two taps each way) runs in bands: eight source rows become
+// columns of eight 16-bit lanes, each target column is a blend of two such
+// columns (one load each, no gather), and the band goes back to rows; then
+// each target row is a blend of two of those rows.
 #include "resample.h"
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <string.h>
 
 #define SVC_SSE2 __attribute__((target("sse2")))
@@ -10,6 +16,17 @@
 namespace svcbase {
 
 namespace {
+
+// AVX2 and the system's saving of its registers; asked once.  The library
+// runs no start-up code, so the compiler's processor table is filled here.
+bool HaveAvx2() {
+    static volatile LONG answer = -1;
+    if (answer < 0) {
+        __builtin_cpu_init();
+        answer = __builtin_cpu_supports("avx2") ? 1 : 0;
+    }
+    return answer == 1;
+}
 
 // Q14 weights on 8-bit samples give Q21 sums; Q7 keeps 7 fractional bits
 // within int16 (255 x 128 = 32640).
@@ -91,6 +108,139 @@ SVC_SSE2 void RowYSse2(const int16_t* const* rows, const int16_t* w, DWORD taps,
     RowYPlain(rows, w, taps, width, d, x);
 }
 
+// Two vertical taps as a blend from the nearer row: base + (other - base) x
+// f / 65536, f at most 32767 (the farther row weighs at most one half), so
+// that the difference and the product fit the 16-bit lanes.
+struct Blend {
+    const int16_t* base;
+    const int16_t* other;
+    int f;
+};
+
+Blend BlendFor(const int16_t* r0, const int16_t* r1, const int16_t* w) {
+    const int w1 = w[1];   // Q14, weight of r1
+    if (w1 <= 8192) return Blend{r0, r1, w1 * 4 > 32767 ? 32767 : w1 * 4};
+    return Blend{r1, r0, (16384 - w1) * 4};
+}
+
+BYTE BlendPixel(const Blend& b, DWORD x) {
+    int v = b.base[x] + ((int(b.other[x] - b.base[x]) * b.f) >> 16);
+    v = (v + kQ7Half) >> kToQ7;
+    return BYTE(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+void RowY2Plain(const Blend& b, DWORD width, BYTE* d, DWORD from) {
+    for (DWORD x = from; x < width; ++x) d[x] = BlendPixel(b, x);
+}
+
+#define SVC_SSE2_INLINE __attribute__((target("sse2"), always_inline)) inline
+
+SVC_SSE2_INLINE __m128i BlendEight(const Blend& b, DWORD at, __m128i f, __m128i half) {
+    __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(b.base + at));
+    __m128i o = _mm_load_si128(reinterpret_cast<const __m128i*>(b.other + at));
+    __m128i v = _mm_add_epi16(a, _mm_mulhi_epi16(_mm_sub_epi16(o, a), f));
+    return _mm_srai_epi16(_mm_add_epi16(v, half), kToQ7);
+}
+
+// The same blend, 32 pixels a step, where the processor has AVX2 (the row
+// pass is bound by instructions, not memory).  Same bytes as RowY2Sse2.
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendWide(const Blend& b, DWORD at, __m256i f,
+                                                                         __m256i half) {
+    __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(b.base + at));
+    __m256i o = _mm256_load_si256(reinterpret_cast<const __m256i*>(b.other + at));
+    __m256i v = _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_sub_epi16(o, a), f));
+    return _mm256_srai_epi16(_mm256_add_epi16(v, half), kToQ7);
+}
+
+__attribute__((target("avx2"))) DWORD RowY2Avx2(const Blend& b, DWORD width, BYTE* d) {
+    const __m256i f = _mm256_set1_epi16(int16_t(b.f)), half = _mm256_set1_epi16(kQ7Half);
+    DWORD x = 0;
+    for (; x + 32 <= width; x += 32) {
+        // packus works within 128-bit lanes: put the quarters back in order.
+        __m256i packed = _mm256_packus_epi16(BlendWide(b, x, f, half), BlendWide(b, x + 16, f, half));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+    return x;
+}
+
+SVC_SSE2 void RowY2Sse2(const Blend& b, DWORD width, BYTE* d) {
+    const __m128i f = _mm_set1_epi16(int16_t(b.f)), half = _mm_set1_epi16(kQ7Half);
+    DWORD x = HaveAvx2() ? RowY2Avx2(b, width, d) : 0;
+    for (; x + 16 <= width; x += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                         _mm_packus_epi16(BlendEight(b, x, f, half), BlendEight(b, x + 8, f, half)));
+    RowY2Plain(b, width, d, x);
+}
+
+// Eight source rows into columns: columns[j] holds sample j of each row,
+// widened to 16 bits as Q7 (an 8 x 8 byte transpose per eight columns).
+SVC_SSE2 void RowsToColumns(const BYTE* const* rows, DWORD n, __m128i* columns) {
+    const __m128i zero = _mm_setzero_si128();
+    DWORD j = 0;
+#define SVC_LOAD8(k) _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[k] + j))
+    for (; j + 8 <= n; j += 8) {
+        __m128i t0 = _mm_unpacklo_epi8(SVC_LOAD8(0), SVC_LOAD8(1));
+        __m128i t1 = _mm_unpacklo_epi8(SVC_LOAD8(2), SVC_LOAD8(3));
+        __m128i t2 = _mm_unpacklo_epi8(SVC_LOAD8(4), SVC_LOAD8(5));
+        __m128i t3 = _mm_unpacklo_epi8(SVC_LOAD8(6), SVC_LOAD8(7));
+        __m128i u0 = _mm_unpacklo_epi16(t0, t1), u1 = _mm_unpackhi_epi16(t0, t1);
+        __m128i u2 = _mm_unpacklo_epi16(t2, t3), u3 = _mm_unpackhi_epi16(t2, t3);
+        const __m128i v[4] = {_mm_unpacklo_epi32(u0, u2), _mm_unpackhi_epi32(u0, u2),
+                              _mm_unpacklo_epi32(u1, u3), _mm_unpackhi_epi32(u1, u3)};
+        for (int c = 0; c < 4; ++c) {
+            columns[j + 2 * c] = _mm_slli_epi16(_mm_unpacklo_epi8(v[c], zero), kToQ7);
+            columns[j + 2 * c + 1] = _mm_slli_epi16(_mm_unpackhi_epi8(v[c], zero), kToQ7);
+        }
+    }
+#undef SVC_LOAD8
+    for (; j < n; ++j)
+        columns[j] = _mm_slli_epi16(_mm_setr_epi16(rows[0][j], rows[1][j], rows[2][j], rows[3][j], rows[4][j],
+                                                   rows[5][j], rows[6][j], rows[7][j]),
+                                    kToQ7);
+}
+
+// Columns back into eight rows of 16-bit samples (an 8 x 8 transpose of
+// 16-bit lanes per eight columns).
+SVC_SSE2 void ColumnsToRows(const __m128i* c, DWORD m, int16_t* const* rows) {
+    DWORD x = 0;
+    for (; x + 8 <= m; x += 8, c += 8) {
+        __m128i a0 = _mm_unpacklo_epi16(c[0], c[1]), a1 = _mm_unpackhi_epi16(c[0], c[1]);
+        __m128i a2 = _mm_unpacklo_epi16(c[2], c[3]), a3 = _mm_unpackhi_epi16(c[2], c[3]);
+        __m128i a4 = _mm_unpacklo_epi16(c[4], c[5]), a5 = _mm_unpackhi_epi16(c[4], c[5]);
+        __m128i a6 = _mm_unpacklo_epi16(c[6], c[7]), a7 = _mm_unpackhi_epi16(c[6], c[7]);
+        __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+        __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+        __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+        __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+        const __m128i r[8] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4),
+                              _mm_unpacklo_epi64(b1, b5), _mm_unpackhi_epi64(b1, b5),
+                              _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6),
+                              _mm_unpacklo_epi64(b3, b7), _mm_unpackhi_epi64(b3, b7)};
+        for (int k = 0; k < 8; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(rows[k] + x), r[k]);
+    }
+    for (; x < m; ++x, ++c) {
+        int16_t lanes[8];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), *c);
+        for (int k = 0; k < 8; ++k) rows[k][x] = lanes[k];
+    }
+}
+
+// Eight rows scaled across at once: each target column is a blend of two
+// source columns, all eight rows in one register, with no gather.
+SVC_SSE2 void BandX2Sse2(const Plan& p, const BYTE* const* in, int16_t* const* out) {
+    const Axis& a = p.x;
+    __m128i* columns = reinterpret_cast<__m128i*>(p.columns);
+    __m128i* band = reinterpret_cast<__m128i*>(p.band);
+    const __m128i* fraction = reinterpret_cast<const __m128i*>(p.fraction);
+    const DWORD* nearer = p.nearer;
+    RowsToColumns(in, a.source, columns);
+    for (DWORD i = 0; i < a.target; ++i) {
+        const __m128i base = columns[nearer[2 * i]], other = columns[nearer[2 * i + 1]];
+        band[i] = _mm_add_epi16(base, _mm_mulhi_epi16(_mm_sub_epi16(other, base), fraction[i]));
+    }
+    ColumnsToRows(band, a.target, out);
+}
+
 // Many vertical taps: each tap's source row is scaled into the one ring row
 // and added into the sums at its weight.
 template <class ScaleRow>
@@ -114,13 +264,26 @@ void RunSummed(Plan* plan, ScaleRow& scaleRow, BYTE* target, DWORD dstStride) {
     }
 }
 
+}  // namespace
+
+// One tap across at the same width: the samples widened to Q7.
+static SVC_SSE2 void RowX1Sse2(const BYTE* s, DWORD n, int16_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    DWORD i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_slli_epi16(_mm_unpacklo_epi8(v, zero), kToQ7));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_slli_epi16(_mm_unpackhi_epi8(v, zero), kToQ7));
+    }
+    for (; i < n; ++i) out[i] = int16_t(s[i] << kToQ7);
+}
+
 bool HaveSse2() {
     static volatile LONG answer = -1;   // constant-initialised; races only repeat the query
     if (answer < 0) answer = IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) ? 1 : 0;
     return answer == 1;
 }
 
-}  // namespace
 
 void RunPlan(Plan* plan, const BYTE* source, BYTE* target) {
     const DWORD srcStride = (plan->sourceWidth + 3) & ~3u;
@@ -137,8 +300,11 @@ void RunPlan(Plan* plan, const BYTE* source, BYTE* target) {
         return;
     }
     const bool sse2 = HaveSse2();
+    const bool sameWidth = ax.taps == 1 && ax.source == ax.target;
     auto scaleRow = [&](DWORD r, int16_t* out) {
-        if (sse2 && ax.taps == 2)
+        if (sse2 && sameWidth)
+            RowX1Sse2(sourceRow(r), ax.target, out);
+        else if (sse2 && ax.taps == 2)
             RowX2Sse2(ax, sourceRow(r), out);
         else
             RowXPlain(ax, sourceRow(r), out);
@@ -148,16 +314,38 @@ void RunPlan(Plan* plan, const BYTE* source, BYTE* target) {
         return;
     }
     const DWORD ringRows = plan->ringRows;
+    auto ringRow = [&](DWORD r) { return plan->ring + size_t(r % ringRows) * plan->ringStride; };
     DWORD next = 0;   // next source row to scale into the ring
     for (DWORD y = 0; y < ay.target; ++y) {
         const DWORD first = ay.start[y];
-        if (next < first) next = first;   // rows a shrink passes over are never scaled
-        for (; next < first + ay.taps; ++next)
-            scaleRow(next, plan->ring + size_t(next % ringRows) * plan->ringStride);
-        for (DWORD k = 0; k < ay.taps; ++k)
-            plan->rows[k] = plan->ring + size_t((first + k) % ringRows) * plan->ringStride;
+        if (plan->banded) {
+            // Whole bands of eight rows; a last band past the source's end
+            // repeats its last row into the ring rows nothing reads.
+            for (; next < first + ay.taps; next += kBandRows) {
+                const BYTE* in[kBandRows];
+                int16_t* out[kBandRows];
+                for (DWORD k = 0; k < kBandRows; ++k) {
+                    in[k] = sourceRow(next + k < rowsIn ? next + k : rowsIn - 1);
+                    out[k] = ringRow(next + k);
+                }
+                BandX2Sse2(*plan, in, out);
+            }
+        } else {
+            if (next < first) next = first;   // rows a shrink passes over are never scaled
+            for (; next < first + ay.taps; ++next) scaleRow(next, ringRow(next));
+        }
         const int16_t* w = ay.weight + size_t(y) * ay.taps;
         BYTE* d = target + size_t(y) * dstStride;
+        if (ay.taps <= 2) {   // one tap is a blend with nothing of the other row
+            const Blend b = ay.taps == 2 ? BlendFor(ringRow(first), ringRow(first + 1), w)
+                                         : Blend{ringRow(first), ringRow(first), 0};
+            if (sse2)
+                RowY2Sse2(b, ax.target, d);
+            else
+                RowY2Plain(b, ax.target, d, 0);
+            continue;
+        }
+        for (DWORD k = 0; k < ay.taps; ++k) plan->rows[k] = ringRow(first + k);
         if (sse2)
             RowYSse2(plan->rows, w, ay.taps, ax.target, d);
         else

@@ -16,19 +16,20 @@ DWORD TapsFor(DWORD n, DWORD m) {
 }
 
 // Bilinear: target centre (i + 0.5) n / m - 0.5 in source samples, clamped
-// to the source; in units of 1/(2m) to stay in integers.
+// to the source; in units of 1/(2m) to stay in integers.  Within the size
+// limits (2^14 a side) every product stays below 2^30: 32-bit arithmetic.
 void Enlarge(Axis& a) {
-    const DWORD n = a.source, m = a.target;
-    for (DWORD i = 0; i < m; ++i) {
-        int64_t c2 = int64_t(2 * i + 1) * n - m;   // 2m x centre
+    const int n = int(a.source), m = int(a.target);
+    for (int i = 0; i < m; ++i) {
+        int c2 = (2 * i + 1) * n - m;   // 2m x centre
         if (c2 < 0) c2 = 0;
-        int64_t x0 = c2 / (2 * m);
-        int64_t frac = c2 - x0 * 2 * m;            // in 1/(2m)
-        if (x0 >= int64_t(n) - 1) {                // last sample: weight on the second tap
+        int x0 = c2 / (2 * m);
+        int frac = c2 - x0 * 2 * m;     // in 1/(2m)
+        if (x0 >= n - 1) {              // last sample: weight on the second tap
             x0 = n - 2;
             frac = 2 * m;
         }
-        int w1 = int((frac * kOne + m) / (2 * m));
+        int w1 = (frac * kOne + m) / (2 * m);
         a.start[i] = DWORD(x0);
         a.weight[2 * i] = int16_t(kOne - w1);
         a.weight[2 * i + 1] = int16_t(w1);
@@ -40,17 +41,17 @@ void Enlarge(Axis& a) {
 void Shrink(Axis& a) {
     const DWORD n = a.source, m = a.target, t = a.taps;
     for (DWORD i = 0; i < m; ++i) {
-        const uint64_t lo = uint64_t(i) * n, hi = lo + n;   // in 1/m
+        const DWORD lo = i * n, hi = lo + n;   // in 1/m; below 2^29 within the limits
         DWORD first = DWORD(lo / m);
         DWORD start = first + t <= n ? first : n - t;
         int16_t* w = a.weight + size_t(i) * t;
         // Weights from the rounded running total of the overlaps: none is
         // negative and they add up to exactly one.
-        uint64_t covered = 0;
+        DWORD covered = 0;   // at most n
         int before = 0;
         for (DWORD k = 0; k < t; ++k) {
-            uint64_t j0 = uint64_t(start + k) * m, j1 = j0 + m;
-            uint64_t a0 = j0 > lo ? j0 : lo, a1 = j1 < hi ? j1 : hi;
+            DWORD j0 = (start + k) * m, j1 = j0 + m;
+            DWORD a0 = j0 > lo ? j0 : lo, a1 = j1 < hi ? j1 : hi;
             if (a1 > a0) covered += a1 - a0;
             int upTo = int((covered * kOne + n / 2) / n);
             w[k] = int16_t(upTo - before);
@@ -86,14 +87,16 @@ Plan* NewPlan(DWORD w, LONG h, DWORD W, DWORD H) {
     const DWORD ringStride = (W + 7) & ~7u;
     // Up to kRingTaps taps the intermediate rows are kept in a ring, each
     // scaled once; beyond, one row at a time is added into 32-bit sums.
-    const DWORD ringRows = ty <= kRingTaps ? ty : 1;
+    const bool banded = tx == 2 && ty <= kRingTaps && HaveSse2();
+    const DWORD ringRows = banded ? kBandRing : ty <= kRingTaps ? ty : 1;
+    const size_t bandBytes = banded ? size_t(W) * (16 + 16 + 8) + size_t(w) * 16 : 0;
     const size_t sumBytes = ty <= kRingTaps ? 0 : size_t(W) * 4;
     auto round16 = [](size_t n) { return (n + 15) & ~size_t(15); };
     const size_t ringBytes = size_t(ringRows) * ringStride * 2;
     const size_t bytes = sizeof(Plan) + 16 + round16(ringBytes) + round16(size_t(W) * 4) +
                          round16(size_t(W) * tx * 2) + round16(size_t(H) * 4) +
                          round16(size_t(H) * ty * 2) +
-                         round16(sumBytes) + round16(size_t(ty) * sizeof(void*));   // far below 2^32 within the limits
+                         round16(sumBytes) + round16(size_t(ty) * sizeof(void*)) + bandBytes + 48;   // far below 2^32 within the limits
     BYTE* block = static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), 0, bytes));
     if (!block) return nullptr;
     Plan* plan = reinterpret_cast<Plan*>(block);
@@ -112,12 +115,29 @@ Plan* NewPlan(DWORD w, LONG h, DWORD W, DWORD H) {
     plan->sums = sumBytes ? reinterpret_cast<int32_t*>(take(sumBytes)) : nullptr;
     plan->rows = reinterpret_cast<const int16_t**>(take(size_t(ty) * sizeof(void*)));
     plan->ringRows = ringRows;
+    plan->banded = banded;
+    plan->nearer = banded ? reinterpret_cast<DWORD*>(take(size_t(W) * 8)) : nullptr;
+    plan->fraction = banded ? reinterpret_cast<int16_t*>(take(size_t(W) * 16)) : nullptr;
+    plan->band = banded ? reinterpret_cast<int16_t*>(take(size_t(W) * 16)) : nullptr;
+    plan->columns = banded ? reinterpret_cast<int16_t*>(take(size_t(w) * 16)) : nullptr;
     plan->sourceWidth = w;
     plan->sourceHeight = rows;
     plan->topDown = h < 0;
     plan->ringStride = ringStride;
     Fill(plan->x);
     Fill(plan->y);
+    if (banded) {
+        for (DWORD i = 0; i < W; ++i) {
+            const DWORD s0 = plan->x.start[i];
+            const int w1 = plan->x.weight[2 * i + 1];
+            // The farther column weighs at most one half, so f fits 15 bits.
+            const bool second = w1 > 8192;
+            const int f = second ? (16384 - w1) * 4 : (w1 * 4 > 32767 ? 32767 : w1 * 4);
+            plan->nearer[2 * i] = second ? s0 + 1 : s0;
+            plan->nearer[2 * i + 1] = second ? s0 : s0 + 1;
+            for (int k = 0; k < 8; ++k) plan->fraction[i * 8 + k] = int16_t(f);
+        }
+    }
     return plan;
 }
 

@@ -41,7 +41,7 @@ SVCBASE_API int __cdecl FreeImageBuffer(void* buffer) {
 
 SVCBASE_API int __cdecl ResampleInit(RESAMPLEJOB* job) {
     if (!job || job->dwBytesPerEntry != kMode || !SourceValid(job->pSource)) return Fail();
-    Plan* plan = NewPlan(DWORD(job->pSource->biWidth), job->pSource->biHeight, job->dwWidth, job->dwHeight);
+    Plan* plan = PlanFor(DWORD(job->pSource->biWidth), job->pSource->biHeight, job->dwWidth, job->dwHeight);
     if (!plan) return Fail();   // a size beyond the limits, or no memory
     if (!AttachPlan(job, plan)) {
         FreePlan(plan);
@@ -70,6 +70,12 @@ SVCBASE_API int __cdecl ResampleRun(int sourceMode, const void* sourceBits,
 SVCBASE_API int __cdecl ResampleEnd(RESAMPLEJOB* job) {
     Plan* plan = job ? DetachPlan(job) : nullptr;
     if (!plan) return Fail();
-    FreePlan(plan);
+    RetirePlan(plan);   // the next frame's job will most likely want the same
     return 1;
+}
+
+// Frees the spare plan when the library is unloaded.
+extern "C" BOOL WINAPI SvcBaseEntry(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_DETACH && !reserved) RetirePlan(nullptr);
+    return TRUE;
 }

@@ -11,6 +11,9 @@ namespace svcimage {
 // undefined) in one block of the process heap; null when the size is beyond
 // the limits or there is no memory.
 SVCIMAGE* NewImage(DWORD format, DWORD width, DWORD height);
+// An image over packed rows of the process heap (stride width x bytes per
+// pixel), which it frees with itself; null (rows not taken) on failure.
+SVCIMAGE* AdoptImage(DWORD format, DWORD width, DWORD height, BYTE* rows);
 void FreeImage(SVCIMAGE* image);
 
 // Bytes per pixel of a format (0 for an unknown one).

@@ -5,6 +5,7 @@
 // bits; colour becomes 8 bits per sample.  A sample above maxval, a short
 // raster or a malformed header fails the whole file.
 #include "image_record.h"
+#include <string.h>
 
 namespace svcimage {
 
@@ -91,7 +92,25 @@ DWORD Scale(DWORD v, DWORD maxval, DWORD full) {
     return maxval == full ? v : (v * full + maxval / 2) / maxval;   // below 2^32 for full <= 65535
 }
 
+// Binary rasters at maxval 255 or 65535 need no scaling or checks: rows are
+// copied (or byte-swapped) whole.  The size was checked by the caller.
+bool ReadFullRange(Cursor& c, const Header& h, SVCIMAGE* image) {
+    const DWORD samples = h.width * (h.colour ? 3 : 1);
+    for (DWORD y = 0; y < h.height; ++y) {
+        BYTE* row = image->pPixels + y * image->dwStride;
+        if (h.maxval == 255) {
+            memcpy(row, c.p, samples);
+            c.p += samples;
+        } else {
+            WORD* w = reinterpret_cast<WORD*>(row);
+            for (DWORD i = 0; i < samples; ++i, c.p += 2) w[i] = WORD((c.p[0] << 8) | c.p[1]);
+        }
+    }
+    return true;
+}
+
 bool ReadRaster(Cursor& c, const Header& h, SVCIMAGE* image) {
+    if (!h.text && (h.maxval == 255 || (h.maxval == 65535 && !h.colour))) return ReadFullRange(c, h, image);
     const DWORD samples = h.width * (h.colour ? 3 : 1);
     const bool wide = image->dwFormat == kSvcImageGray16;
     const DWORD full = wide ? 65535 : 255;

@@ -76,10 +76,12 @@ SVCIMAGE* ReadWithStb(const BYTE* data, size_t size) {
         if (samples && gw == w && gh == h) image = From16(samples, channels, w, h);
         stbi_image_free(samples);
     } else {
+        // stb's rows (of the process heap, see stb_image_impl.c) are kept as
+        // they are, saving a copy of the picture.
         stbi_uc* rows = stbi_load_from_memory(data, n, &gw, &gh, &got, channels);
         if (rows && gw == w && gh == h)
-            image = FromPacked(rows, channels == 1 ? kSvcImageGray8 : kSvcImageRgb24, w, h);
-        stbi_image_free(rows);
+            image = AdoptImage(channels == 1 ? kSvcImageGray8 : kSvcImageRgb24, DWORD(w), DWORD(h), rows);
+        if (!image) stbi_image_free(rows);
     }
     return image;
 }

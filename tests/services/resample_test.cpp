@@ -117,7 +117,8 @@ TEST(Resample, RampsStayRampsWithinOne) {
     struct Case {
         DWORD w, h, W, H;
     };
-    const Case cases[] = {{200, 150, 1920, 1080}, {1920, 1080, 200, 150}, {240, 100, 97, 230}, {64, 48, 64, 100}};
+    const Case cases[] = {{200, 150, 1920, 1080}, {1920, 1080, 200, 150}, {240, 100, 97, 230},
+                         {64, 48, 64, 100},     {200, 400, 1000, 150},   {720, 576, 720, 576}};
     for (const Case& c : cases) {
         Source s(LONG(c.w), LONG(c.h));
         // 0..199 across plus 0..55 up in the 200 x 150 source: below 256.
