@@ -4,6 +4,8 @@ set -e
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/build.sh"
 cd "$top/build"
-# Create the private Wine prefix once, before parallel tests would race for it.
-"$top/cmake/wine-run.sh" cmd.exe /c exit >/dev/null 2>&1 || true
+# Create the private Wine prefix once, before parallel tests would race for
+# it; a prefix already made is not started again.
+[ -f "$top/build/wineprefix/system.reg" ] ||
+  "$top/cmake/wine-run.sh" cmd.exe /c exit >/dev/null 2>&1 || true
 ctest --output-on-failure -j2 "$@"
