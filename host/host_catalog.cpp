@@ -1,5 +1,6 @@
 #include "host_catalog.h"
 #include <string.h>
+#include "check/info_protocol.h"
 #include "svcCommon.h"
 #include "zfctxeff.h"
 
@@ -31,6 +32,35 @@ std::string upperCased(const char* s) {
     for (char& c : u)
         if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
     return u;
+}
+
+// Module files of the effect folder that the catalog does not hold, each
+// probed the way registration runs: why the manager skipped it.
+std::vector<RejectedView> rejectedModules(const std::string& folder, const std::vector<FolderView>& tree) {
+    std::vector<RejectedView> rejected;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*" + resourceString(40015)).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return rejected;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::string name = upperCased(found.cFileName);
+        bool registered = false;
+        for (const FolderView& f : tree)
+            for (const ItemView& i : f.items) registered = registered || (!i.placeholder && i.fileName == name);
+        if (registered) continue;
+        InfoRun probe = ProbeModuleFile(folder + found.cFileName);
+        std::string reason = probe.failure;
+        if (reason.empty() && name.size() > 12) reason = "its file name does not fit 8.3 form (at most 12 characters)";
+        if (reason.empty()) {
+            const EFFDESC& d = probe.call3.record;
+            const std::string named = fieldText(d.szFileName, sizeof d.szFileName);
+            reason = named != name ? "its info entry renamed it to \"" + named + "\" in call 3, a name already registered"
+                                   : "it describes itself correctly; the catalog may come from an older cache file";
+        }
+        rejected.push_back({name, reason});
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return rejected;
 }
 
 }  // namespace
@@ -109,6 +139,7 @@ bool Catalog::read(CatalogView& view, ErrorView& error) {
         view.folders.push_back(fv);
     }
     host_->effect.vxDeleteFolderInfo(tree);
+    view.rejected = rejectedModules(view.effectFolder, view.folders);
     return true;
 }
 

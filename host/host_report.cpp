@@ -119,6 +119,11 @@ std::string CatalogText(const CatalogView& v) {
                           state.c_str());
         }
     }
+    if (!v.rejected.empty()) {
+        out += "\nNot registered\n";
+        for (const RejectedView& r : v.rejected)
+            out += format("  %-12s  ", r.fileName.c_str()) + wrap(r.reason, 16, 62) + "\n";
+    }
     if (!v.folders.empty())
         out += "\nStates: new = first seen now, confirmed = as in the cache file,\n"
                "changed = differs from the cache file, gone = in the cache file only.\n";
@@ -150,7 +155,12 @@ std::string CatalogJson(const CatalogView& v) {
         }
         out += f.items.empty() ? "]}" : "\n    ]}";
     }
-    out += v.folders.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    out += v.folders.empty() ? "]" : "\n  ]";
+    out += ",\n  \"notRegistered\": [";
+    for (size_t n = 0; n < v.rejected.size(); ++n)
+        out += std::string(n ? ",\n" : "\n") + "    {\"fileName\": " + JsonString(v.rejected[n].fileName) +
+               ", \"reason\": " + JsonString(v.rejected[n].reason) + "}";
+    out += v.rejected.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;
 }
 

@@ -19,12 +19,20 @@ struct FolderView {
     std::vector<ItemView> items;
 };
 
+// A module file in the effect folder that is not in the catalog, and why
+// (probed by txhost the way registration runs, not by the manager).
+struct RejectedView {
+    std::string fileName;
+    std::string reason;
+};
+
 struct CatalogView {
     std::string effectFolder;
     std::string cacheFile;
     int startResult = 0;        // vxInit's answer
     bool noCache = false;       // no cache file could be opened
     std::vector<FolderView> folders;
+    std::vector<RejectedView> rejected;
 };
 
 // One effect's descriptor as the catalog serves it: title, description and

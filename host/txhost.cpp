@@ -2,6 +2,8 @@
 //   txhost [about]              what the manager reports about itself
 //   txhost catalog [--json]     start the manager and print the gallery tree
 //   txhost info NAME [--json]   one effect's descriptor, by file name prefix
+//   txhost check MODULE.TXE     drive a module's entries against the contract
+//   txhost inspect FILE         a catalog cache file or packed instance stream
 // Exit code 0 on success, 1 when the manager reports a failure, 2 for a bad
 // command line.  Run from the installation folder (beside zfctxeff.dll).
 #include <windows.h>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "host_catalog.h"
+#include "host_commands.h"
 #include "host_render.h"
 #include "host_report.h"
 #include "zfctxeff.h"
@@ -83,14 +86,20 @@ void usage(FILE* to) {
     fputs("usage: txhost [about]\n"
           "       txhost catalog [--json]     the gallery tree of the effect folder\n"
           "       txhost info NAME [--json]   one effect, by the start of its file name\n"
-          "       txhost render EFFECT [A B] [options]   frames of a transition as PNG files\n",
+          "       txhost render EFFECT [A B] [options]   frames of a transition as PNG files\n"
+          "       txhost check MODULE.TXE     check an effect module against the module contract\n"
+          "       txhost inspect FILE [--cache | --stream]\n"
+          "                                   a catalog cache file or packed instance stream\n",
           to);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Commands with arguments of their own.
     if (argc >= 2 && strcmp(argv[1], "render") == 0) return txhost::RenderCommand(argc - 2, argv + 2);
+    if (argc >= 2 && strcmp(argv[1], "check") == 0) return txhost::CheckCommand(argc - 2, argv + 2);
+    if (argc >= 2 && strcmp(argv[1], "inspect") == 0) return txhost::InspectCommand(argc - 2, argv + 2);
     bool json = false;
     std::vector<const char*> words;
     for (int i = 1; i < argc; ++i) {

@@ -68,7 +68,7 @@ TEST(HostReport, CacheSummaryTellsWhetherTheCacheFileWasUsed) {
 }
 
 TEST(HostReport, EmptyCatalog) {
-    CatalogView v{"E\\", "C", 0, true, {}};
+    CatalogView v{"E\\", "C", 0, true, {}, {}};
     EXPECT_EQ("Effect folder  E\\\nCache file     C\n"
               "               none could be opened: every module was loaded\n"
               "Catalog        0 effects in 0 folders\n",

@@ -1,0 +1,29 @@
+// txhost inspect: a catalog cache file or a packed instance stream (what
+// vxPack writes), field by field.  Reading stops at the first damage, which
+// is reported with the byte offset where the file stops making sense.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+namespace txhost {
+
+enum class InspectKind { Guess, CacheFile, Stream };
+
+struct Inspection {
+    std::string kind;         // "catalog cache file", "packed instance stream"
+    std::string text;         // the fields read, one per line
+    bool damaged = false;
+    size_t damageOffset = 0;  // the byte where it goes wrong
+    std::string damage;       // what is wrong there
+};
+
+// `cacheName` is the cache file's own name (string 40010), which is also its
+// header.  Guess: a file that starts with that header is a cache file,
+// anything else a packed stream (streams carry no magic number).
+Inspection Inspect(const std::vector<BYTE>& bytes, const std::string& cacheName, InspectKind kind);
+
+Inspection InspectCacheFile(const std::vector<BYTE>& bytes, const std::string& cacheName);
+Inspection InspectStream(const std::vector<BYTE>& bytes);
+
+}  // namespace txhost
