@@ -347,8 +347,9 @@ void Checker::checkRendering() {
             RenderResult r = renderFrame(ctx_, set, e.swapped, p, 4, 3, true, e.name);
             const bool second = p == 1.0f;
             const Frame& expected = (second != e.swapped) ? set.pristineB : set.pristineA;
-            std::string diff = r.ok ? FirstDifference(set.target, expected) : r.failure;
-            if (!diff.empty())
+            std::string diff = r.ok ? FirstDifference(set.target, expected) : "";
+            if (!r.ok) detail = join(detail, r.failure);
+            else if (!diff.empty())
                 detail = join(detail, fmt("progress %g is not exactly the %s source: ", (double)p, second ? "second" : "first") + diff);
         }
         point(e.name, detail.empty(),
@@ -364,8 +365,9 @@ void Checker::checkRendering() {
     for (float p : {-0.5f, -inf, 1.5f, inf}) {
         RenderResult r = renderFrame(ctx_, set, false, p, 4, 3, true, "out of range");
         const Frame& expected = p < 0 ? set.pristineA : set.pristineB;
-        std::string diff = r.ok ? FirstDifference(set.target, expected) : r.failure;
-        if (!diff.empty())
+        std::string diff = r.ok ? FirstDifference(set.target, expected) : "";
+        if (!r.ok) range = join(range, r.failure);
+        else if (!diff.empty())
             range = join(range, "progress " + progressText(p) + " does not give the " + (p < 0 ? "first" : "last") +
                                     " frame: " + diff);
     }

@@ -76,8 +76,25 @@ TEST(HostReport, EmptyCatalog) {
     EXPECT_EQ("{\n  \"effectFolder\": \"E\\\\\",\n"
               "  \"cacheFile\": {\"path\": \"C\", \"opened\": false, \"summary\": "
               "\"none could be opened: every module was loaded\"},\n"
-              "  \"startResult\": 0,\n  \"effects\": 0,\n  \"folders\": []\n}\n",
+              "  \"startResult\": 0,\n  \"effects\": 0,\n  \"folders\": [],\n  \"notRegistered\": []\n}\n",
               CatalogJson(v));
+}
+
+// Module files the catalog does not hold, each with the reason.
+TEST(HostReport, NotRegisteredModules) {
+    CatalogView v = sampleCatalog();
+    v.rejected = {{"JUNK.TXE", "it is not a library (no program header)"},
+                  {"OLD.TXE", "info call 2 reported interface version 39; the manager needs 40"}};
+    const std::string text = CatalogText(v);
+    EXPECT_NE(std::string::npos, text.find("\nNot registered\n"
+                                           "  JUNK.TXE      it is not a library (no program header)\n"
+                                           "  OLD.TXE       info call 2 reported interface version 39; the manager needs\n"
+                                           "                40\n"))
+        << text;
+    const std::string json = CatalogJson(v);
+    EXPECT_NE(std::string::npos, json.find("\"notRegistered\": [\n    {\"fileName\": \"JUNK.TXE\", \"reason\": "
+                                           "\"it is not a library (no program header)\"},\n"))
+        << json;
 }
 
 TEST(HostReport, CatalogJsonCarriesTheSameContent) {
