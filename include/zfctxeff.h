@@ -92,16 +92,8 @@ struct DSEFFFOLDER {
     DWORD       dwNoCache;   // 8 1: the catalog cache file could not be opened
 };
 
-// Callback that an effect module may call during an options request.
-typedef DWORD (__cdecl* TXE_OPTION_CALLBACK)(DWORD dwSelector, DWORD dwUnused1,
-                                             DWORD dwUnused2, DWORD dwRequest);
-
-// The editor's options record; the manager touches only the callback fields.
-struct OPTIONDATA {
-    DWORD dwHost[3];                 //  0 the editor's
-    DWORD dwCallbackValue;           // 12
-    TXE_OPTION_CALLBACK pfnCallback; // 16
-};
+// OPTIONDATA, the editor's options record, is declared in zfctxmodule.h:
+// an effect module receives it with the options command.
 
 // Settings handed to hardware rendering, filled by the second call of
 // vxFillInHWEffectData.
@@ -255,8 +247,6 @@ static_assert(offsetof(FOLDERINFO, pItems) == 36, "");
 static_assert(sizeof(DSEFFFOLDER) == 12, "");
 static_assert(offsetof(DSEFFFOLDER, pFolders) == 4, "");
 static_assert(offsetof(DSEFFFOLDER, dwNoCache) == 8, "");
-static_assert(offsetof(OPTIONDATA, dwCallbackValue) == 12, "");
-static_assert(offsetof(OPTIONDATA, pfnCallback) == 16, "");
 static_assert(sizeof(HWPARAMS) == 49, "");
 static_assert(offsetof(HWPARAMS, fParam2) == 32, "");
 static_assert(offsetof(HWPARAMS, szFileName) == 36, "");

@@ -128,6 +128,18 @@ typedef struct VXAPPLYPARAM {
     BYTE   zero104[16];               /* 104 */
 } VXAPPLYPARAM;
 
+/* Callback that an effect module may call during an options request. */
+typedef DWORD (__cdecl* TXE_OPTION_CALLBACK)(DWORD dwSelector, DWORD dwUnused1,
+                                             DWORD dwUnused2, DWORD dwRequest);
+
+/* The editor's options record, handed to the render entry with command 0;
+ * the manager touches only the callback fields. */
+typedef struct OPTIONDATA {
+    DWORD dwHost[3];                 /*  0 the editor's */
+    DWORD dwCallbackValue;           /* 12 */
+    TXE_OPTION_CALLBACK pfnCallback; /* 16 */
+} OPTIONDATA;
+
 #pragma pack(pop)
 
 typedef int (__cdecl* TXE_INFO_ENTRY)(EFFDESC* pDesc);
@@ -136,34 +148,43 @@ typedef int (__cdecl* TXE_DEFAULTS_ENTRY)(void* pOptionData);
 
 #ifdef __cplusplus
 }  /* extern "C" */
-
-#include <stddef.h>
-static_assert(sizeof(EFFDESC) == 300, "EFFDESC is 300 bytes");
-static_assert(offsetof(EFFDESC, nEffectNo) == 28, "");
-static_assert(offsetof(EFFDESC, szFileName) == 32, "");
-static_assert(offsetof(EFFDESC, szTitle) == 45, "");
-static_assert(offsetof(EFFDESC, szDescription) == 85, "");
-static_assert(offsetof(EFFDESC, nTEType) == 196, "");
-static_assert(offsetof(EFFDESC, dwDescValue1) == 200, "");
-static_assert(offsetof(EFFDESC, dwDefaultParam0) == 204, "");
-static_assert(offsetof(EFFDESC, dwEffectFlags) == 212, "");
-static_assert(offsetof(EFFDESC, dwDefaultFlags) == 216, "");
-static_assert(offsetof(EFFDESC, dwDescValue2) == 248, "");
-static_assert(offsetof(EFFDESC, nEffectNoCopy) == 252, "");
-static_assert(offsetof(EFFDESC, dwHWEffect) == 256, "");
-static_assert(offsetof(EFFDESC, cbOptionData) == 260, "");
-static_assert(offsetof(EFFDESC, nInterfaceVersion) == 264, "");
-static_assert(sizeof(VXAPPLYPARAM) == 120, "VXAPPLYPARAM is 120 bytes");
-static_assert(offsetof(VXAPPLYPARAM, pMaskBits) == 24, "");
-static_assert(offsetof(VXAPPLYPARAM, dwParam0) == 28, "");
-static_assert(offsetof(VXAPPLYPARAM, fProgress) == 52, "");
-static_assert(offsetof(VXAPPLYPARAM, nTileX) == 56, "");
-static_assert(offsetof(VXAPPLYPARAM, nTileHeight) == 68, "");
-static_assert(offsetof(VXAPPLYPARAM, pData) == 76, "");
-static_assert(offsetof(VXAPPLYPARAM, dwHostValue) == 80, "");
-static_assert(offsetof(VXAPPLYPARAM, pHostResult) == 84, "");
-static_assert(offsetof(VXAPPLYPARAM, dwExtra1) == 96, "");
-static_assert(offsetof(VXAPPLYPARAM, dwExtra2) == 100, "");
 #endif
+
+/* The layouts are pinned: a module built by any compiler sees these offsets. */
+#include <stddef.h>
+#ifdef __cplusplus
+#define TXE_STATIC_ASSERT(c, m) static_assert(c, m)
+#else
+#define TXE_STATIC_ASSERT(c, m) _Static_assert(c, m)
+#endif
+TXE_STATIC_ASSERT(sizeof(EFFDESC) == 300, "EFFDESC is 300 bytes");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, nEffectNo) == 28, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, szFileName) == 32, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, szTitle) == 45, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, szDescription) == 85, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, nTEType) == 196, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, dwDescValue1) == 200, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, dwDefaultParam0) == 204, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, dwEffectFlags) == 212, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, dwDefaultFlags) == 216, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, dwDescValue2) == 248, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, nEffectNoCopy) == 252, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, dwHWEffect) == 256, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, cbOptionData) == 260, "");
+TXE_STATIC_ASSERT(offsetof(EFFDESC, nInterfaceVersion) == 264, "");
+TXE_STATIC_ASSERT(sizeof(VXAPPLYPARAM) == 120, "VXAPPLYPARAM is 120 bytes");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, pMaskBits) == 24, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, dwParam0) == 28, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, fProgress) == 52, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, nTileX) == 56, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, nTileHeight) == 68, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, pData) == 76, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, dwHostValue) == 80, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, pHostResult) == 84, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, dwExtra1) == 96, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, dwExtra2) == 100, "");
+TXE_STATIC_ASSERT(sizeof(OPTIONDATA) == 20, "");
+TXE_STATIC_ASSERT(offsetof(OPTIONDATA, dwCallbackValue) == 12, "");
+TXE_STATIC_ASSERT(offsetof(OPTIONDATA, pfnCallback) == 16, "");
 
 #endif /* ZFCTXMODULE_H */

@@ -285,7 +285,7 @@ void Checker::checkOptions() {
     }
     constexpr size_t kGuard = 64;
     std::vector<BYTE> block(kGuard + d.cbOptionData + kGuard, 0xA7);
-    memset(block.data() + kGuard, 0, d.cbOptionData);   // a new instance's block is zero-filled
+    memset(block.data() + kGuard, 0, d.cbOptionData);
     DWORD arg = (DWORD)(ULONG_PTR)(block.data() + kGuard);
     EntryCall call;
     {
@@ -413,7 +413,10 @@ CheckSummary Checker::run() {
     InfoRun info = RunInfoProtocol(module_, path_);
     if (!checkInfo(info)) return summary_;
     ctx_.desc = info.call3.record;
-    ctx_.maskName = EffectModule::BaseName(path_).compare(0, 4, "MASK") == 0;
+    // The manager stores file names upper-case and tests the stored name.
+    std::string base = EffectModule::BaseName(path_);
+    CharUpperBuffA(&base[0], (DWORD)base.size());
+    ctx_.maskName = base.compare(0, 4, "MASK") == 0;
     checkTexts(ctx_.desc);
     checkBitmap();
     checkOptions();

@@ -1,0 +1,35 @@
+#!/bin/sh
+# The SDK as an author meets it: the sample module copied out of the tree and
+# built against the installed SDK folder alone, then checked with txhost
+# check; and a small editor deriving from CzTxEffect linked against the
+# SDK's libraries.  Arguments: the installation folder, a scratch folder,
+# the Wine wrapper.
+set -e
+dist=$1
+work=$2
+wine_run=$3
+rm -rf "$work"
+mkdir -p "$work"
+cp -r "$dist/sdk/sample" "$work/sample"
+cmake -S "$work/sample" -B "$work/build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$dist/sdk/cmake/toolchain-i686-mingw.cmake" -DZFCTX_SDK="$dist/sdk" >/dev/null
+cmake --build "$work/build"
+
+# The module is checked from the installation folder, as an author would.
+cd "$dist"
+"$wine_run" txhost.exe check "Z:$work/build/BLINDS.TXE"
+
+# An editor needs only the SDK's headers and libraries.
+cat > "$work/editor.cpp" <<'CPP'
+#include "zfctxeff.h"
+class Editor : public CzTxEffect {};
+int main() {
+    Editor editor;
+    GETEFF instance = {};
+    instance.nEffectNo = -1;
+    return editor.vxClipDelete(&instance) ? 0 : 1;
+}
+CPP
+i686-w64-mingw32-g++-posix -std=c++17 -I"$dist/sdk/include" "$work/editor.cpp" -o "$work/editor.exe" \
+  -L"$dist/sdk/lib" -lzfctxeff -lzfcfw -static-libgcc -static-libstdc++
+echo "editor linked against the SDK"
