@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws sample/preview.bmp, the sample module's bitmap 104: the blinds half
+"""Draws sample/preview.bmp, the sample module's bitmap 104: the shutter half
 way, twelve bands each with its upper half on the second clip."""
 import os
 import sys

@@ -17,7 +17,7 @@ cmake --build "$work/build"
 
 # The module is checked from the installation folder, as an author would.
 cd "$dist"
-"$wine_run" txhost.exe check "Z:$work/build/BLINDS.TXE"
+"$wine_run" txhost.exe check "Z:$work/build/SHUTTER.TXE"
 
 # An editor needs only the SDK's headers and libraries.
 cat > "$work/editor.cpp" <<'CPP'

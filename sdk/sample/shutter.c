@@ -1,4 +1,4 @@
-/* blinds.c - a sample effect module: Venetian blinds.  Twelve horizontal
+/* shutter.c - a sample effect module: a shutter.  Twelve horizontal
  * bands turn from the first clip to the second, each from its top edge down.
  * Build it with the CMakeLists.txt beside it; MODULES.md is the contract. */
 #include <windows.h>
@@ -8,7 +8,7 @@
 
 /* The module's entry point instead of the C runtime's start-up code: there
  * is nothing to set up, so a catalog scan loads the module cheaply. */
-BOOL WINAPI BlindsEntry(HINSTANCE module, DWORD reason, LPVOID reserved) {
+BOOL WINAPI ShutterEntry(HINSTANCE module, DWORD reason, LPVOID reserved) {
     (void)module; (void)reason; (void)reserved;
     return TRUE;
 }
@@ -25,7 +25,7 @@ static void putText(char* field, int width, const char* text) {
 __declspec(dllexport) int __cdecl TxEffectInfo(EFFDESC* d) {
     if (!d) return 1;
     putText(d->szGroupName, sizeof d->szGroupName, "Samples");
-    putText(d->szTitle, sizeof d->szTitle, "Blinds");
+    putText(d->szTitle, sizeof d->szTitle, "Shutter");
     putText(d->szDescription, sizeof d->szDescription,
             "Twelve bands turn from the first clip to the second, top edge first.");
     d->nTEType = 2;
