@@ -3,8 +3,22 @@
 // One CzTxEffect object is created per process (its constructor resets the
 // shared catalog state), vxInit is called first and vxEnd last.  Rendering
 // goes through the static vxApplyBegin / vxApply / vxApplyEnd, which need no
-// object.  Operations return 1 for success and 0 for failure unless noted;
-// failures are recorded with svcCommon's error record (module 19151).
+// object.  Operations return 1 for success and 0 for failure unless the
+// comment at the declaration says otherwise; the ones that differ:
+//   vxInit                 2: module files were found but none described an effect
+//   vxEnd, vxClipDelete    always 1
+//   vxGetEffectNo          always 1; *pnEffectNo is written only on a match
+//   vxCompareGeteff        1 same transition, 0 different
+//   vxPack                 the stream's length (0 for a null record)
+//   vxOptionDB             the module's own answer to the options request
+//   vxApplyBegin           a handle in the apply pool, 0 on failure
+//   vxApplyEnd             always 1
+//   vxGetHWDIB             always 0; success shows only in *ppDIB
+//   vxGetDefaultDIB        1 and *ppDIB untouched for an index outside 0..5
+//   vxGetMask              1 with null for an effect without a mask
+//   vxGetDLLHandle         the module handle, null on failure
+// Failures are recorded with svcCommon's error record (module 19151); the
+// codes, areas and sites are named in zfcerrors.h.
 // Nothing here is thread-safe: the editor must not overlap operations.
 //
 // Ownership: the editor owns every GETEFF's 120 bytes and every record it
@@ -142,7 +156,7 @@ public:
     int vxGetPreviewTitle(int nEffectNo, char* pszTitle);
     int vxGetEffDescription(GETEFF* pEff, char* pszText);
     int vxGetTEType(GETEFF* pEff, int* pnType);
-    int vxGetEffectNo(int* pnEffectNo, char* pszGroup, char* pszTitle);
+    int vxGetEffectNo(int* pnEffectNo, char* pszGroup, char* pszTitle);   // always 1
     int vxGetEffectIDByName(int* pnEffectNo, char* pszName);
     int vxGetString(GETEFF* pEff, char* pszText);
     int vxGetEffectTitle(GETEFF* pEff, char* pszTitle, char* pszGroup);
@@ -154,18 +168,19 @@ public:
     // Instance records.
     int vxClipAdd(GETEFF* pEff);
     int vxClipDelete(GETEFF* pEff);
-    int vxCompareGeteff(GETEFF* pFirst, GETEFF* pSecond);
+    int vxCompareGeteff(GETEFF* pFirst, GETEFF* pSecond);   // 1 same, 0 different
     int vxGetDirection(GETEFF* pEff, int* pnDirection);
     int vxSetDirection(GETEFF* pEff, int nDirection);
     int vxPack(GETEFF* pEff, BYTE* pBuffer);          // the stream length
     int vxUnpack(GETEFF* pEff, BYTE* pBuffer, int cbBuffer);
 
     // Options and hardware effects.
-    int vxOptionDB(GETEFF* pEff, OPTIONDATA* pOption);
+    int vxOptionDB(GETEFF* pEff, OPTIONDATA* pOption);   // the module's answer
     int vxIsHWVFX(GETEFF* pEff, unsigned long* pdwHWEffect);
     int vxFillInHWEffectData(GETEFF* pEff, unsigned long nFrames, HWOPTION* pOption);
 
-    // Rendering (no object needed).
+    // Rendering (no object needed).  vxApplyBegin answers an apply handle
+    // (0 on failure), vxApply 1 when every tile was rendered, vxApplyEnd 1.
     static int vxApplyBegin(GETEFF* pEff, unsigned long nFrames);
     static int vxApplyBegin(GETEFF* pEff, unsigned long nFrames, VXAPPLYEXTRA* pExtra);
     static int vxApply(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
@@ -184,10 +199,13 @@ public:
 
     // Preview pictures and masks.
     int vxGetDefaultDIB(int nIndex, BITMAPINFOHEADER** ppDIB);
+    // Always 0: the new DIB in *ppDIB, which the editor then owns, is the result.
     int vxGetHWDIB(GETEFF* pEff, BITMAPINFOHEADER** ppDIB);
+    // *ppMask is always written: null for an effect without a mask.
     static int vxGetMask(GETEFF* pEff, void** ppMask);
 
 protected:
+    // The effect's module (kept in the cache below), null on failure.
     HMODULE vxGetDLLHandle(int nEffectNo);
 
 public:

@@ -1,7 +1,7 @@
 // The companion resource module: loaded at attach, kept for the process.
 #pragma once
 #include <windows.h>
-#include "../../resources/resource_ids.h"
+#include "resource_ids.h"
 #include "library_state.h"
 
 namespace zfc {

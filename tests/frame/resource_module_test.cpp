@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <string.h>
 #include <vector>
-#include "../../resources/resource_ids.h"
+#include "resource_ids.h"
 #include "library/resource_module.h"
 
 namespace {

@@ -1,0 +1,32 @@
+# Fails unless MODULE exports exactly the names listed in EXPECTED (one a
+# line, sorted): the shipped manager offers the editor's interface and
+# nothing that only the tests use.
+execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${MODULE}")
+endif()
+# The rows of the name pointer table, "\t[   n] name", after its heading.
+string(FIND "${dump}" "[Ordinal/Name Pointer] Table" at)
+if(at LESS 0)
+  message(FATAL_ERROR "no export name table found in ${MODULE}")
+endif()
+string(SUBSTRING "${dump}" ${at} -1 table)
+string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\r\n]+" rows "${table}")
+set(names)
+foreach(row ${rows})
+  string(REGEX REPLACE "^\n\t\\[ *[0-9]+\\] " "" name "${row}")
+  list(APPEND names ${name})
+endforeach()
+list(SORT names)
+file(STRINGS ${EXPECTED} expected REGEX "^[^#]")
+list(SORT expected)
+if(NOT names STREQUAL expected)
+  set(extra ${names})
+  list(REMOVE_ITEM extra ${expected})
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${names})
+  message(FATAL_ERROR "${MODULE} exports differ from ${EXPECTED}\n"
+    "  not expected: ${extra}\n  missing: ${missing}")
+endif()
+list(LENGTH names count)
+message(STATUS "${count} exports as listed")
