@@ -2,7 +2,7 @@
 // PFN_ types are the functions' own types, for callers that bind them at run
 // time; with SVC_TYPES_ONLY defined only those are declared.
 //
-// Formats: BMP (1, 4, 8, 16, 24, 32 bits, uncompressed or bit fields), PNG,
+// Formats: BMP (1, 4, 8, 24, 32 bits, uncompressed or bit fields), PNG,
 // JPEG (baseline and progressive), GIF (first frame), PGM/PPM (P2, P3, P5,
 // P6; any maxval up to 65535, scaled to the full range) and TIFF.  TIFF goes
 // through the system's imaging component (COM), started only for a TIFF

@@ -293,6 +293,30 @@ Bytes GifGrey(const Grey& g) {
     return b;
 }
 
+Bytes TiffGrey(const Grey& g, uint32_t claimWidth, uint32_t claimHeight) {
+    Bytes b = {'I', 'I', 42, 0, 8, 0, 0, 0};   // little-endian, first directory at 8
+    const unsigned entries = 8, dataAt = 8 + 2 + entries * 12 + 4;
+    Put16(b, entries);
+    auto entry = [&](unsigned tag, unsigned type, unsigned v) {
+        Put16(b, tag);
+        Put16(b, type);
+        Put32(b, 1);
+        Put32(b, v);
+    };
+    const size_t bytes = size_t(g.width) * g.height;
+    entry(256, 4, claimWidth ? claimWidth : unsigned(g.width));     // width
+    entry(257, 4, claimHeight ? claimHeight : unsigned(g.height));  // height
+    entry(258, 3, 8);                                               // bits per sample
+    entry(259, 3, 1);                                               // no compression
+    entry(262, 3, 1);                                               // black is zero
+    entry(273, 4, dataAt);                                          // strip offset
+    entry(278, 4, unsigned(g.height));                              // rows per strip
+    entry(279, 4, unsigned(bytes));                                 // strip bytes
+    Put32(b, 0);                                                    // no next directory
+    for (int v : g.v) b.push_back(BYTE(v));
+    return b;
+}
+
 Bytes WicEncode(const GUID& container, const Colour& c) {
     const UINT stride = UINT(c.width * 3 + 3) & ~3u;
     Bytes rows(size_t(stride) * c.height);

@@ -47,6 +47,10 @@ Bytes PngColour(const Colour& c);
 // GIF of grey values (a 256-entry grey palette, 9-bit literal codes).
 Bytes GifGrey(const Grey& g);
 
+// Uncompressed 8-bit grey TIFF, one strip; its header may claim another
+// size than the strip holds.
+Bytes TiffGrey(const Grey& g, uint32_t claimWidth = 0, uint32_t claimHeight = 0);
+
 // Through the system imaging component's encoders (COM): JPEG and TIFF.
 // Empty on failure.
 Bytes WicEncode(const GUID& container, const Colour& c);

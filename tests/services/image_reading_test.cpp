@@ -71,6 +71,7 @@ TEST(ReadImageFile, GreyFilesGiveTheirValues) {
         {"BMP 8-bit top-down", BmpIndexed(kRamp, 8, true), kSvcImageRgb24, kRamp},
         {"GIF", GifGrey(kRamp), kSvcImageRgb24, kRamp},
         {"TIFF grey", WicEncodeGrey(GUID_ContainerFormatTiff, kRamp), kSvcImageGray8, kRamp},
+        {"TIFF grey, written by hand", TiffGrey(kRamp), kSvcImageGray8, kRamp},
     };
     for (const GreyCase& c : cases) {
         ASSERT_FALSE(c.file.empty()) << c.label;
@@ -149,6 +150,19 @@ TEST(ReadImageFile, PnmMaxvalIsScaledToTheFullRange) {
     }
 }
 
+// A JPEG whose frame header claims width x height.
+Bytes JpegClaiming(Bytes b, uint16_t w, uint16_t h) {
+    for (size_t i = 2; i + 9 < b.size(); ++i)
+        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+            b[i + 5] = BYTE(h >> 8);
+            b[i + 6] = BYTE(h);
+            b[i + 7] = BYTE(w >> 8);
+            b[i + 8] = BYTE(w);
+            break;
+        }
+    return b;
+}
+
 Bytes Cut(Bytes b, size_t drop) {
     b.resize(b.size() - drop);
     return b;
@@ -220,7 +234,12 @@ TEST(ReadImageFile, DamagedTruncatedAndOversizedFilesFail) {
         {"GIF 46341 x 46341", gifHuge},
         {"JPEG cut before its end", Cut(jpeg, 2)},
         {"JPEG cut in half", Cut(jpeg, jpeg.size() / 2)},
+        {"JPEG 46341 x 46341", JpegClaiming(jpeg, 46341, 46341)},
+        {"JPEG 65535 x 1", JpegClaiming(jpeg, 65535, 1)},
         {"TIFF cut in half", Cut(tiff, tiff.size() / 2)},
+        {"TIFF 46341 x 46341", TiffGrey(kRamp, 46341, 46341)},
+        {"TIFF 100000 x 1", TiffGrey(kRamp, 100000, 1)},
+        {"TIFF strip cut short", Cut(TiffGrey(kRamp), 5)},
         {"TIFF header only", Bytes(tiff.begin(), tiff.begin() + 8)},
         {"unknown format", Text("not an image at all")},
         {"one byte", Text("P")},
