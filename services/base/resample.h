@@ -74,7 +74,7 @@ Plan* PlanFor(DWORD w, LONG h, DWORD W, DWORD H);
 void RetirePlan(Plan* plan);
 
 // Job registry: a plan per job address between ResampleInit and ResampleEnd.
-bool AttachPlan(const void* job, Plan* plan);   // replaces (and frees) an earlier one
+void AttachPlan(const void* job, Plan* plan);   // replaces (and frees) an earlier one
 Plan* FindPlan(const void* job);
 Plan* DetachPlan(const void* job);
 

@@ -16,6 +16,7 @@ struct Slot {
     Plan* volatile plan;
 };
 Slot g_slots[kSlots];   // zero-initialised: no start-up code needed
+volatile LONG g_evict = -1;
 
 Slot* Find(const void* job) {
     for (Slot& s : g_slots)
@@ -45,19 +46,26 @@ void RetirePlan(Plan* plan) {
     FreePlan(static_cast<Plan*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_spare), plan)));
 }
 
-bool AttachPlan(const void* job, Plan* plan) {
+void AttachPlan(const void* job, Plan* plan) {
     if (Slot* s = Find(job)) {   // prepared again without an end: the new plan wins
         FreePlan(static_cast<Plan*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&s->plan), plan)));
-        return true;
+        return;
     }
     for (Slot& s : g_slots) {
         if (InterlockedCompareExchangePointer(&s.job,
                                               const_cast<void*>(job), nullptr) == nullptr) {
             s.plan = plan;
-            return true;
+            return;
         }
     }
-    return false;
+    // All taken: a caller that stops after a failed run never ends its job
+    // (the manager does so), so the slots would fill up for good.  The
+    // slots are taken over in turn (round robin); a job so displaced, should it
+    // still run, finds no plan and fails without writing.
+    Slot& victim = g_slots[DWORD(InterlockedIncrement(&g_evict)) % kSlots];
+    FreePlan(static_cast<Plan*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&victim.plan), nullptr)));
+    victim.job = const_cast<void*>(job);
+    victim.plan = plan;
 }
 
 Plan* FindPlan(const void* job) {

@@ -43,11 +43,7 @@ SVCBASE_API int __cdecl ResampleInit(RESAMPLEJOB* job) {
     if (!job || job->dwBytesPerEntry != kMode || !SourceValid(job->pSource)) return Fail();
     Plan* plan = PlanFor(DWORD(job->pSource->biWidth), job->pSource->biHeight, job->dwWidth, job->dwHeight);
     if (!plan) return Fail();   // a size beyond the limits, or no memory
-    if (!AttachPlan(job, plan)) {
-        FreePlan(plan);
-        SetLastError(ERROR_TOO_MANY_OPEN_FILES);
-        return 0;
-    }
+    AttachPlan(job, plan);
     return 1;
 }
 

@@ -26,9 +26,10 @@ static_assert(offsetof(RESAMPLEJOB, dwBytesPerEntry) == 12);
 // heap).  1 released, 0 for null or a block the heap refuses.
 typedef int(__cdecl* PFN_FreeImageBuffer)(void* buffer);
 // Prepares `job` (its address names the prepared state until ResampleEnd;
-// up to 64 jobs at once).  The source must be an uncompressed 8-bit DIB
-// header and dwBytesPerEntry 4.  Non-zero success, 0 failure (a bad job or
-// size, or no memory).
+// up to 64 jobs at once: a 65th takes over a slot in turn, and the job
+// displaced then fails to run, so jobs never ended cannot use it up).  The
+// source must be an uncompressed 8-bit DIB header and dwBytesPerEntry 4.
+// Non-zero success, 0 failure (a bad job or size, or no memory).
 typedef int(__cdecl* PFN_ResampleInit)(RESAMPLEJOB* job);
 // Scales the 8-bit pixel rows at `sourceBits` (header `sourceHeader`, rows
 // (biWidth + 3) & ~3 bytes apart) to width x height rows at `targetBits`,

@@ -254,4 +254,20 @@ TEST(Resample, RunChecksTheJobItWasPreparedFor) {
     EXPECT_EQ(0, ResampleRun(4, s.rows.data(), &s.header, t.bytes.data(), 10, 10, 4, &job));
 }
 
+// Jobs that are prepared and never ended (the manager ends none whose run
+// failed) do not use the library up: beyond 64, the oldest is taken over
+// and fails to run; the newest still works.
+TEST(Resample, JobsNeverEndedDoNotUseTheLibraryUp) {
+    Source s(16, 16);
+    Target t(10, 10);
+    std::vector<RESAMPLEJOB> jobs(70, RESAMPLEJOB{&s.header, 10, 10, 4});
+    for (RESAMPLEJOB& job : jobs) ASSERT_EQ(1, ResampleInit(&job));
+    EXPECT_EQ(0, ResampleRun(4, s.rows.data(), &s.header, t.bytes.data(), 10, 10, 4, &jobs[0]));
+    EXPECT_EQ(1, ResampleRun(4, s.rows.data(), &s.header, t.bytes.data(), 10, 10, 4, &jobs[69]));
+    EXPECT_TRUE(t.GuardsIntact());
+    int ended = 0;
+    for (RESAMPLEJOB& job : jobs) ended += ResampleEnd(&job);
+    EXPECT_EQ(64, ended);
+}
+
 }  // namespace
