@@ -226,7 +226,7 @@ int main() {
                      reinterpret_cast<void**>(&factory));
     Bytes wicOut;
     const double pngWic = factory ? Ms(kRuns, [&] { WicDecode(factory, png, wicOut); }) : -1;
-    Line("PNG, svcImage (stb_image, with the image copy)", pngSvc);
+    Line("PNG, svcImage (stb_image)", pngSvc);
     Line("PNG, stb_image alone", pngStb);
     Line("PNG, imaging component (factory already made)", pngWic);
     if (factory) factory->Release();
@@ -280,7 +280,7 @@ int main() {
     Line("floor: copy of the 1080p mask once", floor);
     Line("copy of the 720x576 mask", maskCopy);
     snprintf(note, sizeof note, "(%.2f x floor)", svc / floor);
-    Line("resample, svcBase (SSE2, fixed point)", svc, note);
+    Line("resample, svcBase (SSE2, fixed point; AVX2 rows)", svc, note);
     snprintf(note, sizeof note, "(%.2f x floor, goal 0.5 ms: %s)", work / floor, work <= 0.5 ? "met" : "missed");
     Line("mask work per frame: copy + resample, svcBase", work, note);
     snprintf(note, sizeof note, "(%.2f x svcBase)", stbTriangle / svc);
