@@ -63,6 +63,23 @@ struct LevelWeights {
     }
 };
 
+// The default ramp, black at the left edge to white at the right: grey
+// round(255 x / (width - 1)) for columns [x0, x0 + n), stepped without a
+// division per pixel.
+void defaultRamp(BYTE* out, LONG x0, LONG n, LONG width) {
+    if (width < 2) {
+        for (LONG i = 0; i < n; ++i) out[i] = 0;
+        return;
+    }
+    const unsigned long long den = 2ULL * (unsigned)(width - 1);
+    const unsigned long long start = (unsigned long long)x0 * 510 + (unsigned)(width - 1);
+    unsigned q = (unsigned)(start / den), r = (unsigned)(start % den);
+    for (LONG i = 0; i < n; ++i) {
+        out[i] = (BYTE)q;
+        for (r += 510; r >= den; r -= (unsigned)den) ++q;
+    }
+}
+
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const DWORD borderLevels = p.dwParam1 >> 24;
     const LevelWeights lw(t.progress, p.dwParam0 == kBrightFirst, p.dwParam2, borderLevels);
@@ -79,11 +96,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
         for (LONG c0 = t.x0; c0 < t.x1; c0 += kChunk) {
             const LONG n = t.x1 - c0 > kChunk ? kChunk : t.x1 - c0;
             const BYTE* mask = p.pMaskBits ? p.pMaskBits + (size_t)y * maskStride + c0 : ramp;
-            if (!p.pMaskBits)   // the default ramp: black at the left, white at the right
-                for (LONG i = 0; i < n; ++i)
-                    ramp[i] = (BYTE)(t.frameWidth > 1 ? ((c0 + i) * 510LL + t.frameWidth - 1) /
-                                                            (2LL * (t.frameWidth - 1))
-                                                      : 0);
+            if (!p.pMaskBits) defaultRamp(ramp, c0, n, t.frameWidth);
             for (LONG i = 0; i < n; ++i) {
                 w[i * 3] = w[i * 3 + 1] = w[i * 3 + 2] = lw.edge[mask[i]];
                 if (lw.hasBorder) wb[i * 3] = wb[i * 3 + 1] = wb[i * 3 + 2] = lw.border[mask[i]];

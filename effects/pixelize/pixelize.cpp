@@ -1,0 +1,125 @@
+// Pixelize: the picture breaks into blocks that grow to the midpoint and
+// shrink again, while source 1 dissolves into source 2.
+//
+// Instance parameters:
+//   dwParam2  the block size at the midpoint in pixels: 0 (the instance
+//             default) a twentieth of the frame's shorter side; 2..256, and
+//             larger values act as 256.
+// The block size is 1 + (size - 1) x (1 - |2 progress - 1|), rounded; a
+// block shows the mean of source 1 over it and the mean of source 2,
+// dissolved by the progress.  The grid is centred on the frame, so the
+// picture breaks up symmetrically, and blocks at the frame's edge average
+// the part inside it.  Progress 0 and 1 have blocks of one pixel: exactly
+// the sources.
+//
+// In place: a row of blocks is summed whole before any of its pixels is
+// written.  A block that spans tiles reads source pixels of its neighbour
+// tiles, so in place across tiles is not exact.
+#include "txe_module.h"
+#include "txe_gallery.h"
+#include "txe_kernels.h"
+
+namespace {
+
+const TxeDescription kDescription = {
+    "Stylised",
+    "Pixelize",
+    "The picture breaks into blocks that grow to the midpoint and shrink again as the clips dissolve.",
+    kTxeTypeStylised,
+    0,   // dwDefaultParam0: not used
+    0,   // no capability flags: no mask, no option data, no hardware effect
+    0,
+    0,
+    0,
+};
+
+constexpr LONG kMaxBlock = 256;
+constexpr LONG kChunk = 1024;   // pixels of column sums at a time (whole blocks)
+
+long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+LONG blockSize(float progress, DWORD request, LONG width, LONG height) {
+    LONG top = request ? (request > (DWORD)kMaxBlock ? kMaxBlock : (LONG)request)
+                       : (width < height ? width : height) / 20;
+    if (top < 2) top = 2;
+    const double rise = 1.0 - (2.0 * progress - 1.0 >= 0 ? 2.0 * progress - 1.0 : 1.0 - 2.0 * progress);
+    return 1 + (LONG)((top - 1) * rise + 0.5);
+}
+
+// A grid of b-pixel blocks along a line of n pixels, one block centred.
+struct Grid {
+    LONG b, origin;   // block k covers [origin + k b, origin + (k + 1) b)
+    Grid(LONG size, LONG n) : b(size), origin(n / 2 - size / 2 - (LONG)floorDiv(n / 2 - size / 2, size) * size) {}
+    // Start of the block holding pixel i (may lie before 0).
+    LONG startOf(LONG i) const { return origin + (LONG)floorDiv(i - origin, b) * b; }
+};
+
+TXE_INLINE void accumulate(uint32_t* acc, const BYTE* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) acc[i] += s[i];
+}
+TXE_KERNEL(accumulate, (uint32_t * acc, const BYTE* s, size_t n), (acc, s, n))
+
+void sumRows(uint32_t* acc, const TxeImageRows& src, LONG c0, size_t n, LONG r0, LONG r1) {
+    for (size_t i = 0; i < n; ++i) acc[i] = 0;
+    for (LONG y = r0; y < r1; ++y) TXE_RUN(accumulate, (acc, src.pixel(c0, y), n));
+}
+
+// One row of blocks, rows [r0, r1) of the frame, columns [c0, c1) of whole
+// blocks (clipped to the frame): the block colours into `pattern`.
+void blockColours(const TxeTile& t, LONG c0, LONG c1, LONG r0, LONG r1, const Grid& g, unsigned w,
+                  BYTE* pattern) {
+    uint32_t sumA[kChunk * 3], sumB[kChunk * 3];
+    const size_t n = (size_t)(c1 - c0) * 3;
+    sumRows(sumA, t.src1, c0, n, r0, r1);
+    sumRows(sumB, t.src2, c0, n, r0, r1);
+    for (LONG x = c0; x < c1;) {
+        const LONG end = g.startOf(x) + g.b < c1 ? g.startOf(x) + g.b : c1;
+        const uint32_t count = (uint32_t)(end - x) * (uint32_t)(r1 - r0);
+        for (int c = 0; c < 3; ++c) {
+            uint32_t a = 0, b = 0;
+            for (LONG i = x; i < end; ++i) {
+                a += sumA[(i - c0) * 3 + c];
+                b += sumB[(i - c0) * 3 + c];
+            }
+            const unsigned ma = (a + count / 2) / count, mb = (b + count / 2) / count;
+            const BYTE v = (BYTE)((ma * (256 - w) + mb * w + 128) >> 8);
+            for (LONG i = x; i < end; ++i) pattern[(i - c0) * 3 + c] = v;
+        }
+        x = end;
+    }
+}
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    const unsigned w = TxeWeight256(t.progress);
+    const LONG b = blockSize(t.progress, p.dwParam2, t.frameWidth, t.frameHeight);
+    if (b == 1) {   // blocks of one pixel: a dissolve
+        const size_t n = (size_t)(t.x1 - t.x0) * 3;
+        TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* s) { TxeBlendBytes(d, a, s, n, w); });
+        return;
+    }
+    const Grid across(b, t.frameWidth), up(b, t.frameHeight);
+    const LONG perChunk = (kChunk / b) * b;
+    BYTE pattern[kChunk * 3];
+    for (LONG r = up.startOf(t.y0); r < t.y1; r += b) {
+        const LONG r0 = r < 0 ? 0 : r, r1 = r + b < t.frameHeight ? r + b : t.frameHeight;
+        const LONG w0 = r0 > t.y0 ? r0 : t.y0, w1 = r1 < t.y1 ? r1 : t.y1;   // rows written
+        for (LONG c = across.startOf(t.x0); c < t.x1; c += perChunk) {
+            const LONG c0 = c < 0 ? 0 : c;
+            const LONG cEnd = c + perChunk < t.frameWidth ? c + perChunk : t.frameWidth;
+            blockColours(t, c0, cEnd, r0, r1, across, w, pattern);
+            const LONG x0 = c0 > t.x0 ? c0 : t.x0, x1 = cEnd < t.x1 ? cEnd : t.x1;
+            for (LONG y = w0; y < w1; ++y)
+                TxeCopyBytes(t.target.pixel(x0, y), pattern + (size_t)(x0 - c0) * 3, (size_t)(x1 - x0) * 3);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kDescription);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}

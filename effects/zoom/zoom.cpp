@@ -1,0 +1,180 @@
+// Zoom cross: source 1 zooms in towards a point while it dissolves into
+// source 2.
+//
+// Instance parameters:
+//   dwParam2  the zoom reached at the end, in percent: 0 (the instance
+//             default) 400; 100..10000, smaller values act as 100 and larger
+//             as 10000.
+//   fParam1, fParam2  the point zoomed into, from the left and from the top
+//             of the picture, 0..1 (the instance default 0.5, 0.5 is the
+//             middle); values outside act as the nearer edge.
+// The zoom grows in step with the progress, 1 + progress x (zoom - 1), and
+// each pixel of source 1 is interpolated bilinearly at its place in the
+// enlarged picture;
+// the dissolve weight is the progress.  Progress 0 samples source 1 on its
+// own pixel centres (exactly source 1) and 1 is all source 2.
+//
+// In place: a pixel reads source 1 between itself and the point; see
+// renderBand for the order that keeps what is still to be read.  Across tiles the picture moves into tiles
+// already rendered; the manager renders into a separate target.
+#include "txe_module.h"
+#include "txe_gallery.h"
+#include "txe_kernels.h"
+#include "txe_shapes.h"
+
+namespace {
+
+const TxeDescription kDescription = {
+    "Stylised",
+    "Zoom Cross",
+    "The first clip zooms in towards a point as it dissolves into the second.",
+    kTxeTypeStylised,
+    0,   // dwDefaultParam0: not used
+    0,   // no capability flags: no mask, no option data, no hardware effect
+    0,
+    0,
+    0,
+};
+
+constexpr LONG kWide = 4096;   // columns resampled at a time
+constexpr long long kUnit = 65536;   // the zoom in 1/65536
+
+long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Where target pixel i of a line of n reads source 1, in 1/256 pixel: the
+// point c plus the distance scaled down by the zoom, clamped to the line.
+struct Axis {
+    LONG n;
+    long long c;       // the point, 1/256 pixel
+    long long zoom;    // 1/65536
+
+    long long at(LONG i) const {
+        long long u = c + floorDiv((256LL * i + 128 - c) * kUnit, zoom) - 128;
+        const long long last = 256LL * (n - 1);
+        if (u < 0) u = 0;
+        return u > last ? last : u;
+    }
+    // The first pixel whose centre lies at or past the point.
+    LONG split() const {
+        long long i = floorDiv(c - 128 + 255, 256);
+        return i < 0 ? 0 : i > n ? n : (LONG)i;
+    }
+};
+
+struct Tap {
+    uint32_t offset;   // bytes from the row start of the pair's first pixel
+    uint16_t frac;     // weight of the second pixel, 256ths
+};
+
+Tap tapOf(const Axis& axis, LONG i) {
+    long long u = axis.at(i);
+    LONG p = (LONG)(u >> 8);
+    unsigned f = (unsigned)(u & 255);
+    if (axis.n > 1 && p == axis.n - 1) p -= 1, f = 256;   // the last pixel as the pair's second
+    if (axis.n == 1) p = 0, f = 0;
+    return Tap{(uint32_t)p * 3, (uint16_t)f};
+}
+
+// Columns of one row resampled from a source row: d[i] from s by taps[i].
+TXE_INLINE void resampleRow(BYTE* d, const BYTE* s, const Tap* taps, LONG n, bool single) {
+    for (LONG i = 0; i < n; ++i) {
+        const BYTE* p = s + taps[i].offset;
+        const unsigned f = taps[i].frac, g = 256 - f;
+        BYTE* o = d + (size_t)i * 3;
+        if (single) {
+            o[0] = p[0], o[1] = p[1], o[2] = p[2];
+        } else {
+            o[0] = (BYTE)((p[0] * g + p[3] * f + 128) >> 8);
+            o[1] = (BYTE)((p[1] * g + p[4] * f + 128) >> 8);
+            o[2] = (BYTE)((p[2] * g + p[5] * f + 128) >> 8);
+        }
+    }
+}
+TXE_KERNEL(resampleRow, (BYTE * d, const BYTE* s, const Tap* taps, LONG n, bool single),
+           (d, s, taps, n, single))
+
+// Columns [c0, c1) of every row of the tile.  Each target row blends two
+// source rows resampled across; a source row is resampled once and kept
+// while the rows that need it are rendered (the zoom is at least 1, so
+// consecutive target rows need the same or neighbouring source rows).
+//
+// In place over source 1: rows below the point read source rows from
+// themselves up to the first row at or above the point (`split`), rows
+// above it read from the row under `split` up to themselves.  So the two
+// rows at the point are resampled before anything is written, the rows
+// below are rendered upwards and the rows above downwards; every other row
+// is read before it is written.  Over source 2 each row is put together in
+// a scratch row and only then dissolved into the target.
+struct RowSource {
+    BYTE rows[4][kWide * 3];   // two kept at the point, two rolling
+    LONG held[4] = {-1, -1, -1, -1};
+    int next = 2;              // the rolling slot to fill next
+};
+
+void renderBand(const TxeTile& t, const Axis& across, const Axis& up, unsigned weight, LONG c0, LONG c1) {
+    Tap taps[kWide];
+    for (LONG x = c0; x < c1; ++x) taps[x - c0] = tapOf(across, x);
+    const LONG n = c1 - c0;
+    const size_t bytes = (size_t)n * 3;
+    const bool single = across.n == 1;
+    RowSource src;
+    BYTE mixed[kWide * 3];
+    auto resample = [&](int slot, LONG r) {
+        TXE_RUN(resampleRow, (src.rows[slot], t.src1.row(r), taps, n, single));
+        src.held[slot] = r;
+    };
+    auto row = [&](LONG r, int keep) -> int {
+        for (int i = 0; i < 4; ++i)
+            if (src.held[i] == r) return i;
+        int slot = src.next;
+        if (slot == keep) slot = 5 - slot;   // the other rolling slot
+        src.next = 5 - slot;
+        resample(slot, r);
+        return slot;
+    };
+    const LONG split = up.split();
+    if (split - 1 >= 0 && split - 1 < up.n) resample(0, split - 1);
+    if (split < up.n) resample(1, split);
+    auto renderRow = [&](LONG y) {
+        const Tap v = tapOf(up, y);
+        const LONG r = (LONG)(v.offset / 3);
+        const int first = row(r, -1);
+        const BYTE* picture = src.rows[first];
+        if (v.frac) {
+            const int second = row(r + 1, first);
+            TxeBlendBytes(mixed, src.rows[first], src.rows[second], bytes, v.frac);
+            picture = mixed;
+        }
+        TxeBlendBytes(t.target.pixel(c0, y), picture, t.src2.pixel(c0, y), bytes, weight);
+    };
+    for (LONG y = t.y0; y < (split < t.y1 ? split : t.y1); ++y) renderRow(y);          // below the point
+    for (LONG y = t.y1 - 1; y >= (split > t.y0 ? split : t.y0); --y) renderRow(y);     // above it
+}
+
+void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    DWORD percent = p.dwParam2 ? p.dwParam2 : 400;
+    if (percent < 100) percent = 100;
+    if (percent > 10000) percent = 10000;
+    // One multiply and one add in double: the same zoom on every machine.
+    const long long span = (long long)(percent - 100) * kUnit / 100;
+    const long long zoom = kUnit + (long long)((double)t.progress * (double)span + 0.5);
+    const Axis across{t.frameWidth, (long long)((double)TxeCentreParam(p.fParam1) * t.frameWidth * 256.0 + 0.5),
+                      zoom};
+    const Axis up{t.frameHeight,
+                  (long long)((1.0 - (double)TxeCentreParam(p.fParam2)) * t.frameHeight * 256.0 + 0.5), zoom};
+    const unsigned weight = TxeWeight256(t.progress);
+    // Tiles wider than a band go in bands: each row of a band is resampled
+    // whole before it is written, so in place is exact up to that width.
+    for (LONG c0 = t.x0; c0 < t.x1; c0 += kWide)
+        renderBand(t, across, up, weight, c0, t.x1 - c0 > kWide ? c0 + kWide : t.x1);
+}
+
+}  // namespace
+
+extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
+    return TxeAnswerInfo(pDesc, kDescription);
+}
+
+extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
+    return TxeAnswerRender(nCommand, pBlock, renderTile);
+}
