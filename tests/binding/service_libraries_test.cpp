@@ -1,5 +1,6 @@
-// The four service libraries beside svcCommon, called directly: what they do
-// already, and that what they do not do yet fails without touching outputs.
+// The four service libraries beside svcCommon, called directly: file data,
+// buffer release, and bad inputs failing without touching outputs (their
+// image work is tested in tests/services/).
 #include <gtest/gtest.h>
 #include <string.h>
 #include "svcBase.h"
