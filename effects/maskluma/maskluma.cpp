@@ -71,12 +71,13 @@ void defaultRamp(BYTE* out, LONG x0, LONG n, LONG width) {
         for (LONG i = 0; i < n; ++i) out[i] = 0;
         return;
     }
-    const unsigned long long den = 2ULL * (unsigned)(width - 1);
+    // Frames are narrower than 2^29 pixels, so den + 510 fits 32 bits.
+    const unsigned den = 2u * (unsigned)(width - 1);
     const unsigned long long start = (unsigned long long)x0 * 510 + (unsigned)(width - 1);
     unsigned q = (unsigned)(start / den), r = (unsigned)(start % den);
     for (LONG i = 0; i < n; ++i) {
         out[i] = (BYTE)q;
-        for (r += 510; r >= den; r -= (unsigned)den) ++q;
+        for (r += 510; r >= den; r -= den) ++q;
     }
 }
 
@@ -97,10 +98,9 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
             const LONG n = t.x1 - c0 > kChunk ? kChunk : t.x1 - c0;
             const BYTE* mask = p.pMaskBits ? p.pMaskBits + (size_t)y * maskStride + c0 : ramp;
             if (!p.pMaskBits) defaultRamp(ramp, c0, n, t.frameWidth);
-            for (LONG i = 0; i < n; ++i) {
-                w[i * 3] = w[i * 3 + 1] = w[i * 3 + 2] = lw.edge[mask[i]];
-                if (lw.hasBorder) wb[i * 3] = wb[i * 3 + 1] = wb[i * 3 + 2] = lw.border[mask[i]];
-            }
+            for (LONG i = 0; i < n; ++i) w[i * 3] = w[i * 3 + 1] = w[i * 3 + 2] = lw.edge[mask[i]];
+            if (lw.hasBorder)
+                for (LONG i = 0; i < n; ++i) wb[i * 3] = wb[i * 3 + 1] = wb[i * 3 + 2] = lw.border[mask[i]];
             const size_t bytes = (size_t)n * 3;
             const BYTE* first = t.src1.pixel(c0, y);
             if (lw.hasBorder) {   // the border over source 1 ahead of source 2's front

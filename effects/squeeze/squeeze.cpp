@@ -14,7 +14,9 @@
 // themselves, so the band is rendered from the middle outwards and source 2
 // around it last.
 #include "txe_module.h"
+#include <string.h>
 #include "txe_gallery.h"
+#include "txe_resample.h"
 
 namespace {
 
@@ -104,43 +106,28 @@ void squeezeRows(const TxeTile& t, const Band& band) {
 // comes last.
 constexpr LONG kWide = 2048;   // columns of taps worked out at a time
 
-// Source byte offsets and weights of columns [c0, c1).  The last source
-// column is read as its left neighbour at full weight, so no pixel beyond
-// the row is touched.
 struct ColumnTaps {
     LONG c0 = 0, c1 = 0;
-    uint32_t offset[kWide];
-    uint16_t frac[kWide];
+    TxeTap tap[kWide];
 
     void set(const Band& band, LONG from, LONG to) {
         c0 = from;
         c1 = to;
-        for (LONG x = c0; x < c1; ++x) {
-            long long u = band.source(x);
-            if (band.n > 1 && u >= 256LL * (band.n - 1)) u = 256LL * (band.n - 2) + 256;
-            offset[x - c0] = (uint32_t)((u >> 8) * 3);
-            frac[x - c0] = (uint16_t)(u & 255);
-        }
+        for (LONG x = c0; x < c1; ++x) tap[x - c0] = band.n > 1 ? TxeTapAt(band.source(x), band.n) : TxeTap{0, 0};
     }
 };
 
-inline void gatherPixel(BYTE* o, const BYTE* p, unsigned f) {
-    const unsigned g = 256 - f;
-    o[0] = (BYTE)((p[0] * g + p[3] * f + 128) >> 8);
-    o[1] = (BYTE)((p[1] * g + p[4] * f + 128) >> 8);
-    o[2] = (BYTE)((p[2] * g + p[5] * f + 128) >> 8);
-}
-
-void gatherRow(BYTE* row, const BYTE* s, const ColumnTaps& taps, bool rightwards, bool oneColumn) {
-    BYTE* d = row + (size_t)taps.c0 * 3;
+// A band row gathered aside first (the gather stores a byte beyond each
+// pixel), then copied into the target.
+void gatherRow(BYTE* row, const BYTE* s, const ColumnTaps& taps, bool oneColumn) {
+    BYTE scratch[kWide * 3 + 1];
     const LONG n = taps.c1 - taps.c0;
     if (oneColumn) {   // a frame one pixel wide: the band is that column
-        for (LONG i = 0; i < n; ++i) d[i * 3] = s[0], d[i * 3 + 1] = s[1], d[i * 3 + 2] = s[2];
-    } else if (rightwards) {
-        for (LONG i = 0; i < n; ++i) gatherPixel(d + (size_t)i * 3, s + taps.offset[i], taps.frac[i]);
+        for (LONG i = 0; i < n; ++i) scratch[i * 3] = s[0], scratch[i * 3 + 1] = s[1], scratch[i * 3 + 2] = s[2];
     } else {
-        for (LONG i = n - 1; i >= 0; --i) gatherPixel(d + (size_t)i * 3, s + taps.offset[i], taps.frac[i]);
+        TxeResampleRow(scratch, s, taps.tap, n);
     }
+    memcpy(row + (size_t)taps.c0 * 3, scratch, (size_t)n * 3);
 }
 
 void squeezeColumns(const TxeTile& t, const Band& band) {
@@ -163,8 +150,8 @@ void squeezeColumns(const TxeTile& t, const Band& band) {
         if (doRight) right.set(band, r0, bandHi - r0 > kWide ? r0 + kWide : bandHi);
         if (doLeft) left.set(band, l1 - bandLo > kWide ? l1 - kWide : bandLo, l1);
         for (LONG y = t.y0; y < t.y1; ++y) {
-            if (doRight) gatherRow(t.target.row(y), t.src1.row(y), right, true, band.n < 2);
-            if (doLeft) gatherRow(t.target.row(y), t.src1.row(y), left, false, band.n < 2);
+            if (doRight) gatherRow(t.target.row(y), t.src1.row(y), right, band.n < 2);
+            if (doLeft) gatherRow(t.target.row(y), t.src1.row(y), left, band.n < 2);
         }
     }
     // Then the band's edge pixels (worked out before source 2 covers the

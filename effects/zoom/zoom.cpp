@@ -17,9 +17,10 @@
 // In place: a pixel reads source 1 between itself and the point; see
 // renderBand for the order that keeps what is still to be read.  Across tiles the picture moves into tiles
 // already rendered; the manager renders into a separate target.
+#include <string.h>
 #include "txe_module.h"
 #include "txe_gallery.h"
-#include "txe_kernels.h"
+#include "txe_resample.h"
 #include "txe_shapes.h"
 
 namespace {
@@ -61,37 +62,10 @@ struct Axis {
     }
 };
 
-struct Tap {
-    uint32_t offset;   // bytes from the row start of the pair's first pixel
-    uint16_t frac;     // weight of the second pixel, 256ths
-};
-
-Tap tapOf(const Axis& axis, LONG i) {
-    long long u = axis.at(i);
-    LONG p = (LONG)(u >> 8);
-    unsigned f = (unsigned)(u & 255);
-    if (axis.n > 1 && p == axis.n - 1) p -= 1, f = 256;   // the last pixel as the pair's second
-    if (axis.n == 1) p = 0, f = 0;
-    return Tap{(uint32_t)p * 3, (uint16_t)f};
+// The tap of target pixel i on an axis (a line of one pixel reads it).
+TxeTap tapOf(const Axis& axis, LONG i) {
+    return axis.n > 1 ? TxeTapAt(axis.at(i), axis.n) : TxeTap{0, 0};
 }
-
-// Columns of one row resampled from a source row: d[i] from s by taps[i].
-TXE_INLINE void resampleRow(BYTE* d, const BYTE* s, const Tap* taps, LONG n, bool single) {
-    for (LONG i = 0; i < n; ++i) {
-        const BYTE* p = s + taps[i].offset;
-        const unsigned f = taps[i].frac, g = 256 - f;
-        BYTE* o = d + (size_t)i * 3;
-        if (single) {
-            o[0] = p[0], o[1] = p[1], o[2] = p[2];
-        } else {
-            o[0] = (BYTE)((p[0] * g + p[3] * f + 128) >> 8);
-            o[1] = (BYTE)((p[1] * g + p[4] * f + 128) >> 8);
-            o[2] = (BYTE)((p[2] * g + p[5] * f + 128) >> 8);
-        }
-    }
-}
-TXE_KERNEL(resampleRow, (BYTE * d, const BYTE* s, const Tap* taps, LONG n, bool single),
-           (d, s, taps, n, single))
 
 // Columns [c0, c1) of every row of the tile.  Each target row blends two
 // source rows resampled across; a source row is resampled once and kept
@@ -106,21 +80,22 @@ TXE_KERNEL(resampleRow, (BYTE * d, const BYTE* s, const Tap* taps, LONG n, bool 
 // is read before it is written.  Over source 2 each row is put together in
 // a scratch row and only then dissolved into the target.
 struct RowSource {
-    BYTE rows[4][kWide * 3];   // two kept at the point, two rolling
+    BYTE rows[4][kWide * 3 + 1];   // two kept at the point, two rolling; a byte of room
     LONG held[4] = {-1, -1, -1, -1};
     int next = 2;              // the rolling slot to fill next
 };
 
 void renderBand(const TxeTile& t, const Axis& across, const Axis& up, unsigned weight, LONG c0, LONG c1) {
-    Tap taps[kWide];
+    TxeTap taps[kWide];
     for (LONG x = c0; x < c1; ++x) taps[x - c0] = tapOf(across, x);
     const LONG n = c1 - c0;
     const size_t bytes = (size_t)n * 3;
-    const bool single = across.n == 1;
+    const bool single = across.n == 1;   // a frame one pixel wide: that pixel
     RowSource src;
     BYTE mixed[kWide * 3];
     auto resample = [&](int slot, LONG r) {
-        TXE_RUN(resampleRow, (src.rows[slot], t.src1.row(r), taps, n, single));
+        if (single) memcpy(src.rows[slot], t.src1.row(r), 3);
+        else TxeResampleRow(src.rows[slot], t.src1.row(r), taps, n);
         src.held[slot] = r;
     };
     auto row = [&](LONG r, int keep) -> int {
@@ -136,7 +111,7 @@ void renderBand(const TxeTile& t, const Axis& across, const Axis& up, unsigned w
     if (split - 1 >= 0 && split - 1 < up.n) resample(0, split - 1);
     if (split < up.n) resample(1, split);
     auto renderRow = [&](LONG y) {
-        const Tap v = tapOf(up, y);
+        const TxeTap v = tapOf(up, y);
         const LONG r = (LONG)(v.offset / 3);
         const int first = row(r, -1);
         const BYTE* picture = src.rows[first];
