@@ -6,13 +6,14 @@ namespace {
 TXE_INLINE void expand3(uint16_t* out, const uint16_t* w, LONG n) {
     for (LONG i = 0; i < n; ++i) out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = w[i];
 }
+TXE_KERNEL(expand3, (uint16_t* out, const uint16_t* w, LONG n), (out, w, n))
 
 // Blends n pixels of mixed weights, a piece at a time.
 void blendMixed(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, LONG n) {
     uint16_t bytes[kTxeRowPiece * 3];
     for (LONG i = 0; i < n; i += kTxeRowPiece) {
         const LONG m = n - i < kTxeRowPiece ? n - i : kTxeRowPiece;
-        expand3(bytes, w + i, m);
+        TXE_RUN(expand3, (bytes, w + i, m));
         TxeBlendWeighted(d + 3 * i, a + 3 * i, b + 3 * i, bytes, (size_t)m * 3);
     }
 }
@@ -29,19 +30,35 @@ void fillValue(uint16_t* w, LONG from, LONG to, uint16_t v) {
 
 }  // namespace
 
+void TxeBlendPixels(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, LONG n) {
+    blendMixed(d, a, b, w, n);
+}
+
 void TxeBlendPixelRuns(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, LONG n) {
+    // Solid runs shorter than this are blended with the rest: copying them
+    // one by one costs more than blending (a noise dissolve's runs are a
+    // pixel or two long).
+    constexpr LONG kShortestCopy = 24;
     LONG i = 0;
     while (i < n) {
-        const uint16_t v = w[i];
-        LONG j = i + 1;
-        if (solid(v)) {
-            while (j < n && w[j] == v) ++j;
-            TxeCopyBytes(d + 3 * i, (v ? b : a) + 3 * i, (size_t)(j - i) * 3);
-        } else {
-            while (j < n && !solid(w[j])) ++j;
-            blendMixed(d + 3 * i, a + 3 * i, b + 3 * i, w + i, j - i);
+        LONG j = i;
+        while (j < n) {
+            if (!solid(w[j])) {
+                ++j;
+                continue;
+            }
+            LONG k = j + 1;
+            while (k < n && w[k] == w[j]) ++k;
+            if (k - j >= kShortestCopy) break;
+            j = k;
         }
-        i = j;
+        if (j > i) blendMixed(d + 3 * i, a + 3 * i, b + 3 * i, w + i, j - i);
+        if (j == n) break;
+        // A long solid run from j.
+        LONG k = j + 1;
+        while (k < n && w[k] == w[j]) ++k;
+        TxeCopyBytes(d + 3 * j, (w[j] ? b : a) + 3 * j, (size_t)(k - j) * 3);
+        i = k;
     }
 }
 

@@ -13,17 +13,28 @@ constexpr LONG kTxeRowPiece = 512;
 // Blends n pixels by one weight each; d may be a or b.
 void TxeBlendPixelRuns(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, LONG n);
 
+// Blends n pixels by one weight each, without looking for solid runs.
+void TxeBlendPixels(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, LONG n);
+
+// How TxeRenderWeightRows blends: looking for solid runs to copy (edges), or
+// blending every pixel (weights that change from pixel to pixel, where the
+// search would cost more than it saves).
+enum TxeRuns { kTxeCopyRuns, kTxeBlendAll };
+
 // fill(y, x, n, w) writes the weights w[0..n) of pixels x .. x + n - 1 of row
 // y (frame coordinates, n <= kTxeRowPiece).  The fill may read the sources,
 // but only at the pixels it is given (the target may be one of them).
 template <class Fill>
-inline void TxeRenderWeightRows(const TxeTile& t, Fill fill) {
+inline void TxeRenderWeightRows(const TxeTile& t, Fill fill, TxeRuns runs = kTxeCopyRuns) {
     uint16_t w[kTxeRowPiece];
     for (LONG y = t.y0; y < t.y1; ++y)
         for (LONG x = t.x0; x < t.x1; x += kTxeRowPiece) {
             const LONG n = t.x1 - x < kTxeRowPiece ? t.x1 - x : kTxeRowPiece;
             fill(y, x, n, w);
-            TxeBlendPixelRuns(t.target.pixel(x, y), t.src1.pixel(x, y), t.src2.pixel(x, y), w, n);
+            if (runs == kTxeBlendAll)
+                TxeBlendPixels(t.target.pixel(x, y), t.src1.pixel(x, y), t.src2.pixel(x, y), w, n);
+            else
+                TxeBlendPixelRuns(t.target.pixel(x, y), t.src1.pixel(x, y), t.src2.pixel(x, y), w, n);
         }
 }
 

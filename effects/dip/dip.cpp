@@ -32,28 +32,32 @@ enum DipVariant : DWORD { kBlack = 0, kWhite = 1, kColour = 2, kGrey = 3 };
 
 constexpr LONG kPiece = 512;
 
-// The grey of each pixel mixed in by g (0..256): luma with the weights 29,
-// 150 and 77 of 256 for blue, green and red.
-TXE_INLINE void greyMix(BYTE* d, LONG n, unsigned g) {
-    const unsigned keep = 256 - g;
+// The grey of each pixel of s, repeated in its three bytes of d: luma with
+// the weights 29, 150 and 77 of 256 for blue, green and red.
+TXE_INLINE void greyOf(BYTE* d, const BYTE* s, LONG n) {
     for (LONG i = 0; i < n; ++i) {
-        BYTE* p = d + 3 * i;
-        const unsigned y = (29u * p[0] + 150u * p[1] + 77u * p[2] + 128) >> 8;
-        p[0] = (BYTE)((p[0] * keep + y * g + 128) >> 8);
-        p[1] = (BYTE)((p[1] * keep + y * g + 128) >> 8);
-        p[2] = (BYTE)((p[2] * keep + y * g + 128) >> 8);
+        const BYTE y = (BYTE)((29u * s[3 * i] + 150u * s[3 * i + 1] + 77u * s[3 * i + 2] + 128) >> 8);
+        d[3 * i] = d[3 * i + 1] = d[3 * i + 2] = y;
     }
 }
-TXE_KERNEL(greyMix, (BYTE* d, LONG n, unsigned g), (d, n, g))
+TXE_KERNEL(greyOf, (BYTE* d, const BYTE* s, LONG n), (d, s, n))
 
+// The dissolve, then its grey mixed in by g (0..256), a piece of a row at a
+// time: the dissolve is written first, so the target may be a source.
 void dipThroughGrey(const TxeTile& t) {
     const unsigned w = TxeWeight256(t.progress);
     const float towardsMiddle = t.progress < 0.5f ? 2 * t.progress : 2 - 2 * t.progress;
     const unsigned g = TxeWeight256(towardsMiddle);
-    const LONG n = t.x1 - t.x0;
+    BYTE grey[kPiece * 3];
     TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) {
-        TxeBlendBytes(d, a, b, (size_t)n * 3, w);
-        if (g) TXE_RUN(greyMix, (d, n, g));
+        for (LONG x = 0; x < t.x1 - t.x0; x += kPiece) {
+            const LONG n = t.x1 - t.x0 - x < kPiece ? t.x1 - t.x0 - x : kPiece;
+            BYTE* piece = d + 3 * x;
+            TxeBlendBytes(piece, a + 3 * x, b + 3 * x, (size_t)n * 3, w);
+            if (!g) continue;
+            TXE_RUN(greyOf, (grey, piece, n));
+            TxeBlendBytes(piece, piece, grey, (size_t)n * 3, g);
+        }
     });
 }
 

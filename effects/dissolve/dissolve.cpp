@@ -30,16 +30,27 @@ const TxeDescription kDissolve = {
 
 enum DissolveVariant : DWORD { kEven = 0, kFast = 1, kSlow = 2 };
 
-// Weight w0 + (dw x |a - b|) / 256 per byte.
-TXE_INLINE void blendByDifference(BYTE* d, const BYTE* a, const BYTE* b, size_t n, int w0, int dw) {
+// Weight w0 + (rise x |a - b|) / 256, or w0 - that, per byte: 16-bit
+// arithmetic throughout (rise <= 256, so the product stays below 2^16), so
+// that the loop vectorises.
+TXE_INLINE void blendRising(BYTE* d, const BYTE* a, const BYTE* b, size_t n, uint16_t w0, uint16_t rise) {
     for (size_t i = 0; i < n; ++i) {
-        const int diff = a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
-        const int w = w0 + ((dw * diff) >> 8);
-        d[i] = (BYTE)((a[i] * (256 - w) + b[i] * w + 128) >> 8);
+        const uint16_t diff = (uint16_t)(a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]);
+        const uint16_t w = (uint16_t)(w0 + (uint16_t)(rise * diff) / 256);
+        d[i] = (BYTE)((uint16_t)(a[i] * (uint16_t)(256 - w) + b[i] * w + 128) >> 8);
     }
 }
-TXE_KERNEL(blendByDifference, (BYTE* d, const BYTE* a, const BYTE* b, size_t n, int w0, int dw),
-           (d, a, b, n, w0, dw))
+TXE_INLINE void blendFalling(BYTE* d, const BYTE* a, const BYTE* b, size_t n, uint16_t w0, uint16_t fall) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint16_t diff = (uint16_t)(a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]);
+        const uint16_t w = (uint16_t)(w0 - (uint16_t)(fall * diff) / 256);
+        d[i] = (BYTE)((uint16_t)(a[i] * (uint16_t)(256 - w) + b[i] * w + 128) >> 8);
+    }
+}
+TXE_KERNEL(blendRising, (BYTE* d, const BYTE* a, const BYTE* b, size_t n, uint16_t w0, uint16_t rise),
+           (d, a, b, n, w0, rise))
+TXE_KERNEL(blendFalling, (BYTE* d, const BYTE* a, const BYTE* b, size_t n, uint16_t w0, uint16_t fall),
+           (d, a, b, n, w0, fall))
 
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const size_t n = (size_t)(t.x1 - t.x0) * 3;
@@ -54,8 +65,10 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const unsigned steep = TxeWeight256(1.0f - (float)pow(1.0 - t.progress, 1.0 + log(2.0)));
     const int same = (int)(p.dwParam0 == kFast ? even : steep);
     const int apart = (int)(p.dwParam0 == kFast ? steep : even);
+    const uint16_t w0 = (uint16_t)same;
     TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) {
-        TXE_RUN(blendByDifference, (d, a, b, n, same, apart - same));
+        if (apart >= same) TXE_RUN(blendRising, (d, a, b, n, w0, (uint16_t)(apart - same)));
+        else TXE_RUN(blendFalling, (d, a, b, n, w0, (uint16_t)(same - apart)));
     });
 }
 

@@ -8,6 +8,7 @@
 //             switch (the default); values above 765 act as 765.
 // The switch front sweeps the differences 0 .. 765 with its travel stretched
 // by the softness, so progress 0 is source 1 and progress 1 source 2.
+#include "txe_kernels.h"
 #include "txe_module.h"
 #include "txe_rows.h"
 
@@ -26,24 +27,36 @@ const TxeDescription kDistance = {
     0,
 };
 
-constexpr int kLevels = 766;
+// Weights of n pixels: the pixel's difference d (0 .. 765) against the
+// front, (front - 256 d) / width in 256ths, clamped; integer only, the
+// division a multiplication by 2^24 / width.
+TXE_INLINE void distanceWeights(uint16_t* w, const BYTE* a, const BYTE* b, LONG n, int32_t front,
+                                int32_t width, uint32_t inverse) {
+    for (LONG i = 0; i < n; ++i) {
+        int32_t d = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int32_t x = a[3 * i + c], y = b[3 * i + c];
+            d += x > y ? x - y : y - x;
+        }
+        const int32_t num = front - d * 256;
+        w[i] = (uint16_t)(num <= 0 ? 0 : num >= width ? 256 : ((uint32_t)num * inverse) >> 16);
+    }
+}
+TXE_KERNEL(distanceWeights,
+           (uint16_t* w, const BYTE* a, const BYTE* b, LONG n, int32_t front, int32_t width, uint32_t inverse),
+           (w, a, b, n, front, width, inverse))
 
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     // Difference levels on the sweep's scale of 1/256: a hard switch is a
-    // ramp one level wide.
-    const DWORD soft = p.dwParam2 > 765 ? 765 : p.dwParam2;
-    const TxeRamp ramp(t.progress, 0, 765 * kTxeQ8One, soft);
-    uint16_t weightOf[kLevels];
-    for (int d = 0; d < kLevels; ++d) weightOf[d] = (uint16_t)ramp.weight((int64_t)d * kTxeQ8One);
+    // ramp one level wide.  Both ends are exact: front 0 weighs nothing, and
+    // front (765 + soft) x 256 weighs every difference 256.
+    const int32_t soft = (int32_t)(p.dwParam2 > 765 ? 765 : p.dwParam2);
+    const int32_t width = (soft ? soft : 1) * 256;
+    const int32_t front = (int32_t)TxeTravel(t.progress, 765 * 256 + width);
+    const uint32_t inverse = ((uint32_t)1 << 24) / (uint32_t)width;
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
-        const BYTE* a = t.src1.pixel(x, y);
-        const BYTE* b = t.src2.pixel(x, y);
-        for (LONG i = 0; i < 3 * n; i += 3) {
-            int d = 0;
-            for (int c = 0; c < 3; ++c) d += a[i + c] > b[i + c] ? a[i + c] - b[i + c] : b[i + c] - a[i + c];
-            w[i / 3] = weightOf[d];
-        }
-    });
+        TXE_RUN(distanceWeights, (w, t.src1.pixel(x, y), t.src2.pixel(x, y), n, front, width, inverse));
+    }, kTxeBlendAll);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // A pixel with turn h (0 .. 65535) fades from progress h x (1 + f) / 65536 on
 // for the duration f, so progress 0 shows no pixel of source 2 and progress 1
 // only source 2.
+#include "txe_kernels.h"
 #include "txe_module.h"
 #include "txe_rows.h"
 
@@ -29,25 +30,29 @@ const TxeDescription kNoise = {
 constexpr uint32_t kSeed = 0x6E6F6973;   // any fixed value
 constexpr int64_t kTurns = 65536;
 
-// A pixel's turn, 0 .. 65535.
-uint32_t turnOf(LONG x, LONG y) { return TxeHash((uint32_t)x, (uint32_t)y, kSeed) >> 16; }
+// Weights of pixels x .. x + n - 1 of row y: a pixel with turn h weighs
+// (front - h) / perLevel in 256ths, clamped (perLevel 0: a hard switch).
+// Integer only, the division a multiplication by 2^16 / perLevel.
+TXE_INLINE void noiseWeights(uint16_t* w, LONG x, LONG y, LONG n, uint32_t front, uint32_t perLevel,
+                             uint32_t inverse) {
+    for (LONG i = 0; i < n; ++i) {
+        const uint32_t turn = TxeHash((uint32_t)(x + i), (uint32_t)y, kSeed) >> 16;
+        const uint32_t num = front > turn ? front - turn : 0;
+        if (perLevel == 0) w[i] = num ? 256 : 0;
+        else w[i] = (uint16_t)(num >= perLevel * 256 ? 256 : (num * inverse) >> 16);
+    }
+}
+TXE_KERNEL(noiseWeights,
+           (uint16_t* w, LONG x, LONG y, LONG n, uint32_t front, uint32_t perLevel, uint32_t inverse),
+           (w, x, y, n, front, perLevel, inverse))
 
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const int64_t fade = (int64_t)(p.dwParam2 > 256 ? 256 : p.dwParam2) * 256;   // in turns
-    const int64_t front = TxeTravel(t.progress, kTurns + fade);
-    if (fade == 0) {
-        TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
-            for (LONG i = 0; i < n; ++i) w[i] = (int64_t)turnOf(x + i, y) < front ? 256 : 0;
-        });
-        return;
-    }
-    const uint32_t perLevel = (uint32_t)(fade / 256);   // turns per 1/256 of weight
+    const uint32_t perLevel = p.dwParam2 > 256 ? 256 : p.dwParam2;   // turns per 1/256 of weight
+    const uint32_t front = (uint32_t)TxeTravel(t.progress, kTurns + (int64_t)perLevel * 256);
+    const uint32_t inverse = perLevel ? (65536 + perLevel - 1) / perLevel : 0;
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
-        for (LONG i = 0; i < n; ++i) {
-            const int64_t num = front - turnOf(x + i, y);
-            w[i] = num <= 0 ? 0 : num >= fade ? 256 : (uint16_t)((uint32_t)num / perLevel);
-        }
-    });
+        TXE_RUN(noiseWeights, (w, x, y, n, front, perLevel, inverse));
+    }, kTxeBlendAll);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // covers the lag as well, so both ends are exact.
 #include "txe_module.h"
 #include "txe_rows.h"
+#include "txe_scratch.h"
 
 namespace {
 
@@ -49,12 +50,20 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
         });
         return;
     }
-    // Lag per column: rows wholly past or short of the edge are solid.
+    // Lag per column, worked out once per tile; rows wholly past or short of
+    // the edge are solid.
+    int64_t* lags = reinterpret_cast<int64_t*>(TxeScratch((size_t)(t.x1 - t.x0) * sizeof(int64_t)));
+    if (lags)
+        for (LONG x = t.x0; x < t.x1; ++x) lags[x - t.x0] = lag.of(x);
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
         const int64_t d = TxeCentreQ8(u(y));
         const unsigned least = ramp.weight(d + lag.most), most = ramp.weight(d);
+        if (least == most) {
+            for (LONG i = 0; i < n; ++i) w[i] = (uint16_t)most;
+            return;
+        }
         for (LONG i = 0; i < n; ++i)
-            w[i] = (uint16_t)(least == most ? most : ramp.weight(d + lag.of(x + i)));
+            w[i] = (uint16_t)ramp.weight(d + (lags ? lags[x + i - t.x0] : lag.of(x + i)));
     });
 }
 

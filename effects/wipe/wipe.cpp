@@ -14,6 +14,7 @@
 // the picture, the last row in memory of the bottom-up images.
 #include "txe_edge.h"
 #include "txe_module.h"
+#include "txe_scratch.h"
 
 namespace {
 
@@ -38,6 +39,11 @@ enum WipeDirection : DWORD {
     kSmoothLast = 7,   // 4 .. 7: the four directions, smooth
 };
 
+// Without memory for a row of weights: the ramp a chunk of columns at a
+// time over every row (slower, same bytes).
+struct EdgeProfile;
+void rampInChunks(const TxeTile& t, const EdgeProfile& e, bool fromRight, LONG r0, LONG r1);
+
 // The weights along the axis of travel; u counts pixels from the side where
 // source 2 enters, and pixel u's distance is that of its centre.
 struct EdgeProfile {
@@ -53,9 +59,10 @@ struct EdgeProfile {
     unsigned weightAt(LONG u) const { return ramp.weight(TxeCentreQ8(u)); }
 };
 
-// Left/right wipes: the weight depends on the column only.  Columns fully of
-// one source are copied row by row; the ramp's weights are worked out once
-// per tile, a chunk of columns at a time, and applied to every row.
+// Left/right wipes: the weight depends on the column only.  The ramp's
+// weights are worked out once per tile; then each row is copied, blended and
+// copied in one pass, so memory is read in whole rows (a loop of column
+// chunks over all rows reads the frame in strips, which costs far more).
 void wipeColumns(const TxeTile& t, const EdgeProfile& e, bool fromRight) {
     const LONG W = t.frameWidth;
     // Columns [0, xa) show `first`, [xa, xb) the ramp, [xb, W) `last`.
@@ -66,23 +73,35 @@ void wipeColumns(const TxeTile& t, const EdgeProfile& e, bool fromRight) {
 
     const LONG a0 = t.x0, a1 = xa < t.x1 ? xa : t.x1;   // first part of the tile
     const LONG b0 = xb > t.x0 ? xb : t.x0, b1 = t.x1;   // last part of the tile
-    for (LONG y = t.y0; y < t.y1; ++y) {
-        if (a0 < a1) TxeCopyBytes(t.target.pixel(a0, y), first.pixel(a0, y), (size_t)(a1 - a0) * 3);
-        if (b0 < b1) TxeCopyBytes(t.target.pixel(b0, y), last.pixel(b0, y), (size_t)(b1 - b0) * 3);
-    }
-
     const LONG r0 = xa > t.x0 ? xa : t.x0, r1 = xb < t.x1 ? xb : t.x1;
+    const LONG ramp = r1 > r0 ? r1 - r0 : 0;
+    uint16_t* weights = ramp ? reinterpret_cast<uint16_t*>(TxeScratch((size_t)ramp * 3 * sizeof(uint16_t))) : nullptr;
+    for (LONG x = 0; weights && x < ramp; ++x) {
+        uint16_t* w = &weights[x * 3];
+        w[0] = w[1] = w[2] = (uint16_t)e.weightAt(fromRight ? W - 1 - (r0 + x) : r0 + x);
+    }
+    TxeForEachRow(t, [&](LONG y, BYTE*, const BYTE*, const BYTE*) {
+        if (a0 < a1) TxeCopyBytes(t.target.pixel(a0, y), first.pixel(a0, y), (size_t)(a1 - a0) * 3);
+        if (ramp && weights)
+            TxeBlendWeighted(t.target.pixel(r0, y), t.src1.pixel(r0, y), t.src2.pixel(r0, y), weights,
+                             (size_t)ramp * 3);
+        if (b0 < b1) TxeCopyBytes(t.target.pixel(b0, y), last.pixel(b0, y), (size_t)(b1 - b0) * 3);
+    });
+    if (ramp && !weights) rampInChunks(t, e, fromRight, r0, r1);
+}
+
+void rampInChunks(const TxeTile& t, const EdgeProfile& e, bool fromRight, LONG r0, LONG r1) {
     constexpr LONG kChunk = 256;
-    uint16_t weights[kChunk * 3];   // one per byte
+    uint16_t weights[kChunk * 3];
     for (LONG c0 = r0; c0 < r1; c0 += kChunk) {
         const LONG c1 = r1 - c0 > kChunk ? c0 + kChunk : r1;
         for (LONG x = c0; x < c1; ++x) {
             uint16_t* w = &weights[(x - c0) * 3];
-            w[0] = w[1] = w[2] = (uint16_t)e.weightAt(fromRight ? W - 1 - x : x);
+            w[0] = w[1] = w[2] = (uint16_t)e.weightAt(fromRight ? t.frameWidth - 1 - x : x);
         }
         for (LONG y = t.y0; y < t.y1; ++y)
-            TxeBlendWeighted(t.target.pixel(c0, y), t.src1.pixel(c0, y), t.src2.pixel(c0, y),
-                             weights, (size_t)(c1 - c0) * 3);
+            TxeBlendWeighted(t.target.pixel(c0, y), t.src1.pixel(c0, y), t.src2.pixel(c0, y), weights,
+                             (size_t)(c1 - c0) * 3);
     }
 }
 
