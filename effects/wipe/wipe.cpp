@@ -39,11 +39,6 @@ enum WipeDirection : DWORD {
     kSmoothLast = 7,   // 4 .. 7: the four directions, smooth
 };
 
-// Without memory for a row of weights: the ramp a chunk of columns at a
-// time over every row (slower, same bytes).
-struct EdgeProfile;
-void rampInChunks(const TxeTile& t, const EdgeProfile& e, bool fromRight, LONG r0, LONG r1);
-
 // The weights along the axis of travel; u counts pixels from the side where
 // source 2 enters, and pixel u's distance is that of its centre.
 struct EdgeProfile {
@@ -58,6 +53,23 @@ struct EdgeProfile {
 
     unsigned weightAt(LONG u) const { return ramp.weight(TxeCentreQ8(u)); }
 };
+
+// Without memory for a row of weights: the ramp a chunk of columns at a
+// time over every row (slower, same bytes).
+void rampInChunks(const TxeTile& t, const EdgeProfile& e, bool fromRight, LONG r0, LONG r1) {
+    constexpr LONG kChunk = 256;
+    uint16_t weights[kChunk * 3];
+    for (LONG c0 = r0; c0 < r1; c0 += kChunk) {
+        const LONG c1 = r1 - c0 > kChunk ? c0 + kChunk : r1;
+        for (LONG x = c0; x < c1; ++x) {
+            uint16_t* w = &weights[(x - c0) * 3];
+            w[0] = w[1] = w[2] = (uint16_t)e.weightAt(fromRight ? t.frameWidth - 1 - x : x);
+        }
+        for (LONG y = t.y0; y < t.y1; ++y)
+            TxeBlendWeighted(t.target.pixel(c0, y), t.src1.pixel(c0, y), t.src2.pixel(c0, y), weights,
+                             (size_t)(c1 - c0) * 3);
+    }
+}
 
 // Left/right wipes: the weight depends on the column only.  The ramp's
 // weights are worked out once per tile; then each row is copied, blended and
@@ -88,21 +100,6 @@ void wipeColumns(const TxeTile& t, const EdgeProfile& e, bool fromRight) {
         if (b0 < b1) TxeCopyBytes(t.target.pixel(b0, y), last.pixel(b0, y), (size_t)(b1 - b0) * 3);
     });
     if (ramp && !weights) rampInChunks(t, e, fromRight, r0, r1);
-}
-
-void rampInChunks(const TxeTile& t, const EdgeProfile& e, bool fromRight, LONG r0, LONG r1) {
-    constexpr LONG kChunk = 256;
-    uint16_t weights[kChunk * 3];
-    for (LONG c0 = r0; c0 < r1; c0 += kChunk) {
-        const LONG c1 = r1 - c0 > kChunk ? c0 + kChunk : r1;
-        for (LONG x = c0; x < c1; ++x) {
-            uint16_t* w = &weights[(x - c0) * 3];
-            w[0] = w[1] = w[2] = (uint16_t)e.weightAt(fromRight ? t.frameWidth - 1 - x : x);
-        }
-        for (LONG y = t.y0; y < t.y1; ++y)
-            TxeBlendWeighted(t.target.pixel(c0, y), t.src1.pixel(c0, y), t.src2.pixel(c0, y), weights,
-                             (size_t)(c1 - c0) * 3);
-    }
 }
 
 // Top/bottom wipes: one weight per row.

@@ -24,9 +24,13 @@ void CatalogTest::TearDown() {
 }
 
 void CatalogTest::Start(std::initializer_list<const char*> modules) {
+    Start(std::vector<std::string>(modules.begin(), modules.end()));
+}
+
+void CatalogTest::Start(const std::vector<std::string>& modules) {
     zfctest::RemoveTree(EffectFolder());
     CreateDirectoryA(EffectFolder().c_str(), nullptr);
-    for (const char* m : modules)
+    for (const std::string& m : modules)
         ASSERT_TRUE(zfctest::CopyInto(FixtureFolder() + m + ".TXE", EffectFolder())) << m;
     std::string folder = zfctest::ProgramFolder();
     ASSERT_EQ(1, fx_->vxInit(&folder[0], 0));

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 #include "test_support.h"
 #include "zfctxeff.h"
 
@@ -19,6 +20,7 @@ protected:
     // Rebuilds the effect folder with these fixture modules (names without
     // extension) and runs vxInit; expects 1.
     void Start(std::initializer_list<const char*> modules);
+    void Start(const std::vector<std::string>& modules);
     // vxEnd, leaving the effect folder as it is.
     void Stop();
 
