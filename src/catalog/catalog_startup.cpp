@@ -10,6 +10,7 @@
 #include "library/services.h"
 #include "image/default_dibs.h"
 #include "image/dib.h"
+#include "image/resource_dib.h"
 #include "module_files.h"
 #include "module_search.h"
 #include "registration.h"
@@ -45,17 +46,16 @@ const int kEndReleaseOrder[] = {3, 2, 1, 0, 5, 4, kDefaultMaskSlot};
 // refused and finds that start-up's DIBs still held.  They come from the same
 // resource module, so each is kept as it is: rebuilding would either lose the
 // old block or free a picture the editor may still be showing.
-bool buildDefaultDIB(const DefaultBitmap& b) {
+bool buildDefaultDIB(const ResourceBitmapReader& reader, const DefaultBitmap& b) {
     BITMAPINFOHEADER*& slot =
         b.slot == kDefaultMaskSlot ? g_image.pDefaultMask : g_image.pDefaultDIB[b.slot];
     if (slot) return true;
-    HBITMAP bitmap = LoadBitmapA(g_library.hResourceModule, MAKEINTRESOURCEA(b.id));
-    if (!bitmap) {
+    bool missing = false;
+    BITMAPINFOHEADER* dib = reader.read(g_library.hResourceModule, b.id, &missing);
+    if (missing) {
         ReportError(b.missingCode, kFlagNone, kAreaInit, b.site);
         return false;
     }
-    BITMAPINFOHEADER* dib = BitmapToDIB(bitmap, 24);
-    DeleteObject(bitmap);
     if (!dib) return false;
     if (b.slot != kDefaultMaskSlot) {
         slot = dib;
@@ -69,8 +69,9 @@ bool buildDefaultDIB(const DefaultBitmap& b) {
 }
 
 bool buildDefaultDIBs() {
+    const ResourceBitmapReader reader;
     for (const DefaultBitmap& b : kDefaultBitmaps)
-        if (!buildDefaultDIB(b)) return false;
+        if (!buildDefaultDIB(reader, b)) return false;
     return true;
 }
 
