@@ -7,6 +7,7 @@
 #include "library/services.h"
 #include "module_files.h"
 #include "module_search.h"
+#include "cache_reader.h"
 
 namespace zfc {
 
@@ -24,23 +25,11 @@ private:
     HANDLE h_;
 };
 
-// Reading and writing need a file that opens for both: a read-only cache
-// file counts as absent.
-HANDLE openCacheFile() {
-    if (!g_catalog.szCachePath[0]) return INVALID_HANDLE_VALUE;
-    return CreateFileA(g_catalog.szCachePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
 HANDLE createCacheFile() {
+    StartupCacheReader().release();   // the old content is done with
     if (!g_catalog.szCachePath[0]) return INVALID_HANDLE_VALUE;
     return CreateFileA(g_catalog.szCachePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-bool readExact(HANDLE h, void* buffer, DWORD n) {
-    DWORD got = 0;
-    return ReadFile(h, buffer, n, &got, nullptr) && got == n;
 }
 
 bool writeExact(HANDLE h, const void* buffer, DWORD n) {
@@ -49,14 +38,14 @@ bool writeExact(HANDLE h, const void* buffer, DWORD n) {
 }
 
 // Header and count; false when the header names another file or either is short.
-bool readHeader(HANDLE h, WORD* count) {
+bool readHeader(CacheReader& in, WORD* count) {
     char header[kCacheHeaderSize + 1] = {};
-    if (!readExact(h, header, kCacheHeaderSize)) return false;
+    if (!in.read(header, kCacheHeaderSize)) return false;
     char name[30];
     LoadResString(IDS_CACHE_FILE_NAME, name, sizeof name);
     if (lstrcmpA(header, name) != 0) return false;
     DWORD n = 0;
-    if (!readExact(h, &n, sizeof n)) return false;
+    if (!in.read(&n, sizeof n)) return false;
     *count = LOWORD(n);
     return true;
 }
@@ -87,6 +76,43 @@ void joinPath(char* out, const char* a, const char* b) {
     memcpy(out + na, b, nb + 1);
 }
 
+// The module file list's records by (group, file), for reading the list:
+// FindModuleFile scans the whole list, which made reading 300 records cost
+// 45,000 text comparisons.  Holds only records appended while it is in use,
+// so it answers as FindModuleFile does on a list that started empty.
+class ListedIndex {
+public:
+    ListedIndex() { memset(slots_, 0xFF, sizeof slots_); }
+    // The first listed record with both texts, or -1.
+    int find(const char* group, const char* file) const {
+        for (DWORD i = hash(group, file) & kMask;; i = (i + 1) & kMask) {
+            if (slots_[i] < 0) return -1;
+            const EFFFILE& f = g_catalog.moduleFiles[slots_[i]];
+            if (strcmp(f.szGroupName, group) == 0 && strcmp(f.szFileName, file) == 0)
+                return slots_[i];
+        }
+    }
+    // Notes list record r, as it is stored.
+    void add(int r) {
+        const EFFFILE& f = g_catalog.moduleFiles[r];
+        DWORD i = hash(f.szGroupName, f.szFileName) & kMask;
+        while (slots_[i] >= 0) i = (i + 1) & kMask;
+        slots_[i] = static_cast<SHORT>(r);
+    }
+private:
+    static constexpr DWORD kSlots = 1024;   // more than three times the list's 300 records
+    static constexpr DWORD kMask = kSlots - 1;
+    static_assert(kSlots > 3 * kMaxModuleFiles, "the index must never fill");
+    static DWORD hash(const char* group, const char* file) {
+        DWORD h = 2166136261u;   // FNV-1a over both texts and a separator
+        for (const char* p = group; *p; ++p) h = (h ^ static_cast<BYTE>(*p)) * 16777619u;
+        h = (h ^ 0xFFu) * 16777619u;
+        for (const char* p = file; *p; ++p) h = (h ^ static_cast<BYTE>(*p)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    SHORT slots_[kSlots];
+};
+
 // The list record of position i's file: record i when it names the file,
 // else the first that does; -1 when none does.
 int listRecordFor(LONG i, const char* name) {
@@ -96,7 +122,7 @@ int listRecordFor(LONG i, const char* name) {
 }
 
 // The pairing pass of loading the cache over a locked table of n slots.
-CacheLoad pairRecords(HANDLE file, EFFDESC* slots, WORD n, ModuleSearch& search, bool compare) {
+CacheLoad pairRecords(CacheReader& file, EFFDESC* slots, WORD n, ModuleSearch& search, bool compare) {
     bool known = true;     // mark K: every file so far is listed and unchanged
     bool paired = true;    // mark P: every record so far names the file at its position
     bool more = true;
@@ -109,7 +135,7 @@ CacheLoad pairRecords(HANDLE file, EFFDESC* slots, WORD n, ModuleSearch& search,
         dosStamp(fd.ftLastWriteTime, &dosDate, &dosTime);
 
         CACHERECORD record;
-        if (!readExact(file, &record, sizeof record)) return CacheLoad::Invalid;
+        if (!file.read(&record, sizeof record)) return CacheLoad::Invalid;
         TerminateDescriptorTexts(&record.desc);
         CharUpperA(name);
         int r = listRecordFor(i, name);
@@ -178,31 +204,40 @@ int GetModuleFileStamp(const char* path, DWORD* size, WORD* dosDate, WORD* dosTi
 ListRead ReadModuleFileList() {
     g_catalog.nModuleFiles = 0;
     g_catalog.dwNoCache = 1;
-    FileHandle f(openCacheFile());
-    if (!f.ok()) return ListRead::Good;
+    // Kept open for loading the cache, which reads the same content again.
+    CacheReader& in = StartupCacheReader();
+    if (!in.open(g_catalog.szCachePath)) return ListRead::Good;
     g_catalog.dwNoCache = 0;
     WORD n = 0;
-    if (!readHeader(f.get(), &n)) return ListRead::Bad;
+    if (!readHeader(in, &n)) {
+        in.release();
+        return ListRead::Bad;
+    }
+    ListedIndex listed;
     for (WORD i = 0; i < n; ++i) {
         CACHERECORD record;
-        if (!readExact(f.get(), &record, sizeof record)) return ListRead::Bad;
+        if (!in.read(&record, sizeof record)) {
+            in.release();
+            return ListRead::Bad;
+        }
         // Cut as the table's copy of the record is cut, so that the list and
         // the table hold the same texts.
         TerminateDescriptorTexts(&record.desc);
         const char* group = record.desc.szGroupName;
         const char* file = record.desc.szFileName;
-        if (FindModuleFile(group, file) == -1)
+        if (listed.find(group, file) == -1 &&
             AppendModuleFile(file, group, record.dwFileSize, record.wDosTime, record.wDosDate,
-                             kFileListed);   // beyond 300 records the list stays full
+                             kFileListed))   // beyond 300 records the list stays full
+            listed.add(g_catalog.nModuleFiles - 1);
     }
     return ListRead::Good;
 }
 
-CacheLoad LoadCatalogCache(ModuleSearch& search, bool compareSizeTime) {
-    FileHandle f(openCacheFile());
-    if (!f.ok()) return CacheLoad::Invalid;
+namespace {
+
+CacheLoad loadFrom(CacheReader& in, ModuleSearch& search, bool compareSizeTime) {
     WORD n = 0;
-    if (!readHeader(f.get(), &n) || n == 0) return CacheLoad::Invalid;
+    if (!readHeader(in, &n) || n == 0) return CacheLoad::Invalid;
     // The count is 0 here, but a registration whose only slot was taken back
     // leaves its block behind.
     ReleaseEffectTable();
@@ -217,10 +252,26 @@ CacheLoad LoadCatalogCache(ModuleSearch& search, bool compareSizeTime) {
     {
         EffectTableLock lock;
         result = lock.descriptors()
-                     ? pairRecords(f.get(), lock.descriptors(), n, search, compareSizeTime)
+                     ? pairRecords(in, lock.descriptors(), n, search, compareSizeTime)
                      : CacheLoad::Invalid;
     }
     if (result == CacheLoad::Invalid) ReleaseEffectTable();
+    return result;
+}
+
+}  // namespace
+
+CacheLoad LoadCatalogCache(ModuleSearch& search, bool compareSizeTime) {
+    // The content ReadModuleFileList took, or the file opened now when the
+    // list was not read first.
+    CacheReader& in = StartupCacheReader();
+    if (in.isOpen()) {
+        in.rewind();
+    } else if (!in.open(g_catalog.szCachePath)) {
+        return CacheLoad::Invalid;
+    }
+    CacheLoad result = loadFrom(in, search, compareSizeTime);
+    in.release();
     return result;
 }
 
