@@ -109,9 +109,17 @@ bool buildEffectPaths() {
     return true;
 }
 
+// A profile read costs about 0.1 ms under Wine even when there is no file;
+// a full path to a file that does not exist answers the default 0 without
+// it.  (A bare name would be looked for in the Windows folder, not here.)
 bool readCompareSetting() {
     const char* ini = GetIniFilePath();
-    return ini[0] && GetPrivateProfileIntA("Gallery", "CompareFileSizeTime", 0, ini) != 0;
+    if (!ini[0]) return false;
+    if (strchr(ini, '\\') && GetFileAttributesA(ini) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD why = GetLastError();
+        if (why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) return false;
+    }
+    return GetPrivateProfileIntA("Gallery", "CompareFileSizeTime", 0, ini) != 0;
 }
 
 // Registers every module file the search yields.  *registered tells whether
