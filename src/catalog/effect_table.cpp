@@ -30,36 +30,4 @@ void CopyBoundedText(char* dst, size_t size, const char* src, size_t width) {
     dst[n] = 0;
 }
 
-namespace {
-
-bool outOfOrder(const EFFDESC& a, const EFFDESC& b) {
-    int r = lstrcmpA(a.szGroupName, b.szGroupName);
-    return r > 0 || (r == 0 && lstrcmpA(a.szTitle, b.szTitle) > 0);
-}
-
-}  // namespace
-
-void SortEffectTable() {
-    EffectTableLock lock;
-    EFFDESC* d = lock.descriptors();
-    if (!d) return;
-    const int n = g_catalog.nEffects;
-    // Stable binary insertion: the same order as repeated exchange passes
-    // (ascending, equal keys keep their order), in place with one temporary
-    // record, but O(n log n) comparisons, which dominate a cached start-up
-    // when the folder's file order is far from the catalog's.
-    for (int i = 1; i < n; ++i) {
-        if (!outOfOrder(d[i - 1], d[i])) continue;
-        int lo = 0, hi = i - 1;   // first position whose record sorts after d[i]
-        while (lo < hi) {
-            int mid = lo + (hi - lo) / 2;
-            if (outOfOrder(d[mid], d[i])) hi = mid; else lo = mid + 1;
-        }
-        EFFDESC t = d[i];
-        memmove(d + lo + 1, d + lo, static_cast<size_t>(i - lo) * sizeof(EFFDESC));
-        d[lo] = t;
-    }
-    for (int i = 0; i < n; ++i) d[i].nEffectNo = d[i].nEffectNoCopy = i;
-}
-
 }  // namespace zfc
