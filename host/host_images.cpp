@@ -147,6 +147,14 @@ bool Imaging::fromDIB(const BITMAPINFOHEADER* dib, LONG width, LONG height, Pict
     return scaleInto(f, bitmap.get(), width, height, out, error);
 }
 
+bool Imaging::scale(const Picture& picture, LONG width, LONG height, Picture& out, std::string& error) {
+    // A packed DIB: the header and the rows in one block.
+    std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + picture.bits.size());
+    memcpy(dib.data(), &picture.header, sizeof(BITMAPINFOHEADER));
+    memcpy(dib.data() + sizeof(BITMAPINFOHEADER), picture.bits.data(), picture.bits.size());
+    return fromDIB(reinterpret_cast<const BITMAPINFOHEADER*>(dib.data()), width, height, out, error);
+}
+
 bool Imaging::writePng(const std::string& path, const Picture& picture, std::string& error) {
     auto* f = static_cast<IWICImagingFactory*>(factory_);
     const LONG w = picture.header.biWidth, h = picture.header.biHeight;

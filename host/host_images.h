@@ -31,6 +31,10 @@ public:
     // A packed DIB (24 bits, or 8 with its colour table) scaled to width x height.
     bool fromDIB(const BITMAPINFOHEADER* dib, LONG width, LONG height, Picture& out, std::string& error);
     bool writePng(const std::string& path, const Picture& picture, std::string& error);
+    // `picture` scaled to width x height.
+    bool scale(const Picture& picture, LONG width, LONG height, Picture& out, std::string& error);
+    // The IWICImagingFactory, for writers of other formats.
+    void* factory() const { return factory_; }
 
 private:
     void* factory_ = nullptr;   // IWICImagingFactory

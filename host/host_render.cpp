@@ -1,10 +1,14 @@
 #include "host_render.h"
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include "host_images.h"
 #include "host_report.h"
+#include "render/frame_outputs.h"
+#include "render/image_source.h"
+#include "render/key_list.h"
+#include "render/progress_bar.h"
 #include "svcCommon.h"
-#include "zfctxeff.h"
 
 namespace txhost {
 
@@ -21,6 +25,22 @@ bool parsePair(const std::string& text, LONG* a, LONG* b) {
     *a = x;
     *b = y;
     return true;
+}
+
+// A 32-bit unsigned value, decimal or 0x hex.
+bool parseUnsigned(const std::string& text, DWORD& out) {
+    if (text.empty() || text[0] == '-') return false;
+    char* end = nullptr;
+    unsigned long long v = strtoull(text.c_str(), &end, 0);
+    if (*end || v > 0xFFFFFFFFull) return false;
+    out = (DWORD)v;
+    return true;
+}
+
+bool parseFloat(const std::string& text, float& out) {
+    char* end = nullptr;
+    out = strtof(text.c_str(), &end);
+    return end != text.c_str() && !*end && isfinite(out);
 }
 
 int fail(ErrorView error) {
@@ -42,10 +62,10 @@ int failImage(const std::string& what, const std::string& detail) {
 bool loadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Picture& a, Picture& b,
                  std::string& error) {
     if (!o.sourceA.empty()) {
-        if (!imaging.read(o.sourceA, o.width, o.height, a, error)) return false;
+        if (!ReadSourceImage(imaging, o.sourceA, o.width, o.height, a, error)) return false;
         o.width = a.header.biWidth;
         o.height = a.header.biHeight;
-        return imaging.read(o.sourceB, o.width, o.height, b, error);
+        return ReadSourceImage(imaging, o.sourceB, o.width, o.height, b, error);
     }
     if (o.width == 0) {
         o.width = 720;
@@ -59,37 +79,81 @@ bool loadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Picture& a,
            imaging.fromDIB(dibB, o.width, o.height, b, error);
 }
 
-std::string framePath(const std::string& folder, DWORD n) {
-    char name[32];
-    snprintf(name, sizeof name, "frame%04lu.png", static_cast<unsigned long>(n));
-    return folder + "\\" + name;
+// The instance's parameters and key track as the command line sets them.
+bool applySettings(const RenderOptions& o, GETEFF& instance) {
+    if (o.param0) instance.dwParam0 = *o.param0;
+    if (o.param1) instance.dwParam1 = *o.param1;
+    if (o.param2) instance.dwParam2 = *o.param2;
+    if (o.f1) instance.fParam1 = *o.f1;
+    if (o.f2) instance.fParam2 = *o.f2;
+    if (o.keys.empty() || !instance.pKeyTrack) return true;
+    KEYTRACK& track = *instance.pKeyTrack;
+    HGLOBAL keys = GlobalReAlloc(track.hKeys, o.keys.size() * sizeof(TRACKKEY), GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (!keys) return false;
+    track.hKeys = keys;
+    auto* p = static_cast<TRACKKEY*>(GlobalLock(keys));
+    if (!p) return false;
+    for (size_t i = 0; i < o.keys.size(); ++i) p[i] = o.keys[i];
+    GlobalUnlock(keys);
+    track.nKeys = (DWORD)o.keys.size();
+    track.nFrames = o.keys.back().nFrame + 1;
+    return true;
 }
 
-// Renders every frame of the begun transition into the folder.
-int renderFrames(int handle, const RenderOptions& o, Picture& a, Picture& b, Imaging& imaging) {
+// The instance's key track as it is before the render rescales it.
+std::vector<TRACKKEY> trackKeys(const GETEFF& instance) {
+    std::vector<TRACKKEY> keys;
+    if (!instance.pKeyTrack) return keys;
+    const KEYTRACK& t = *instance.pKeyTrack;
+    const auto* p = static_cast<const TRACKKEY*>(GlobalLock(t.hKeys));
+    if (p) keys.assign(p, p + t.nKeys);
+    if (p) GlobalUnlock(t.hKeys);
+    return keys;
+}
+
+OutputPlan planOf(const RenderOptions& o) {
+    OutputPlan plan;
+    const bool other = !o.sheet.empty() || !o.gif.empty() || !o.y4m.empty();
+    if (!other || o.outGiven) plan.pngFolder = o.outFolder;
+    plan.gif = o.gif;
+    plan.y4m = o.y4m;
+    plan.sheet = o.sheet;
+    plan.frames = o.frames;
+    plan.sheetHeading = o.effect + "  " + std::to_string(o.width) + " x " + std::to_string(o.height) + ", " +
+                        std::to_string(o.frames) + " frames" + (o.reverse ? ", reversed" : "");
+    return plan;
+}
+
+// Renders every frame of the begun transition into the outputs.
+int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>& keys, Picture& a, Picture& b,
+                 Imaging& imaging) {
+    FrameOutputs outputs(imaging, planOf(o));
+    std::string error;
+    if (!outputs.open(o.width, o.height, error)) return failImage("the output could not be opened", error);
     Picture target;
     target.resize(o.width, o.height);
+    ProgressBar bar(o.effect, o.frames);
     for (DWORD n = 1; n <= o.frames; ++n) {
         unsigned long result = 0;
         ResetModuleErrorInfo();
         if (!CzTxEffect::vxApply(handle, &target.header, target.bits.data(), &a.header,
                                  a.bits.data(), &b.header, b.bits.data(), o.frames, n, 0, 0,
                                  &result)) {
-            fputc('\n', stderr);
+            bar.finish();
             ErrorView e;
             e.what = "frame " + std::to_string(n) + " could not be rendered";
             return fail(e);
         }
-        std::string error;
-        if (!imaging.writePng(framePath(o.outFolder, n), target, error)) {
-            fputc('\n', stderr);
+        if (!outputs.add(n, KeyTrackValue(keys, n - 1, o.frames), target, error)) {
+            bar.finish();
             return failImage("frame " + std::to_string(n) + " could not be written", error);
         }
-        fprintf(stderr, "\r%s: frame %lu of %lu", o.effect.c_str(), static_cast<unsigned long>(n),
-                static_cast<unsigned long>(o.frames));
+        bar.update(n);
     }
-    fprintf(stderr, "\n%lu frames of %ldx%ld written to %s\n", static_cast<unsigned long>(o.frames),
-            static_cast<long>(o.width), static_cast<long>(o.height), o.outFolder.c_str());
+    bar.finish();
+    if (!outputs.finish(error)) return failImage("the output could not be finished", error);
+    fprintf(stderr, "%lu frames of %ldx%ld written to %s\n", static_cast<unsigned long>(o.frames),
+            static_cast<long>(o.width), static_cast<long>(o.height), outputs.written().c_str());
     return 0;
 }
 
@@ -98,27 +162,48 @@ int renderFrames(int handle, const RenderOptions& o, Picture& a, Picture& b, Ima
 bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
                         std::string& error) {
     std::vector<std::string> files;
+    bool framesGiven = false;
+    static const char* const kValued[] = {"--size", "--tiles", "--frames", "--mask", "--out", "--sheet", "--gif",
+                                          "--y4m", "--param0", "--param1", "--param2", "--f1", "--f2", "--keys"};
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        bool hasValue = i + 1 < words.size();
+        bool valued = false;
+        for (const char* name : kValued) valued = valued || w == name;
         if (w == "--reverse") {
             o.reverse = true;
-        } else if (w == "--size" || w == "--tiles" || w == "--frames" || w == "--mask" || w == "--out") {
-            if (!hasValue) {
+        } else if (valued) {
+            if (i + 1 >= words.size()) {
                 error = w + " needs a value";
                 return false;
             }
             const std::string& v = words[++i];
+            DWORD u = 0;
+            float f = 0;
             if (w == "--size" && !parsePair(v, &o.width, &o.height)) error = "--size takes WxH, e.g. 720x576";
+            if (w == "--size" && error.empty() && (o.width > 16384 || o.height > 16384))
+                error = "--size takes at most 16384 pixels each way";
             if (w == "--tiles" && !parsePair(v, &o.tilesX, &o.tilesY)) error = "--tiles takes CxR, e.g. 4x3";
             if (w == "--frames") {
                 char* end = nullptr;
                 unsigned long n = strtoul(v.c_str(), &end, 10);
                 if (end == v.c_str() || *end || n == 0 || n > 100000) error = "--frames takes 1 to 100000";
                 o.frames = static_cast<DWORD>(n);
+                framesGiven = true;
             }
             if (w == "--mask") o.mask = v;
-            if (w == "--out") o.outFolder = v;
+            if (w == "--out") o.outFolder = v, o.outGiven = true;
+            if (w == "--sheet") o.sheet = v;
+            if (w == "--gif") o.gif = v;
+            if (w == "--y4m") o.y4m = v;
+            if (w.compare(0, 7, "--param") == 0) {
+                if (!parseUnsigned(v, u)) error = w + " takes a number from 0 to 4294967295 (or 0x hex)";
+                (w == "--param0" ? o.param0 : w == "--param1" ? o.param1 : o.param2) = u;
+            }
+            if (w == "--f1" || w == "--f2") {
+                if (!parseFloat(v, f)) error = w + " takes a finite number, e.g. 0.5";
+                (w == "--f1" ? o.f1 : o.f2) = f;
+            }
+            if (w == "--keys") ParseKeyList(v, o.keys, error);
             if (!error.empty()) return false;
         } else if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
             error = "unknown option " + w;
@@ -136,6 +221,7 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
         o.sourceA = files[1];
         o.sourceB = files[2];
     }
+    if (!o.keys.empty() && !framesGiven) o.frames = o.keys.back().nFrame + 1;
     return true;
 }
 
@@ -171,6 +257,11 @@ int RunRender(const RenderOptions& options) {
     instance.nTilesX = o.tilesX;
     instance.nTilesY = o.tilesY;
     if (o.reverse) fx.vxSetDirection(&instance, 1);
+    if (!applySettings(o, instance)) {
+        fx.vxClipDelete(&instance);
+        return failImage("the key track could not be set", "");
+    }
+    const std::vector<TRACKKEY> keys = trackKeys(instance);
     void* ownData = instance.pData;
     DWORD ownBytes = instance.cbData;
     // A mask file that cannot be read fails every frame with no error of
@@ -197,9 +288,6 @@ int RunRender(const RenderOptions& options) {
         code = failImage("the imaging component could not be started", "");
     } else if (!loadSources(fx, imaging, o, a, b, error)) {
         code = failImage("the sources could not be read", error);
-    } else if (!CreateDirectoryA(o.outFolder.c_str(), nullptr) &&
-               GetLastError() != ERROR_ALREADY_EXISTS) {
-        code = failImage("the folder " + o.outFolder + " could not be made", "");
     } else {
         ResetModuleErrorInfo();
         int handle = CzTxEffect::vxApplyBegin(&instance, o.frames);
@@ -208,7 +296,7 @@ int RunRender(const RenderOptions& options) {
             e.what = "the render could not begin";
             code = fail(e);
         } else {
-            code = renderFrames(handle, o, a, b, imaging);
+            code = renderFrames(handle, o, keys, a, b, imaging);
             CzTxEffect::vxApplyEnd(handle);
         }
     }
@@ -229,7 +317,10 @@ int RenderCommand(int argc, char** argv) {
     if (!ParseRenderOptions(words, o, error)) {
         fprintf(stderr, "txhost render: %s\n"
                         "usage: txhost render EFFECT [A B] [--size WxH] [--frames N] [--tiles CxR]\n"
-                        "                     [--reverse] [--mask FILE] [--out FOLDER]\n",
+                        "                     [--reverse] [--mask FILE] [--out FOLDER]\n"
+                        "                     [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-]\n"
+                        "                     [--param0 N] [--param1 N] [--param2 N] [--f1 X] [--f2 X]\n"
+                        "                     [--keys \"0:0,12:1,24:0\"]\n",
                 error.c_str());
         return 2;
     }

@@ -2,6 +2,8 @@
 //   txhost [about]              what the manager reports about itself
 //   txhost catalog [--json]     start the manager and print the gallery tree
 //   txhost info NAME [--json]   one effect's descriptor, by file name prefix
+//   txhost render EFFECT ...    frames of a transition (PNG, sheet, GIF, Y4M)
+//   txhost gallery --sheet F    every transition at 0.25, 0.5, 0.75 on one sheet
 //   txhost check MODULE.TXE     drive a module's entries against the contract
 //   txhost inspect FILE         a catalog cache file or packed instance stream
 // Exit code 0 on success, 1 when the manager reports a failure, 2 for a bad
@@ -13,6 +15,7 @@
 #include <vector>
 #include "host_catalog.h"
 #include "host_commands.h"
+#include "host_gallery.h"
 #include "host_render.h"
 #include "host_report.h"
 #include "zfctxeff.h"
@@ -87,6 +90,8 @@ void usage(FILE* to) {
           "       txhost catalog [--json]     the gallery tree of the effect folder\n"
           "       txhost info NAME [--json]   one effect, by the start of its file name\n"
           "       txhost render EFFECT [A B] [options]   frames of a transition as PNG files\n"
+          "       txhost gallery --sheet FILE.png [--size WxH]\n"
+          "                                   every transition at 0.25, 0.5, 0.75 on one sheet\n"
           "       txhost check MODULE.TXE     check an effect module against the module contract\n"
           "       txhost inspect FILE [--cache | --stream]\n"
           "                                   a catalog cache file or packed instance stream\n",
@@ -98,6 +103,7 @@ void usage(FILE* to) {
 int main(int argc, char** argv) {
     // Commands with arguments of their own.
     if (argc >= 2 && strcmp(argv[1], "render") == 0) return txhost::RenderCommand(argc - 2, argv + 2);
+    if (argc >= 2 && strcmp(argv[1], "gallery") == 0) return txhost::GalleryCommand(argc - 2, argv + 2);
     if (argc >= 2 && strcmp(argv[1], "check") == 0) return txhost::CheckCommand(argc - 2, argv + 2);
     if (argc >= 2 && strcmp(argv[1], "inspect") == 0) return txhost::InspectCommand(argc - 2, argv + 2);
     bool json = false;

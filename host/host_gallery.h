@@ -1,0 +1,18 @@
+// txhost gallery --sheet FILE.png [--size WxH]: every installed transition
+// at progress 0.25, 0.5 and 0.75 on the default preview pictures, one row
+// each with its group, title and file name, in the gallery tree's order.
+#pragma once
+#include <string>
+#include <windows.h>
+
+namespace txhost {
+
+struct GalleryOptions {
+    std::string sheet;
+    LONG width = 160, height = 120;   // of each picture
+};
+
+int RunGallery(const GalleryOptions& options);
+int GalleryCommand(int argc, char** argv);
+
+}  // namespace txhost

@@ -1,0 +1,82 @@
+#include "frame_outputs.h"
+#include <stdio.h>
+
+namespace txhost {
+
+namespace {
+
+constexpr DWORD kSheetFrames = 48;
+constexpr LONG kThumbWidth = 192;
+constexpr size_t kSheetColumns = 6;
+
+std::string framePath(const std::string& folder, DWORD n) {
+    char name[32];
+    snprintf(name, sizeof name, "frame%04lu.png", (unsigned long)n);
+    return folder + "\\" + name;
+}
+
+}  // namespace
+
+bool FrameOutputs::OnSheet(DWORD n, DWORD frames) {
+    if (frames <= kSheetFrames) return true;
+    // n - 1 is the nearest frame to one of kSheetFrames even steps.
+    for (DWORD k = 0; k < kSheetFrames; ++k)
+        if (n - 1 == (DWORD)((double)k * (frames - 1) / (kSheetFrames - 1) + 0.5)) return true;
+    return false;
+}
+
+bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
+    if (!plan_.pngFolder.empty() && !CreateDirectoryA(plan_.pngFolder.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
+        error = "the folder " + plan_.pngFolder + " could not be made";
+        return false;
+    }
+    if (!plan_.gif.empty() && !gif_.open(plan_.gif, error)) return false;
+    if (!plan_.y4m.empty() && !y4m_.open(plan_.y4m, width, height, plan_.fps, error)) return false;
+    thumbW_ = width > kThumbWidth ? kThumbWidth : width;
+    thumbH_ = (LONG)((long long)height * thumbW_ / width);
+    if (thumbH_ < 1) thumbH_ = 1;
+    return true;
+}
+
+bool FrameOutputs::add(DWORD n, double progress, const Picture& frame, std::string& error) {
+    if (!plan_.pngFolder.empty() && !imaging_.writePng(framePath(plan_.pngFolder, n), frame, error)) return false;
+    if (!plan_.gif.empty() && !gif_.add(frame, (unsigned)((100 + plan_.fps / 2) / plan_.fps), error)) return false;
+    if (!plan_.y4m.empty() && !y4m_.write(frame, error)) return false;
+    if (!plan_.sheet.empty() && OnSheet(n, plan_.frames)) {
+        SheetCell cell;
+        if (!imaging_.scale(frame, thumbW_, thumbH_, cell.picture, error)) return false;
+        char caption[64];
+        snprintf(caption, sizeof caption, "frame %lu   %.3f", (unsigned long)n, progress);
+        cell.caption = caption;
+        thumbnails_.push_back(std::move(cell));
+    }
+    return true;
+}
+
+bool FrameOutputs::finish(std::string& error) {
+    if (!plan_.gif.empty() && !gif_.close(error)) return false;
+    if (!plan_.y4m.empty() && !y4m_.close(error)) return false;
+    if (plan_.sheet.empty()) return true;
+    std::vector<SheetRow> rows;
+    for (size_t i = 0; i < thumbnails_.size(); ++i) {
+        if (i % kSheetColumns == 0) rows.emplace_back();
+        rows.back().cells.push_back(std::move(thumbnails_[i]));
+    }
+    SheetLayout layout;
+    layout.heading = plan_.sheetHeading;
+    Picture sheet;
+    return ComposeSheet(rows, layout, sheet, error) && imaging_.writePng(plan_.sheet, sheet, error);
+}
+
+std::string FrameOutputs::written() const {
+    std::string s;
+    auto add = [&](const std::string& part) { s += (s.empty() ? "" : ", ") + part; };
+    if (!plan_.pngFolder.empty()) add(plan_.pngFolder + " (" + std::to_string(plan_.frames) + " PNG files)");
+    if (!plan_.gif.empty()) add(plan_.gif);
+    if (!plan_.y4m.empty()) add(plan_.y4m == "-" ? "stdout (YUV4MPEG2)" : plan_.y4m);
+    if (!plan_.sheet.empty()) add(plan_.sheet);
+    return s;
+}
+
+}  // namespace txhost

@@ -1,0 +1,47 @@
+// Where the frames of txhost render go: PNG files in a folder, an animated
+// GIF, a YUV4MPEG2 stream (a file or stdout) and a contact sheet, any of
+// them at once.  Each frame is handed over once and not kept, except as a
+// thumbnail for the sheet.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+#include "contact_sheet.h"
+#include "gif_writer.h"
+#include "host_images.h"
+#include "y4m_writer.h"
+
+namespace txhost {
+
+struct OutputPlan {
+    std::string pngFolder;   // empty: no PNG files
+    std::string gif, y4m, sheet;
+    DWORD frames = 0;
+    int fps = 25;
+    std::string sheetHeading;
+};
+
+class FrameOutputs {
+public:
+    FrameOutputs(Imaging& imaging, const OutputPlan& plan) : imaging_(imaging), plan_(plan), gif_(imaging) {}
+    bool open(LONG width, LONG height, std::string& error);
+    // Frame n (1-based) with the progress value the manager gave it.
+    bool add(DWORD n, double progress, const Picture& frame, std::string& error);
+    bool finish(std::string& error);
+    // What was written, for the closing line: "frames/ (25 PNG files), a.gif".
+    std::string written() const;
+
+    // The frames a sheet shows: all up to 48, else 48 spread evenly
+    // (always the first and the last).
+    static bool OnSheet(DWORD n, DWORD frames);
+
+private:
+    Imaging& imaging_;
+    OutputPlan plan_;
+    GifWriter gif_;
+    Y4mWriter y4m_;
+    std::vector<SheetCell> thumbnails_;
+    LONG thumbW_ = 0, thumbH_ = 0;
+};
+
+}  // namespace txhost

@@ -1,0 +1,55 @@
+#include "key_list.h"
+#include <math.h>
+#include <stdlib.h>
+
+namespace txhost {
+
+bool ParseKeyList(const std::string& text, std::vector<TRACKKEY>& keys, std::string& error) {
+    keys.clear();
+    const char* p = text.c_str();
+    bool complete = false;   // the text ended right after a value
+    while (*p) {
+        char* end = nullptr;
+        unsigned long frame = strtoul(p, &end, 10);
+        if (end == p || *p == '-' || *end != ':' || frame > 1000000) break;
+        const char* v = end + 1;
+        float value = strtof(v, &end);
+        if (end == v || !isfinite(value)) break;
+        if (!keys.empty() && frame <= keys.back().nFrame) {
+            error = "--keys: frame " + std::to_string(frame) + " does not come after frame " +
+                    std::to_string(keys.back().nFrame);
+            return false;
+        }
+        keys.push_back(TRACKKEY{(DWORD)frame, value});
+        p = end;
+        if (!*p) complete = true;
+        else if (*p == ',') ++p;
+        else break;
+    }
+    if (!complete || keys.size() < 2 || keys[0].nFrame != 0) {
+        if (error.empty())
+            error = "--keys takes FRAME:VALUE pairs, at least two, frames rising from 0, e.g. \"0:0,12:1,24:0\"";
+        keys.clear();
+        return false;
+    }
+    return true;
+}
+
+double KeyTrackValue(const std::vector<TRACKKEY>& keys, DWORD f, DWORD frames) {
+    if (keys.empty()) return 0.0;
+    const double last = keys.back().nFrame;
+    if (last == 0 || keys.size() < 2) return keys[0].fValue;
+    const double ratio = (double)(frames ? frames - 1 : 0) / last;
+    auto at = [&](size_t k) { return (long long)(keys[k].nFrame * ratio + 0.5); };
+    size_t k = 1;
+    for (; k < keys.size(); ++k) {
+        if ((long long)f == at(k)) return keys[k].fValue;
+        if ((long long)f < at(k)) break;
+    }
+    if (k == keys.size()) k = keys.size() - 1;
+    const long long m0 = at(k - 1), m1 = at(k);
+    if (m1 == m0) return keys[k].fValue;
+    return keys[k - 1].fValue + (double)((long long)f - m0) / (double)(m1 - m0) * (keys[k].fValue - keys[k - 1].fValue);
+}
+
+}  // namespace txhost

@@ -1,0 +1,21 @@
+// The --keys list of txhost render ("0:0,12:1,24:0": frame:value pairs) and
+// the progress value the manager gives a frame from a key track, so that a
+// contact sheet can print the progress under each picture.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "zfctxeff.h"
+
+namespace txhost {
+
+// Parses "F:V,F:V,...": at least two keys, the first at frame 0, frames
+// rising, values finite.  False with `error` otherwise.
+bool ParseKeyList(const std::string& text, std::vector<TRACKKEY>& keys, std::string& error);
+
+// The key track value at frame f (0-based) of a render of `frames` frames,
+// the track's positions rescaled from its own span to frames - 1 as the
+// render does: linear between keys, continued past the last key.
+double KeyTrackValue(const std::vector<TRACKKEY>& keys, DWORD f, DWORD frames);
+
+}  // namespace txhost

@@ -1,0 +1,36 @@
+// Raw YUV4MPEG2 output of txhost render, to a file or to stdout ("-"), so
+// that any video tool can take the frames: 4:2:0 with JPEG chroma siting and
+// full-range BT.601 colour, chroma planes rounded up for odd sizes.
+#pragma once
+#include <stdio.h>
+#include <string>
+#include <vector>
+#include "host_images.h"
+
+namespace txhost {
+
+class Y4mWriter {
+public:
+    Y4mWriter() = default;
+    ~Y4mWriter();
+    Y4mWriter(const Y4mWriter&) = delete;
+    Y4mWriter& operator=(const Y4mWriter&) = delete;
+
+    // Opens the file (or stdout for "-", switched to binary) and writes the
+    // stream header for width x height at `fps` frames per second.
+    bool open(const std::string& path, LONG width, LONG height, int fps, std::string& error);
+    bool write(const Picture& frame, std::string& error);
+    bool close(std::string& error);
+
+private:
+    FILE* file_ = nullptr;
+    bool stdout_ = false;
+    LONG width_ = 0, height_ = 0;
+    std::vector<BYTE> planes_;
+};
+
+// The three planes of one frame: Y (width x height), then U and V
+// (ceil(width / 2) x ceil(height / 2)), top row first.
+void PictureToYuv420(const Picture& p, std::vector<BYTE>& planes);
+
+}  // namespace txhost

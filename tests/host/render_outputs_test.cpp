@@ -1,0 +1,307 @@
+// txhost render's outputs and instance settings, and txhost gallery: the
+// key list and its progress values, the progress line, YUV conversion, and
+// renders whose PNG sheet and GIF are read back through the imaging
+// component and whose Y4M stream is read by its header, frame count and
+// bytes.  Solid-colour sources make every expected byte a hand sum.
+#include <gtest/gtest.h>
+#include <wincodec.h>
+#include <string>
+#include <vector>
+#include "host_images.h"
+#include "host_render.h"
+#include "render/key_list.h"
+#include "render/progress_bar.h"
+#include "render/y4m_writer.h"
+#include "test_support.h"
+#include "txhost_runner.h"
+
+using namespace zfctest;
+using txhost::Picture;
+
+namespace {
+
+// A solid 24-bit BMP file of w x h pixels.
+void writeSolidBmp(const std::string& path, LONG w, LONG h, BYTE r, BYTE g, BYTE b) {
+    const DWORD stride = ((DWORD)w * 3 + 3) & ~3u, image = stride * (DWORD)h;
+    std::vector<BYTE> f(54 + image, 0);
+    auto put32 = [&](size_t at, DWORD v) { memcpy(&f[at], &v, 4); };
+    f[0] = 'B', f[1] = 'M';
+    put32(2, (DWORD)f.size());   // file size
+    put32(10, 54);               // pixel offset
+    put32(14, 40);               // header size
+    put32(18, (DWORD)w);
+    put32(22, (DWORD)h);
+    f[26] = 1;                   // planes
+    f[28] = 24;                  // bits per pixel
+    put32(34, image);
+    for (LONG y = 0; y < h; ++y)
+        for (LONG x = 0; x < w; ++x) {
+            BYTE* p = &f[54 + y * stride + x * 3];
+            p[0] = b, p[1] = g, p[2] = r;
+        }
+    ASSERT_TRUE(WriteBytes(path, f.data(), f.size()));
+}
+
+TEST(RenderKeys, ParseKeyList) {
+    std::vector<TRACKKEY> keys;
+    std::string error;
+    ASSERT_TRUE(txhost::ParseKeyList("0:0,12:1,24:0", keys, error)) << error;
+    ASSERT_EQ(3u, keys.size());
+    EXPECT_EQ(12u, keys[1].nFrame);
+    EXPECT_EQ(1.0f, keys[1].fValue);
+    EXPECT_EQ(24u, keys[2].nFrame);
+    for (const char* bad : {"", "0:0", "1:0,5:1", "0:0,0:1", "0:0,5:x", "0:0;5:1", "0:0,5:nan", "0:0,5:1,",
+                            "0:0,7:1,3:0", ":1,5:1"}) {
+        error.clear();
+        EXPECT_FALSE(txhost::ParseKeyList(bad, keys, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+// The values the manager's key track gives (the render tests' figures).
+TEST(RenderKeys, ProgressValues) {
+    const std::vector<TRACKKEY> standard = {{0, 0.0f}, {14, 1.0f}};
+    EXPECT_DOUBLE_EQ(0.0, txhost::KeyTrackValue(standard, 0, 15));
+    EXPECT_DOUBLE_EQ(0.5, txhost::KeyTrackValue(standard, 7, 15));
+    EXPECT_DOUBLE_EQ(1.0, txhost::KeyTrackValue(standard, 14, 15));
+    EXPECT_DOUBLE_EQ(0.25, txhost::KeyTrackValue(standard, 1, 5));   // rescaled to 5 frames
+    const std::vector<TRACKKEY> upDown = {{0, 0.0f}, {10, 1.0f}, {20, 0.0f}};
+    EXPECT_DOUBLE_EQ(0.5, txhost::KeyTrackValue(upDown, 15, 21));
+    EXPECT_DOUBLE_EQ(1.0, txhost::KeyTrackValue(upDown, 10, 21));
+}
+
+TEST(RenderCommandLine, OutputsAndInstanceSettings) {
+    txhost::RenderOptions o;
+    std::string error;
+    ASSERT_TRUE(txhost::ParseRenderOptions(
+        {"WIPE", "--sheet", "s.png", "--gif", "a.gif", "--y4m", "-", "--param0", "0x10", "--param1", "7",
+         "--param2", "12", "--f1", "0.25", "--f2", "2", "--keys", "0:0,12:1,24:0"},
+        o, error)) << error;
+    EXPECT_EQ("s.png", o.sheet);
+    EXPECT_EQ("a.gif", o.gif);
+    EXPECT_EQ("-", o.y4m);
+    EXPECT_EQ(16u, o.param0.value());
+    EXPECT_EQ(7u, o.param1.value());
+    EXPECT_EQ(12u, o.param2.value());
+    EXPECT_EQ(0.25f, o.f1.value());
+    EXPECT_EQ(2.0f, o.f2.value());
+    EXPECT_EQ(3u, o.keys.size());
+    EXPECT_EQ(25u, o.frames);   // the last key's frame + 1
+    EXPECT_FALSE(o.outGiven);
+
+    txhost::RenderOptions f;
+    ASSERT_TRUE(txhost::ParseRenderOptions({"WIPE", "--keys", "0:0,5:1", "--frames", "9"}, f, error));
+    EXPECT_EQ(9u, f.frames);
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"WIPE", "--param0", "-1"}, {"WIPE", "--param1", "x"},
+          {"WIPE", "--param2", "4294967296"}, {"WIPE", "--f1", "nan"}, {"WIPE", "--f2"},
+          {"WIPE", "--keys", "1:0,2:1"}, {"WIPE", "--size", "20000x10"}, {"WIPE", "--gif"}}) {
+        txhost::RenderOptions b;
+        error.clear();
+        EXPECT_FALSE(txhost::ParseRenderOptions(bad, b, error)) << bad[1] << " " << (bad.size() > 2 ? bad[2] : "");
+    }
+}
+
+TEST(RenderProgress, LineShowsFramesRateAndTimeLeft) {
+    EXPECT_EQ("[####......]  12/25 frames  10.0 fps  0:01 left", txhost::ProgressBar::Line(12, 25, 1.2, 10));
+    EXPECT_EQ("[..........]  0/25 frames", txhost::ProgressBar::Line(0, 25, 0.0, 10));
+    EXPECT_EQ("[##########]  300/300 frames  2.0 fps  0:00 left", txhost::ProgressBar::Line(300, 300, 150.0, 10));
+    EXPECT_EQ("[#####.....]  50/100 frames  0.5 fps  1:40 left", txhost::ProgressBar::Line(50, 100, 100.0, 10));
+}
+
+// Full-range BT.601: red (255, 0, 0) is Y 76, U 85, V 255; blue is Y 29,
+// U 255, V 107.  Chroma planes are rounded up for odd sizes.
+TEST(RenderY4m, PictureToYuv420) {
+    Picture p;
+    p.resize(3, 3);
+    for (LONG y = 0; y < 3; ++y)
+        for (LONG x = 0; x < 3; ++x) {
+            BYTE* px = &p.bits[y * p.stride() + x * 3];
+            px[0] = 0, px[1] = 0, px[2] = 255;
+        }
+    std::vector<BYTE> planes;
+    txhost::PictureToYuv420(p, planes);
+    ASSERT_EQ(9u + 4u + 4u, planes.size());
+    EXPECT_EQ(std::vector<BYTE>(9, 76), std::vector<BYTE>(planes.begin(), planes.begin() + 9));
+    EXPECT_EQ(std::vector<BYTE>(4, 85), std::vector<BYTE>(planes.begin() + 9, planes.begin() + 13));
+    EXPECT_EQ(std::vector<BYTE>(4, 255), std::vector<BYTE>(planes.begin() + 13, planes.end()));
+}
+
+struct Renders {
+    ScratchFolder out{"outs"}, appData{"outsapp"};
+    ScopedEnv env{"ZFCTX_APPDATA_DIR", appData.path().c_str()};
+};
+
+// A dissolve of red into blue, sources of 4 x 3 scaled to 8 x 6, three
+// frames: the first all red, the last all blue.
+TEST(RenderY4m, StreamHeaderFramesAndBytes) {
+    Renders r;
+    writeSolidBmp(r.out / "red.bmp", 4, 3, 255, 0, 0);
+    writeSolidBmp(r.out / "blue.bmp", 4, 3, 0, 0, 255);
+    txhost::RenderOptions o;
+    o.effect = "DISSOLVE";
+    o.sourceA = r.out / "red.bmp";
+    o.sourceB = r.out / "blue.bmp";
+    o.width = 8;
+    o.height = 6;
+    o.frames = 3;
+    o.y4m = r.out / "d.y4m";
+    o.outFolder = r.out / "frames";
+    ASSERT_EQ(0, txhost::RunRender(o));
+    EXPECT_FALSE(FileExists(o.outFolder)) << "no PNG files without --out";
+
+    const std::vector<unsigned char> s = ReadBytes(o.y4m);
+    const std::string header = "YUV4MPEG2 W8 H6 F25:1 Ip A1:1 C420jpeg XCOLORRANGE=FULL\n";
+    const size_t frameBytes = 6 + 48 + 12 + 12;   // "FRAME\n", Y, U, V
+    ASSERT_EQ(header.size() + 3 * frameBytes, s.size());
+    EXPECT_EQ(header, std::string(s.begin(), s.begin() + header.size()));
+    auto frame = [&](int i) { return s.begin() + header.size() + i * frameBytes; };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ("FRAME\n", std::string(frame(i), frame(i) + 6)) << i;
+    struct Expected {
+        int frame;
+        BYTE y, u, v;
+    } ends[] = {{0, 76, 85, 255}, {2, 29, 255, 107}};
+    for (const Expected& e : ends) {
+        auto y = frame(e.frame) + 6;
+        EXPECT_EQ(std::vector<BYTE>(48, e.y), std::vector<BYTE>(y, y + 48)) << e.frame;
+        EXPECT_EQ(std::vector<BYTE>(12, e.u), std::vector<BYTE>(y + 48, y + 60)) << e.frame;
+        EXPECT_EQ(std::vector<BYTE>(12, e.v), std::vector<BYTE>(y + 60, y + 72)) << e.frame;
+    }
+}
+
+// The sheet (read back as a PNG) and the GIF (frame count and size through
+// the imaging component's decoder) of one render; PNG files too with --out.
+TEST(RenderOutputs, SheetAndGifReadBack) {
+    Renders r;
+    txhost::RenderOptions o;
+    o.effect = "WIPE";
+    o.frames = 12;
+    o.sheet = r.out / "sheet.png";
+    o.gif = r.out / "wipe.gif";
+    o.outFolder = r.out / "frames";
+    o.outGiven = true;
+    ASSERT_EQ(0, txhost::RunRender(o));
+    EXPECT_TRUE(FileExists(o.outFolder + "\\frame0012.png"));
+
+    txhost::Imaging imaging;
+    ASSERT_TRUE(imaging.ready());
+    Picture sheet;
+    std::string error;
+    ASSERT_TRUE(imaging.read(o.sheet, 0, 0, sheet, error)) << error;
+    // Six 192 x 153 pictures a row (720 x 576 scaled), two rows, 8 pixels
+    // apart, a heading line of 16 and a caption line of 16 under each.
+    EXPECT_EQ(8 + 6 * (192 + 8), sheet.header.biWidth);
+    EXPECT_EQ(8 + (16 + 8) + 2 * (153 + 16 + 8), sheet.header.biHeight);
+
+    auto* f = static_cast<IWICImagingFactory*>(imaging.factory());
+    IWICBitmapDecoder* decoder = nullptr;
+    std::wstring path(o.gif.begin(), o.gif.end());
+    ASSERT_TRUE(SUCCEEDED(f->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                       WICDecodeMetadataCacheOnDemand, &decoder)));
+    GUID container{};
+    decoder->GetContainerFormat(&container);
+    EXPECT_TRUE(container == GUID_ContainerFormatGif);
+    UINT count = 0;
+    decoder->GetFrameCount(&count);
+    EXPECT_EQ(12u, count);
+    IWICBitmapFrameDecode* last = nullptr;
+    ASSERT_TRUE(SUCCEEDED(decoder->GetFrame(11, &last)));
+    UINT w = 0, h = 0;
+    last->GetSize(&w, &h);
+    EXPECT_EQ(720u, w);
+    EXPECT_EQ(576u, h);
+    last->Release();
+    decoder->Release();
+}
+
+// The instance settings reach the module: the wipe's dwParam0 is its
+// direction, so right to left gives another middle frame than the default.
+TEST(RenderOutputs, ParametersReachTheModule) {
+    Renders r;
+    txhost::RenderOptions o;
+    o.effect = "WIPE";
+    o.width = 64;
+    o.height = 48;
+    o.frames = 3;
+    o.outFolder = r.out / "ltr";
+    ASSERT_EQ(0, txhost::RunRender(o));
+    o.param0 = 1;
+    o.outFolder = r.out / "rtl";
+    ASSERT_EQ(0, txhost::RunRender(o));
+    txhost::Imaging imaging;
+    Picture ltr, rtl;
+    std::string error;
+    ASSERT_TRUE(imaging.read(r.out / "ltr\\frame0002.png", 0, 0, ltr, error)) << error;
+    ASSERT_TRUE(imaging.read(r.out / "rtl\\frame0002.png", 0, 0, rtl, error)) << error;
+    EXPECT_NE(ltr.bits, rtl.bits);
+    // Keys 0:0, 1:1, 2:0 bring the last frame back to the first source.
+    o.param0.reset();
+    o.keys = {{0, 0.0f}, {1, 1.0f}, {2, 0.0f}};
+    o.outFolder = r.out / "keys";
+    ASSERT_EQ(0, txhost::RunRender(o));
+    Picture first, back;
+    ASSERT_TRUE(imaging.read(r.out / "keys\\frame0001.png", 0, 0, first, error)) << error;
+    ASSERT_TRUE(imaging.read(r.out / "keys\\frame0003.png", 0, 0, back, error)) << error;
+    EXPECT_EQ(first.bits, back.bits);
+}
+
+// The command in a process of its own: Y4M on stdout, errors with their
+// exit codes and no file left behind, and no progress noise when stderr is
+// a file.
+TEST(RenderCommand, StdoutAndErrors) {
+    Installation inst;
+    Output y = inst.run("render WIPE --size 16x8 --frames 2 --y4m -");
+    ASSERT_EQ(0, y.exitCode) << y.err;
+    EXPECT_EQ(0u, y.out.find("YUV4MPEG2 W16 H8 F25:1")) << y.out.substr(0, 40);
+    EXPECT_EQ(std::string::npos, y.err.find('\r'));
+    EXPECT_TRUE(Has(y.err, "2 frames of 16x8 written to stdout (YUV4MPEG2)")) << y.err;
+
+    struct Case {
+        const char* args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"render NOSUCH --gif out.gif", 1, "no effect's module file name begins with \"NOSUCH\""},
+        {"render WIPE missing.png other.png --gif out.gif", 1, "missing.png: no such file"},
+        {"render WIPE --keys 3:0,4:1 --gif out.gif", 2, "--keys takes FRAME:VALUE pairs"},
+        {"render WIPE --size 0x9 --gif out.gif", 2, "--size takes WxH"},
+        {"render WIPE --param0 x --gif out.gif", 2, "--param0 takes a number"},
+    };
+    for (const Case& c : cases) {
+        Output r = inst.run(c.args);
+        EXPECT_EQ(c.exitCode, r.exitCode) << c.args << "\n" << r.err;
+        EXPECT_TRUE(Has(r.err, c.message)) << c.args << "\n" << r.err;
+        EXPECT_FALSE(FileExists(inst.folder() + "out.gif")) << c.args;
+        EXPECT_FALSE(FileExists(inst.folder() + "frames")) << c.args;
+    }
+}
+
+TEST(Gallery, SheetOfEveryTransition) {
+    Installation inst;
+    Output g = inst.run("gallery --sheet g.png");
+    ASSERT_EQ(0, g.exitCode) << g.err;
+    EXPECT_TRUE(Has(g.err, "2 transitions drawn into g.png")) << g.err;
+    txhost::Imaging imaging;
+    Picture sheet;
+    std::string error;
+    ASSERT_TRUE(imaging.read(inst.folder() + "g.png", 0, 0, sheet, error)) << error;
+    // A label column of 150, three 160 x 120 pictures, two rows.
+    EXPECT_EQ(8 + (150 + 8) + 3 * (160 + 8), sheet.header.biWidth);
+    EXPECT_EQ(8 + (16 + 8) + 2 * (120 + 16 + 8), sheet.header.biHeight);
+
+    for (const char* args : {"gallery", "gallery --sheet", "gallery --sheet a.png --size 4x4", "gallery --x"}) {
+        Output bad = inst.run(args);
+        EXPECT_EQ(2, bad.exitCode) << args;
+        EXPECT_TRUE(Has(bad.err, "usage: txhost gallery --sheet FILE.png")) << args;
+    }
+    EXPECT_FALSE(FileExists(inst.folder() + "a.png"));
+
+    ASSERT_TRUE(DeleteFileA((inst.effects() + "WIPE.TXE").c_str()));
+    ASSERT_TRUE(DeleteFileA((inst.effects() + "DISSOLVE.TXE").c_str()));
+    Output none = inst.run("gallery --sheet empty.png");
+    EXPECT_EQ(1, none.exitCode);
+    EXPECT_FALSE(FileExists(inst.folder() + "empty.png"));
+}
+
+}  // namespace
