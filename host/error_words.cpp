@@ -16,6 +16,7 @@ const char* codeWords(DWORD code) {
     case kErrBadMaskSource: return "a bad mask source";
     case kErrOpenFile: return "a file cannot be opened";
     case kErrModuleLoad: return "an effect module cannot be loaded";
+    case kErrModuleSetAside: return "effect modules were set aside after one ended the process";
     case kErrModulePath: return "a module path cannot be used";
     case kErrMaskConvert: return "a mask image cannot be converted";
     default: return nullptr;
@@ -73,6 +74,10 @@ const SiteWords kSites[] = {
     {kAreaModuleLoad, site::registration::kLoadModule, "loading an effect module failed",
      "check that the module files in the effect folder are 32-bit Windows libraries "
      "and that the libraries they need are beside them"},
+    {kAreaModuleLoad, site::registration::kSetAside,
+     "the scan passed over effect modules that ended the process during an earlier start-up",
+     "txhost catalog lists them; replace such a module by a fixed version (it is then tried "
+     "again) or try it as it is with txhost catalog --retry NAME"},
     {kAreaFolderTree, site::folder_tree::kHeader, "no memory for the tree's header", kMemory},
     {kAreaFolderTree, site::folder_tree::kRunItems, "no memory for a folder's effects",
      kMemory},

@@ -1,6 +1,7 @@
 // txhost: a command-line stand-in for the editor.
 //   txhost [about]              what the manager reports about itself
 //   txhost catalog [--json]     start the manager and print the gallery tree
+//   txhost catalog --retry NAME [--json]   clear NAME's set-aside entry first
 //   txhost info NAME [--json]   one effect's descriptor, by file name prefix
 //   txhost render EFFECT ...    frames of a transition (PNG, sheet, GIF, Y4M)
 //   txhost gallery --sheet F    every transition at 0.25, 0.5, 0.75 on one sheet
@@ -18,6 +19,7 @@
 #include "host_gallery.h"
 #include "host_render.h"
 #include "host_report.h"
+#include "host_set_aside.h"
 #include "zfctxeff.h"
 
 namespace {
@@ -72,7 +74,18 @@ int catalog(bool json) {
     txhost::CatalogView view;
     if (!catalog.read(view, error)) return fail(error, json);
     if (!json || started) fputs((json ? txhost::CatalogJson(view) : txhost::CatalogText(view)).c_str(), stdout);
+    if (!json) fputs(txhost::SetAsideText(txhost::ReadSetAside(txhost::SetAsideListPath())).c_str(), stdout);
     return started ? 0 : fail(startError, json);
+}
+
+// Clears NAME's set-aside entry, then starts the catalog as `catalog` does.
+int retry(const char* name, bool json) {
+    if (!txhost::RetrySetAside(txhost::SetAsideListPath(), name)) {
+        fprintf(stderr, "txhost: %s is not set aside (txhost catalog lists those that are)\n", name);
+        return 1;
+    }
+    if (!json) printf("%s is no longer set aside: this start-up loads it again\n", name);
+    return catalog(json);
 }
 
 int info(const char* name, bool json) {
@@ -88,6 +101,7 @@ int info(const char* name, bool json) {
 void usage(FILE* to) {
     fputs("usage: txhost [about]\n"
           "       txhost catalog [--json]     the gallery tree of the effect folder\n"
+          "       txhost catalog --retry NAME [--json]   load a set-aside module again\n"
           "       txhost info NAME [--json]   one effect, by the start of its file name\n"
           "       txhost render EFFECT [A B] [options]   frames of a transition as PNG files\n"
           "       txhost gallery --sheet FILE.png [--size WxH]\n"
@@ -115,6 +129,8 @@ int main(int argc, char** argv) {
     const char* command = words.empty() ? "about" : words[0];
     if (strcmp(command, "about") == 0 && words.size() <= 1) return about();
     if (strcmp(command, "catalog") == 0 && words.size() == 1) return catalog(json);
+    if (strcmp(command, "catalog") == 0 && words.size() == 3 && strcmp(words[1], "--retry") == 0)
+        return retry(words[2], json);
     if (strcmp(command, "info") == 0 && words.size() == 2) return info(words[1], json);
     if (strcmp(command, "help") == 0 || strcmp(command, "--help") == 0) {
         usage(stdout);

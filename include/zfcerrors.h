@@ -20,6 +20,7 @@ constexpr DWORD kModuleNumber = 19151;
     X(kErrBadMaskSource, 3200)   \
     X(kErrOpenFile, 4003)        \
     X(kErrModuleLoad, 4029)      \
+    X(kErrModuleSetAside, 4030)  \
     X(kErrModulePath, 5000)      \
     X(kErrMaskConvert, 40027)
 
@@ -80,6 +81,7 @@ enum : DWORD {
     kFirstEffect = 1,   // no memory for the table's first descriptor
     kGrowTable = 2,     // no memory to grow the table
     kLoadModule = 3,    // LoadEffectModule failed
+    kSetAside = 4,      // the scan passed over modules set aside after a crash
 };
 }
 

@@ -140,6 +140,40 @@ struct VXAPPLYEXTRA {
     DWORD dwExtra2;  // 4
 };
 
+// Effect modules set aside.  An effect module that ends the process while
+// vxInit's scan loads it, calls its info entry or frees it is set aside by
+// the next vxInit: it is not loaded again while its file keeps its size and
+// DOS date and time (a new version of the file is tried again), and every
+// other module registers as usual.  A vxInit that passes over a set-aside
+// module records (0, 4030, 0, 19151, 3, 4) and still returns 1, or 2 when no
+// other module gave an effect.  The set-aside modules are listed in the file
+// TXASIDE_FILE_NAME in the folder of the catalog cache file (little-endian):
+//   0   12  header: TXASIDE_FILE_NAME, NUL
+//   12   4  count, at most TXASIDE_MAX
+//   16      count TXASIDE records
+// Removing a record (or the whole file) lets the next scan load that module
+// again; txhost's "catalog --retry NAME" does so.
+#define TXASIDE_FILE_NAME "TXASIDE.DAT"
+#define TXASIDE_MAX 300
+
+// What the scan was doing with the module when the process ended.
+enum TXASIDE_STEP {
+    TXASIDE_LOADING = 1,   // loading the library (its start-up code)
+    TXASIDE_INFO_1 = 2,    // info entry, call 1 (null: does the module answer)
+    TXASIDE_INFO_2 = 3,    // info entry, call 2 (scratch record: interface version)
+    TXASIDE_INFO_3 = 4,    // info entry, call 3 (filling its descriptor)
+    TXASIDE_FREEING = 5,   // freeing the library (its shutdown code)
+};
+
+struct TXASIDE {
+    char  szFileName[13];  //  0 module file name, upper-case, NUL-terminated
+    BYTE  bStep;           // 13 a TXASIDE_STEP
+    WORD  wDosTime;        // 14 the file's last write, local time
+    WORD  wDosDate;        // 16
+    WORD  wUnused;         // 18 0
+    DWORD dwFileSize;      // 20 low 32 bits of the file's size
+};
+
 #pragma pack(pop)
 
 class ZFCTXEFF_API CzTxEffect : public CObject {
@@ -274,5 +308,10 @@ static_assert(offsetof(HWOPTION, pData) == 12, "");
 static_assert(offsetof(HWOPTION, nKeys) == 16, "");
 static_assert(offsetof(HWOPTION, pKeys) == 20, "");
 static_assert(sizeof(VXAPPLYEXTRA) == 8, "");
+static_assert(sizeof(TXASIDE) == 24, "");
+static_assert(offsetof(TXASIDE, bStep) == 13, "");
+static_assert(offsetof(TXASIDE, wDosTime) == 14, "");
+static_assert(offsetof(TXASIDE, wDosDate) == 16, "");
+static_assert(offsetof(TXASIDE, dwFileSize) == 20, "");
 
 #endif  // ZFCTXEFF_H

@@ -59,12 +59,6 @@ bool writeHeader(HANDLE h, WORD count) {
     return writeExact(h, header, sizeof header) && writeExact(h, &n, sizeof n);
 }
 
-void dosStamp(const FILETIME& utc, WORD* dosDate, WORD* dosTime) {
-    FILETIME local;
-    *dosDate = *dosTime = 0;
-    if (FileTimeToLocalFileTime(&utc, &local)) FileTimeToDosDateTime(&local, dosDate, dosTime);
-}
-
 // `a` followed by `b` into out (kAppPathMax); empty when it does not fit.
 void joinPath(char* out, const char* a, const char* b) {
     size_t na = strlen(a), nb = strlen(b);
@@ -132,7 +126,7 @@ CacheLoad pairRecords(CacheReader& file, EFFDESC* slots, WORD n, ModuleSearch& s
         lstrcpynA(name, fd.cFileName, sizeof name);
         DWORD size = fd.nFileSizeLow;
         WORD dosDate, dosTime;
-        dosStamp(fd.ftLastWriteTime, &dosDate, &dosTime);
+        FileTimeToDosStamp(fd.ftLastWriteTime, &dosDate, &dosTime);
 
         CACHERECORD record;
         if (!file.read(&record, sizeof record)) return CacheLoad::Invalid;
@@ -161,6 +155,12 @@ CacheLoad pairRecords(CacheReader& file, EFFDESC* slots, WORD n, ModuleSearch& s
 }
 
 }  // namespace
+
+void FileTimeToDosStamp(const FILETIME& utc, WORD* dosDate, WORD* dosTime) {
+    FILETIME local;
+    *dosDate = *dosTime = 0;
+    if (FileTimeToLocalFileTime(&utc, &local)) FileTimeToDosDateTime(&local, dosDate, dosTime);
+}
 
 void BuildCachePath() {
     char folder[kAppPathMax] = "";
@@ -193,7 +193,7 @@ int GetModuleFileStamp(const char* path, DWORD* size, WORD* dosDate, WORD* dosTi
     if (dosDate && dosTime) {
         FILETIME written;
         if (GetFileTime(f.get(), nullptr, nullptr, &written)) {
-            dosStamp(written, dosDate, dosTime);
+            FileTimeToDosStamp(written, dosDate, dosTime);
         } else {
             *dosDate = *dosTime = 0;
         }

@@ -33,6 +33,10 @@ void BuildCachePath();
 // not fit 259 characters.
 const char* GetIniFilePath();
 
+// A last-write time as the cache file keeps it: converted to local time,
+// then to DOS date and time (both 0 when a conversion fails).
+void FileTimeToDosStamp(const FILETIME& utc, WORD* dosDate, WORD* dosTime);
+
 // Size and (when both are given) DOS date and time of a file's last write in
 // local time.  0 after recording (4003, 2, 26, 8) when it cannot be opened.
 int GetModuleFileStamp(const char* path, DWORD* size, WORD* dosDate, WORD* dosTime);

@@ -12,8 +12,8 @@
 #include "image/dib.h"
 #include "image/resource_dib.h"
 #include "module_files.h"
+#include "module_guard.h"
 #include "module_search.h"
-#include "registration.h"
 #include "library/handle_pool.h"
 
 namespace zfc {
@@ -134,12 +134,14 @@ int registrationPass(bool* registered) {
         g_catalog.nModuleFiles = 0;
         g_catalog.dwListActive = 1;
     }
+    ScanGuard guard;   // a module that takes the process down is set aside next time
     do {
-        if (RegisterEffectModule(search.match().cFileName) == -1) {
+        if (guard.registerModule(search.match()) == -1) {
             ReleaseEffectTable();
             return 0;
         }
     } while (search.next());
+    guard.finish();
     if (g_catalog.nEffects == 0 || !g_catalog.hEffectTable) return 2;
     *registered = true;
     return 1;

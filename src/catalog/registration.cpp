@@ -10,6 +10,7 @@
 #include "library/services.h"
 #include "library/scoped_module.h"
 #include "module_files.h"
+#include "module_guard.h"
 
 namespace zfc {
 
@@ -18,9 +19,11 @@ namespace {
 // Calls 1 and 2 of the filling protocol: the module answers at all and
 // speaks interface version 40.
 bool moduleAccepts(TXE_INFO_ENTRY info) {
+    NoteScanStep(TXASIDE_INFO_1);
     if (CallModuleEntry(info, nullptr) < 1) return false;
     EFFDESC scratch = {};
     scratch.nInterfaceVersion = 0;
+    NoteScanStep(TXASIDE_INFO_2);
     if (CallModuleEntry(info, &scratch) < 1) return false;
     return scratch.nInterfaceVersion == TXE_INTERFACE_VERSION;
 }
@@ -69,6 +72,7 @@ bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char
     slot->nEffectNo = slot->nEffectNoCopy = last;
     CopyBoundedText(slot->szFileName, sizeof slot->szFileName, fileName, strlen(fileName));
     CharUpperA(slot->szFileName);
+    NoteScanStep(TXASIDE_INFO_3);
     if (CallModuleEntry(info, slot) == 0) {
         g_catalog.nEffects -= 1;
         return false;
@@ -87,6 +91,21 @@ bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char
     return true;
 }
 
+// Frees the module when registration is over, telling the scan marker first:
+// the module's own shutdown code runs inside FreeLibrary.
+class RegisteredModule {
+public:
+    explicit RegisteredModule(HMODULE h) : h_(h) {}
+    ~RegisteredModule() {
+        NoteScanStep(TXASIDE_FREEING);
+        FreeLibrary(h_);
+    }
+    RegisteredModule(const RegisteredModule&) = delete;
+    RegisteredModule& operator=(const RegisteredModule&) = delete;
+private:
+    HMODULE h_;
+};
+
 }  // namespace
 
 int RegisterEffectModule(const char* fileName) {
@@ -104,7 +123,7 @@ int RegisterEffectModule(const char* fileName) {
         svc::ResetModuleErrorInfo();
         return 0;
     }
-    ScopedModule unload(module);   // no module stays loaded after registration
+    RegisteredModule unload(module);   // no module stays loaded after registration
     auto info = EntryAs<TXE_INFO_ENTRY>(GetEffectEntry(module, IDS_ENTRY_INFO));
     if (!info) {
         svc::ResetModuleErrorInfo();

@@ -14,7 +14,8 @@ TEST(ErrorCodes, NamesKeepTheNumbersTheEditorKnows) {
         {zfc::kErrBadArgument, 1000}, {zfc::kErrNoMemory, 1001},
         {zfc::kErrBadCall, 3000},     {zfc::kErrNoBitmap, 3002},
         {zfc::kErrBadMaskSource, 3200}, {zfc::kErrOpenFile, 4003},
-        {zfc::kErrModuleLoad, 4029},  {zfc::kErrModulePath, 5000},
+        {zfc::kErrModuleLoad, 4029},  {zfc::kErrModuleSetAside, 4030},
+        {zfc::kErrModulePath, 5000},
         {zfc::kErrMaskConvert, 40027},
         {zfc::kAreaInit, 2},          {zfc::kAreaModuleLoad, 3},
         {zfc::kAreaApplyBegin, 6},    {zfc::kAreaApply, 7},
@@ -26,7 +27,7 @@ TEST(ErrorCodes, NamesKeepTheNumbersTheEditorKnows) {
         {zfc::kModuleNumber, 19151},
     };
     for (const auto& c : cases) EXPECT_EQ(c.number, c.named);
-    EXPECT_EQ(9u, sizeof zfc::kErrorCodes / sizeof zfc::kErrorCodes[0]);
+    EXPECT_EQ(10u, sizeof zfc::kErrorCodes / sizeof zfc::kErrorCodes[0]);
     EXPECT_EQ(12u, sizeof zfc::kErrorAreas / sizeof zfc::kErrorAreas[0]);
 }
 

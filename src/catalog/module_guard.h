@@ -1,0 +1,73 @@
+// The registration pass's guard against effect modules that end the process.
+//
+// Before a module file is loaded, a marker file in the application data
+// folder names it (one TXASIDE record: name, size, DOS stamp, and the step
+// the scan is at); after the module is freed the record is cleared.  If the
+// process dies in between, the next pass finds the record, enters the module
+// in the set-aside list (zfctxeff.h) and passes over it while its file keeps
+// its size and stamp.
+//
+// The marker is one file per pass, opened once and rewritten in place: each
+// step costs one positioned WriteFile and no flush (what was written survives
+// the death of the process; only a crash of the whole system could lose it).
+// It is held open without write sharing, so a second editor process that
+// scans at the same time cannot open it and neither mistakes the other's live
+// marker for one left behind; that process scans without a marker.
+#pragma once
+#include <windows.h>
+#include "catalog_state.h"
+#include "zfctxeff.h"
+
+namespace zfc {
+
+// The marker's name beside the set-aside list.  The file holds one TXASIDE
+// record, all zero while no module is in hand.
+constexpr char kScanMarkerName[] = "TXSCAN.DAT";
+
+class ScanGuard {
+public:
+    // Reads the set-aside list, takes over a marker that a dead process left
+    // (writing the list at once, so that a second crash in this pass cannot
+    // lose the first) and opens the marker for this pass.
+    ScanGuard();
+    // Closes and removes the marker; writes the list back if it changed.
+    ~ScanGuard();
+    ScanGuard(const ScanGuard&) = delete;
+    ScanGuard& operator=(const ScanGuard&) = delete;
+
+    // RegisterEffectModule for one match of the search, under the marker;
+    // 0 without loading anything when the match is set aside.
+    int registerModule(const WIN32_FIND_DATAA& match);
+
+    // After the last match: drops list entries whose file the search no
+    // longer yields, and records (4030, 0, area 3, site 4) when a module was
+    // passed over.
+    void finish();
+
+private:
+    bool passOver(const TXASIDE& found);
+    void takeOverLeftover();
+    void writeMarker(const TXASIDE& record);
+    void readList();
+    void writeList();
+
+    friend void NoteScanStep(TXASIDE_STEP step);
+
+    char markerPath_[kAppPathMax];
+    char listPath_[kAppPathMax];
+    HANDLE marker_;
+    TXASIDE current_;   // the marker's record while a module is in hand
+    bool inHand_;
+
+    TXASIDE list_[TXASIDE_MAX];
+    bool seen_[TXASIDE_MAX];   // the search yielded the entry's file in this pass
+    DWORD count_;
+    bool listChanged_;
+    DWORD passedOver_;
+};
+
+// Notes in the marker what registration is about to do with the module in
+// hand; nothing when no pass is guarded.
+void NoteScanStep(TXASIDE_STEP step);
+
+}  // namespace zfc
