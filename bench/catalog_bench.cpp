@@ -3,6 +3,9 @@
 // whose file order is unrelated to it.
 //   - vxInit without a cache file: every module loaded and registered, the
 //     cache file written;
+//   - the same without the scan marker: the benchmark holds the marker file
+//     open, as a second scanning process would, so the start-up scans
+//     unguarded (one failed open instead of the marker's writes);
 //   - vxInit with a valid cache file: the table read from it, no module loaded;
 //   - the floor under the cached start-up: reading the 300-record cache file
 //     once and one directory search of the effect folder, nothing else;
@@ -12,6 +15,11 @@
 //     catalog order;
 //   - vxInit without an effect folder: the fixed part (default DIBs, apply
 //     pool, paths, ini setting, an empty cache file).
+//   - the marker's possible forms on their own, 300 modules' worth: one file
+//     opened and mapped once, its record stored six times per module (the
+//     scan's form); the same file rewritten in place with six positioned
+//     WriteFile calls per module; a file created, written and closed before
+//     each module and deleted after it.
 // Prints medians and the ratios.
 //
 // Runs in its own folder beside its copies of the product DLLs, where it
@@ -23,6 +31,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 #include "bench_timing.h"
@@ -81,7 +90,7 @@ DWORD FileSize(const std::string& path) {
 }
 
 struct Setup {
-    std::string effects, pattern, cache, appData;
+    std::string effects, pattern, cache, appData, marker;
 };
 
 class Bench {
@@ -97,6 +106,18 @@ public:
         fprintf(stderr, "start-up %s cache: result %d, %d modules loaded, cache file %lu bytes\n",
                 withCache ? "with" : "without", r, Loads(), FileSize(s_.cache));
         return false;
+    }
+
+    // A start-up without cache file while this program holds the marker
+    // open without sharing: the scan cannot open it and runs unguarded.
+    bool startUpWithoutMarker(double* seconds) {
+        HANDLE held = CreateFileA(s_.marker.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (held == INVALID_HANDLE_VALUE) return false;
+        bool ok = startUp(false, kModules, seconds);
+        CloseHandle(held);
+        DeleteFileA(s_.marker.c_str());
+        return ok;
     }
 
     // The floor: the whole cache file in one read, and one directory search.
@@ -196,7 +217,7 @@ bool GenerateModules(const std::string& folder, const std::string& effects,
 }
 
 struct Figures {
-    double uncached, cached, floor, sort;
+    double uncached, unguarded, cached, floor, sort;
 };
 
 // One folder order: start-ups without and with the cache file interleaved
@@ -205,10 +226,12 @@ bool Measure(Bench& bench, int rounds, int inner, Figures* f) {
     double t = 0;
     // Warm-up: binds the service library, fills the system's file cache.
     if (!bench.startUp(false, kModules, &t) || !bench.startUp(true, 0, &t)) return false;
-    std::vector<double> uncached, cached, floor, sort;
+    std::vector<double> uncached, unguarded, cached, floor, sort;
     for (int r = 0; r < rounds; ++r) {
         if (!bench.startUp(false, kModules, &t)) return false;
         uncached.push_back(t);
+        if (!bench.startUpWithoutMarker(&t)) return false;
+        unguarded.push_back(t);
         for (int i = 0; i < inner; ++i) {
             if (!bench.startUp(true, 0, &t)) return false;
             cached.push_back(t);
@@ -218,7 +241,7 @@ bool Measure(Bench& bench, int rounds, int inner, Figures* f) {
             sort.push_back(t);
         }
     }
-    *f = Figures{Median(uncached), Median(cached), Median(floor), Median(sort)};
+    *f = Figures{Median(uncached), Median(unguarded), Median(cached), Median(floor), Median(sort)};
     return true;
 }
 
@@ -232,6 +255,61 @@ bool MeasureFixedPart(Bench& bench, const Setup& s, int runs, double* median) {
     MoveFileA(away.c_str(), s.effects.c_str());
     if (fixed.size() != static_cast<size_t>(runs)) return false;
     *median = Median(fixed);
+    return true;
+}
+
+struct MarkerForms {
+    double mapped, written, perModule;
+};
+
+// The marker's forms over kModules modules, in the application data folder.
+bool MeasureMarkerForms(const std::string& marker, int runs, MarkerForms* f) {
+    const char record[24] = "FX000.TXE";
+    std::vector<double> m, a, b;
+    for (int run = 0; run < runs; ++run) {
+        double tm = Now();
+        HANDLE file = CreateFileA(marker.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READWRITE, 0, sizeof record, nullptr);
+        void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof record) : nullptr;
+        if (mapping) CloseHandle(mapping);
+        if (!view) return false;
+        for (int i = 0; i < kModules * 6; ++i) {
+            memcpy(view, record, sizeof record);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        }
+        UnmapViewOfFile(view);
+        CloseHandle(file);
+        DeleteFileA(marker.c_str());
+        m.push_back(Now() - tm);
+
+        double t0 = Now();
+        HANDLE h = CreateFileA(marker.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        for (int i = 0; i < kModules * 6; ++i) {
+            OVERLAPPED at = {};
+            DWORD put = 0;
+            WriteFile(h, record, sizeof record, &put, &at);
+        }
+        CloseHandle(h);
+        DeleteFileA(marker.c_str());
+        double t1 = Now();
+        for (int i = 0; i < kModules; ++i) {
+            HANDLE m = CreateFileA(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (m == INVALID_HANDLE_VALUE) return false;
+            DWORD put = 0;
+            WriteFile(m, record, sizeof record, &put, nullptr);
+            CloseHandle(m);
+            DeleteFileA(marker.c_str());
+        }
+        double t2 = Now();
+        a.push_back(t1 - t0);
+        b.push_back(t2 - t1);
+    }
+    *f = MarkerForms{Median(m), Median(a), Median(b)};
     return true;
 }
 
@@ -252,6 +330,8 @@ int Run(const Setup& s, const std::string& folder, const std::string& extension,
             return 1;
     }
     if (!MeasureFixedPart(bench, s, rounds * inner, &fixed)) return 1;
+    MarkerForms forms = {};
+    if (!MeasureMarkerForms(s.marker, rounds * inner, &forms)) return 1;
 
     printf("catalog start-up, %d effect modules, cache file %lu bytes\n", kModules,
            kCacheFileSize);
@@ -259,6 +339,9 @@ int Run(const Setup& s, const std::string& folder, const std::string& extension,
            rounds * inner);
     printf("%-40s %14s %14s\n", "file order of the effect folder", "catalog order", "unrelated");
     Print("vxInit without cache file", f, 1e3, "ms", &Figures::uncached);
+    Print("  the same without the scan marker", f, 1e3, "ms", &Figures::unguarded);
+    printf("%-40s %11.3f    %11.3f\n", "  ratio with marker / without",
+           f[0].uncached / f[0].unguarded, f[1].uncached / f[1].unguarded);
     Print("vxInit with valid cache file", f, 1e3, "ms", &Figures::cached);
     Print("floor: cache file read + one search", f, 1e3, "ms", &Figures::floor);
     Print("SortEffectTable of the cached table", f, 1e3, "ms", &Figures::sort);
@@ -267,6 +350,10 @@ int Run(const Setup& s, const std::string& folder, const std::string& extension,
     printf("%-40s %11.2f    %11.2f\n", "ratio with cache / floor", f[0].cached / f[0].floor,
            f[1].cached / f[1].floor);
     printf("\nvxInit without effect folder (fixed part) %10.3f ms\n", fixed * 1e3);
+    printf("\nscan marker for %d modules, six steps each:\n", kModules);
+    printf("%-40s %11.3f ms\n", "  one file, mapped (the scan's form)", forms.mapped * 1e3);
+    printf("%-40s %11.3f ms\n", "  one file, positioned WriteFile", forms.written * 1e3);
+    printf("%-40s %11.3f ms\n", "  created and deleted per module", forms.perModule * 1e3);
     return 0;
 }
 
@@ -289,6 +376,7 @@ int main(int argc, char** argv) {
     s.appData = std::string(temp) + "zfcbench-" + std::to_string(GetCurrentProcessId()) + "\\";
     CreateDirectoryA(s.appData.c_str(), nullptr);
     s.cache = s.appData + ResString(IDS_CACHE_FILE_NAME);
+    s.marker = s.appData + "TXSCAN.DAT";
     SetEnvironmentVariableA("ZFCTX_APPDATA_DIR", s.appData.c_str());
 
     int rc = Run(s, folder, extension, rounds, inner);

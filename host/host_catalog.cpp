@@ -2,6 +2,7 @@
 #include <string.h>
 #include "check/info_protocol.h"
 #include "svcCommon.h"
+#include "host_set_aside.h"
 #include "zfctxeff.h"
 
 namespace txhost {
@@ -34,10 +35,18 @@ std::string upperCased(const char* s) {
     return u;
 }
 
+bool isSetAside(const std::vector<TXASIDE>& setAside, const std::string& name) {
+    for (const TXASIDE& e : setAside)
+        if (name == e.szFileName) return true;
+    return false;
+}
+
 // Module files of the effect folder that the catalog does not hold, each
-// probed the way registration runs: why the manager skipped it.
+// probed the way registration runs: why the manager skipped it.  A module
+// set aside is not probed: it took a process down before.
 std::vector<RejectedView> rejectedModules(const std::string& folder, const std::vector<FolderView>& tree) {
     std::vector<RejectedView> rejected;
+    const std::vector<TXASIDE> setAside = ReadSetAside(SetAsideListPath());
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "*" + resourceString(40015)).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return rejected;
@@ -48,6 +57,10 @@ std::vector<RejectedView> rejectedModules(const std::string& folder, const std::
         for (const FolderView& f : tree)
             for (const ItemView& i : f.items) registered = registered || (!i.placeholder && i.fileName == name);
         if (registered) continue;
+        if (isSetAside(setAside, name)) {
+            rejected.push_back({name, "set aside: it ended the process while a start-up scanned it"});
+            continue;
+        }
         InfoRun probe = ProbeModuleFile(folder + found.cFileName);
         std::string reason = probe.failure;
         if (reason.empty() && name.size() > 12) reason = "its file name does not fit 8.3 form (at most 12 characters)";

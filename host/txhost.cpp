@@ -98,6 +98,19 @@ int info(const char* name, bool json) {
     return 0;
 }
 
+// As an editor's own crash handling would: say what happened and end the
+// process at once (no debugger, no crash dialog).  A module that did this
+// during the catalog scan is set aside by the next start-up.
+LONG WINAPI reportCrash(EXCEPTION_POINTERS* e) {
+    fflush(stdout);
+    fprintf(stderr,
+            "txhost: ended by exception 0x%08lX at %p; an effect module that caused it while the "
+            "catalog scanned it is set aside at the next start-up\n",
+            (unsigned long)e->ExceptionRecord->ExceptionCode, e->ExceptionRecord->ExceptionAddress);
+    fflush(stderr);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 void usage(FILE* to) {
     fputs("usage: txhost [about]\n"
           "       txhost catalog [--json]     the gallery tree of the effect folder\n"
@@ -115,6 +128,7 @@ void usage(FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetUnhandledExceptionFilter(reportCrash);
     // Commands with arguments of their own.
     if (argc >= 2 && strcmp(argv[1], "render") == 0) return txhost::RenderCommand(argc - 2, argv + 2);
     if (argc >= 2 && strcmp(argv[1], "gallery") == 0) return txhost::GalleryCommand(argc - 2, argv + 2);

@@ -3,6 +3,7 @@
 // the later writer's list wins.
 #include "module_guard.h"
 #include <string.h>
+#include <atomic>
 #include "cache_file.h"
 #include "library/services.h"
 #include "registration.h"
@@ -66,8 +67,8 @@ bool sameFile(const TXASIDE& a, const TXASIDE& b) {
 }  // namespace
 
 ScanGuard::ScanGuard()
-    : marker_(INVALID_HANDLE_VALUE), inHand_(false), count_(0), listChanged_(false),
-      passedOver_(0) {
+    : marker_(INVALID_HANDLE_VALUE), view_(nullptr), inHand_(false), count_(0),
+      listChanged_(false), passedOver_(0) {
     memset(&current_, 0, sizeof current_);
     appDataPath(markerPath_, kScanMarkerName);
     appDataPath(listPath_, TXASIDE_FILE_NAME);
@@ -76,12 +77,26 @@ ScanGuard::ScanGuard()
         marker_ = CreateFileA(markerPath_, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (marker_ == INVALID_HANDLE_VALUE) return;   // unguarded: live elsewhere, or not writable
-    if (GetLastError() == ERROR_ALREADY_EXISTS) takeOverLeftover();
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    mapMarker();
+    if (existed) takeOverLeftover();
     g_activeGuard = this;
+}
+
+// The marker's record as a mapped view: each step is then a store to memory,
+// no call into the system.  The pages belong to the file, so what was
+// stored reaches it even when the process dies right after the store.
+void ScanGuard::mapMarker() {
+    HANDLE mapping = CreateFileMappingA(marker_, nullptr, PAGE_READWRITE, 0, sizeof(TXASIDE),
+                                        nullptr);
+    if (!mapping) return;   // the marker is then written with WriteFile
+    view_ = static_cast<TXASIDE*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(TXASIDE)));
+    CloseHandle(mapping);   // the view keeps the mapping
 }
 
 ScanGuard::~ScanGuard() {
     if (g_activeGuard == this) g_activeGuard = nullptr;
+    if (view_) UnmapViewOfFile(view_);
     if (marker_ != INVALID_HANDLE_VALUE) {
         CloseHandle(marker_);
         DeleteFileA(markerPath_);
@@ -91,7 +106,9 @@ ScanGuard::~ScanGuard() {
 
 void ScanGuard::takeOverLeftover() {
     TXASIDE left;
-    if (!readExact(marker_, &left, sizeof left) || !plausible(left)) return;
+    if (view_) left = *view_;
+    else if (!readExact(marker_, &left, sizeof left)) return;
+    if (!plausible(left)) return;
     DWORD i = 0;
     while (i < count_ && strcmp(list_[i].szFileName, left.szFileName) != 0) ++i;
     if (i == count_) {
@@ -150,8 +167,15 @@ void ScanGuard::finish() {
         ReportError(kErrModuleSetAside, kFlagNone, kAreaModuleLoad, site::registration::kSetAside);
 }
 
-// One positioned write of the whole record: nothing else to seek or flush.
+// Into the view, done before the module is called (the fence keeps the
+// compiler from moving the store past the call); without a view, one
+// positioned write.
 void ScanGuard::writeMarker(const TXASIDE& record) {
+    if (view_) {
+        memcpy(view_, &record, sizeof record);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        return;
+    }
     OVERLAPPED at = {};
     DWORD put = 0;
     WriteFile(marker_, &record, sizeof record, &put, &at);

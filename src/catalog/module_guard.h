@@ -7,9 +7,12 @@
 // in the set-aside list (zfctxeff.h) and passes over it while its file keeps
 // its size and stamp.
 //
-// The marker is one file per pass, opened once and rewritten in place: each
-// step costs one positioned WriteFile and no flush (what was written survives
-// the death of the process; only a crash of the whole system could lose it).
+// The marker is one file per pass, opened once and mapped: each step is a
+// 24-byte store into the mapped view, with no flush (the system writes the
+// file's pages whether or not the process lives on; only a crash of the whole
+// system could lose them).  Rewriting the file per step with WriteFile cost
+// about 30 us a call under Wine, creating and deleting it per module about
+// 0.7 ms a module (bench/catalog_bench prints both).
 // It is held open without write sharing, so a second editor process that
 // scans at the same time cannot open it and neither mistakes the other's live
 // marker for one left behind; that process scans without a marker.
@@ -46,6 +49,7 @@ public:
 
 private:
     bool passOver(const TXASIDE& found);
+    void mapMarker();
     void takeOverLeftover();
     void writeMarker(const TXASIDE& record);
     void readList();
@@ -56,6 +60,7 @@ private:
     char markerPath_[kAppPathMax];
     char listPath_[kAppPathMax];
     HANDLE marker_;
+    TXASIDE* view_;     // the marker's record, mapped; null: written with WriteFile
     TXASIDE current_;   // the marker's record while a module is in hand
     bool inHand_;
 

@@ -169,4 +169,40 @@ TEST(Txhost, CatalogSaysWhyModulesWereNotRegistered) {
         << json.out;
 }
 
+// A module that takes txhost down in its info entry: the next catalog lists
+// it as set aside with the way to retry it, and the retry loads it again.
+TEST(Txhost, ACrashingModuleIsListedAsSetAsideAndCanBeRetried) {
+    Installation inst;
+    ASSERT_TRUE(CopyFileA((ProgramFolder() + "..\\fixtures\\FAULT2.TXE").c_str(),
+                          (inst.effects() + "FAULTY.TXE").c_str(), FALSE));
+    Output crash = inst.run("catalog");
+    EXPECT_EQ((int)EXCEPTION_ACCESS_VIOLATION, crash.exitCode);
+    EXPECT_TRUE(Has(crash.err, "txhost: ended by exception 0xC0000005 at ")) << crash.err;
+
+    Output listed = inst.run("catalog");
+    ASSERT_EQ(0, listed.exitCode) << listed.err;
+    EXPECT_TRUE(Has(listed.out, "Catalog        2 effects in 2 folders")) << listed.out;
+    EXPECT_TRUE(Has(listed.out, "\nset aside (each ended the process while a start-up scanned it;"))
+        << listed.out;
+    EXPECT_TRUE(Has(listed.out, "\nNot registered\n"
+                                "  FAULTY.TXE    set aside: it ended the process while a start-up scanned it\n"))
+        << listed.out;
+    EXPECT_TRUE(Has(listed.out,
+                    "      the process ended in its info entry, call 2 of 3 (interface version)\n"
+                    "      to try it again: txhost catalog --retry FAULTY.TXE\n"))
+        << listed.out;
+
+    Output unknown = inst.run("catalog --retry WIPE.TXE");
+    EXPECT_EQ(1, unknown.exitCode);
+    EXPECT_TRUE(Has(unknown.err, "txhost: WIPE.TXE is not set aside")) << unknown.err;
+
+    // Letter case does not matter; the module is loaded again, and dies again.
+    Output retried = inst.run("catalog --retry faulty.txe");
+    EXPECT_TRUE(Has(retried.out, "faulty.txe is no longer set aside")) << retried.out;
+    EXPECT_EQ((int)EXCEPTION_ACCESS_VIOLATION, retried.exitCode);
+    Output again = inst.run("catalog");
+    ASSERT_EQ(0, again.exitCode) << again.err;
+    EXPECT_TRUE(Has(again.out, "txhost catalog --retry FAULTY.TXE")) << again.out;
+}
+
 }  // namespace
