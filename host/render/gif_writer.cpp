@@ -1,4 +1,5 @@
 #include "gif_writer.h"
+#include "gif_timing.h"
 #include <wincodec.h>
 #include <stdio.h>
 #include <string.h>
@@ -28,25 +29,6 @@ void release(void*& p) {
     p = nullptr;
 }
 
-// Metadata that players honour but a GIF is valid without: failures to set
-// it are not errors.
-void setUi2(IWICMetadataQueryWriter* w, const wchar_t* name, USHORT value) {
-    PROPVARIANT v;
-    PropVariantInit(&v);
-    v.vt = VT_UI2;
-    v.uiVal = value;
-    w->SetMetadataByName(name, &v);
-}
-
-void setBytes(IWICMetadataQueryWriter* w, const wchar_t* name, const BYTE* bytes, ULONG n) {
-    PROPVARIANT v;
-    PropVariantInit(&v);
-    v.vt = VT_UI1 | VT_VECTOR;
-    v.caub.cElems = n;
-    v.caub.pElems = const_cast<BYTE*>(bytes);
-    w->SetMetadataByName(name, &v);
-}
-
 }  // namespace
 
 GifWriter::~GifWriter() {
@@ -69,18 +51,11 @@ bool GifWriter::open(const std::string& path, std::string& error) {
         return false;
     }
     path_ = path;
-    IWICMetadataQueryWriter* meta = nullptr;
-    if (SUCCEEDED(encoder->GetMetadataQueryWriter(&meta)) && meta) {
-        static const BYTE app[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
-        static const BYTE loop[] = {3, 1, 0, 0, 0};   // sub-block: loop forever
-        setBytes(meta, L"/appext/Application", app, sizeof app);
-        setBytes(meta, L"/appext/Data", loop, sizeof loop);
-        meta->Release();
-    }
     return true;
 }
 
 bool GifWriter::add(const Picture& frame, unsigned delay, std::string& error) {
+    delay_ = delay;
     auto* f = static_cast<IWICImagingFactory*>(imaging_.factory());
     auto* encoder = static_cast<IWICBitmapEncoder*>(encoder_);
     const LONG w = frame.header.biWidth, h = frame.header.biHeight;
@@ -106,13 +81,6 @@ bool GifWriter::add(const Picture& frame, unsigned delay, std::string& error) {
     WICPixelFormatGUID format = GUID_WICPixelFormat8bppIndexed;
     if (SUCCEEDED(hr)) hr = out->SetPixelFormat(&format);
     if (SUCCEEDED(hr)) hr = out->SetPalette(palette);
-    if (SUCCEEDED(hr)) {
-        IWICMetadataQueryWriter* meta = nullptr;
-        if (SUCCEEDED(out->GetMetadataQueryWriter(&meta)) && meta) {
-            setUi2(meta, L"/grctlext/Delay", (USHORT)delay);
-            meta->Release();
-        }
-    }
     if (SUCCEEDED(hr)) {
         const UINT stride = ((UINT)w + 3) & ~3u;
         std::vector<BYTE> pixels((size_t)stride * h);
@@ -140,7 +108,28 @@ bool GifWriter::close(std::string& error) {
         error = failure("finishing " + path_, hr);
         return false;
     }
-    return true;
+    return addTiming(error);
+}
+
+// The delays and the loop go in after the encoder has written the file.
+bool GifWriter::addTiming(std::string& error) {
+    HANDLE f = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+        error = "reopening " + path_ + " failed";
+        return false;
+    }
+    LARGE_INTEGER size{};
+    std::vector<BYTE> bytes;
+    DWORD done = 0;
+    bool ok = GetFileSizeEx(f, &size) && size.QuadPart < (1ll << 31);
+    if (ok) bytes.resize((size_t)size.QuadPart);
+    ok = ok && ReadFile(f, bytes.data(), (DWORD)bytes.size(), &done, nullptr) && done == bytes.size();
+    ok = ok && SetGifTiming(bytes, delay_, error);
+    ok = ok && SetFilePointer(f, 0, nullptr, FILE_BEGIN) == 0 &&
+         WriteFile(f, bytes.data(), (DWORD)bytes.size(), &done, nullptr) && done == bytes.size() && SetEndOfFile(f);
+    CloseHandle(f);
+    if (!ok && error.empty()) error = "rewriting " + path_ + " failed";
+    return ok;
 }
 
 }  // namespace txhost

@@ -1,6 +1,6 @@
 // An animated GIF written frame by frame through the system's imaging
-// component: each frame gets its own 256-colour palette, the given delay,
-// and the animation loops.
+// component: each frame gets its own 256-colour palette; the delay and the
+// loop are set in the file when it is closed (gif_timing.h).
 #pragma once
 #include <string>
 #include "host_images.h"
@@ -23,7 +23,9 @@ private:
     Imaging& imaging_;
     void* stream_ = nullptr;    // IWICStream
     void* encoder_ = nullptr;   // IWICBitmapEncoder
+    bool addTiming(std::string& error);
     std::string path_;
+    unsigned delay_ = 4;
 };
 
 }  // namespace txhost

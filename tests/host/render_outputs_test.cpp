@@ -9,6 +9,7 @@
 #include <vector>
 #include "host_images.h"
 #include "host_render.h"
+#include "render/gif_timing.h"
 #include "render/key_list.h"
 #include "render/progress_bar.h"
 #include "render/y4m_writer.h"
@@ -211,8 +212,51 @@ TEST(RenderOutputs, SheetAndGifReadBack) {
     last->GetSize(&w, &h);
     EXPECT_EQ(720u, w);
     EXPECT_EQ(576u, h);
+    // 25 frames a second: 4 hundredths each.
+    IWICMetadataQueryReader* meta = nullptr;
+    ASSERT_TRUE(SUCCEEDED(last->GetMetadataQueryReader(&meta)));
+    PROPVARIANT delay;
+    PropVariantInit(&delay);
+    ASSERT_TRUE(SUCCEEDED(meta->GetMetadataByName(L"/grctlext/Delay", &delay)));
+    EXPECT_EQ(VT_UI2, delay.vt);
+    EXPECT_EQ(4, delay.uiVal);
+    meta->Release();
     last->Release();
     decoder->Release();
+}
+
+// Two one-pixel images without extensions, as the imaging component under
+// Wine writes them: each gets a graphic control extension with the delay,
+// and the file a loop-forever application extension after its header.
+TEST(RenderGif, TimingIsAddedToEveryImage) {
+    const std::vector<BYTE> image = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00,   // descriptor, no colour table
+                                     2, 2, 0x4C, 0x01, 0};               // LZW size, one sub-block, end
+    std::vector<BYTE> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x00, 0, 0};   // screen, no table
+    for (int i = 0; i < 2; ++i) gif.insert(gif.end(), image.begin(), image.end());
+    gif.push_back(0x3B);
+    std::string error;
+    ASSERT_TRUE(txhost::SetGifTiming(gif, 4, error)) << error;
+    std::vector<BYTE> expected(gif.begin(), gif.begin() + 13);
+    const BYTE loop[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
+    const BYTE control[] = {0x21, 0xF9, 4, 0, 4, 0, 0, 0};   // delay 4 hundredths
+    expected.insert(expected.end(), loop, loop + sizeof loop);
+    for (int i = 0; i < 2; ++i) {
+        expected.insert(expected.end(), control, control + sizeof control);
+        expected.insert(expected.end(), image.begin(), image.end());
+    }
+    expected.push_back(0x3B);
+    EXPECT_EQ(expected, gif);
+
+    // Run again, the file keeps one loop extension and sets the delay anew.
+    ASSERT_TRUE(txhost::SetGifTiming(gif, 10, error)) << error;
+    expected[13 + sizeof loop + 4] = 10;
+    expected[13 + sizeof loop + sizeof control + image.size() + 4] = 10;
+    EXPECT_EQ(expected, gif);
+
+    std::vector<BYTE> cut(gif.begin(), gif.end() - 5);
+    const std::vector<BYTE> before = cut;
+    EXPECT_FALSE(txhost::SetGifTiming(cut, 4, error));
+    EXPECT_EQ(before, cut);
 }
 
 // The instance settings reach the module: the wipe's dwParam0 is its
