@@ -5,12 +5,14 @@
 // Instance parameters:
 //   dwParam0  0 the halves part sideways (the default), 1 they part up and
 //             down, 2 the halves of source 2 close in from the sides, 3 they
-//             close in from the top and bottom; any other value acts as 0.
+//             close in from the top and bottom, 4 source 1's quarters part
+//             to the corners, 5 source 2's quarters close in from the
+//             corners; any other value acts as 0.
 // Each half travels its own width (or height) with sub-pixel precision, so
 // the edges are anti-aliased; progress 0 and 1 copy the sources exactly.
 #include "txe_module.h"
 #include "txe_gallery.h"
-#include "txe_layers.h"
+#include "quarters.h"
 
 namespace {
 
@@ -26,33 +28,23 @@ const TxeDescription kDescription = {
     0,
 };
 
-enum SplitVariant : DWORD { kPartSideways = 0, kPartUpDown = 1, kCloseSideways = 2, kCloseUpDown = 3 };
-
-TxeLinePlan splitPlan(bool closing, float progress, LONG extent) {
-    const LONG low = extent / 2, high = extent - low;   // the halves; the upper one takes an odd element
-    const long long lowMoved = TxeTravel256(progress, low), highMoved = TxeTravel256(progress, high);
-    TxeLinePlan plan{};
-    plan.extent = extent;
-    plan.layerCount = 2;
-    if (!closing) {
-        plan.layer[0] = {0, 0, low, -lowMoved};
-        plan.layer[1] = {0, low, high, 256LL * low + highMoved};
-        plan.back = 1;
-    } else {
-        plan.layer[0] = {1, 0, low, -256LL * low + lowMoved};
-        plan.layer[1] = {1, low, high, 256LL * extent - highMoved};
-        plan.back = 0;
-    }
-    return plan;
-}
+enum SplitVariant : DWORD {
+    kPartSideways = 0,
+    kPartUpDown = 1,
+    kCloseSideways = 2,
+    kCloseUpDown = 3,
+    kPartQuarters = 4,
+    kCloseQuarters = 5,
+};
 
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const DWORD variant = p.dwParam0 <= kCloseUpDown ? p.dwParam0 : kPartSideways;
+    const DWORD variant = p.dwParam0 <= kCloseQuarters ? p.dwParam0 : kPartSideways;
+    if (variant >= kPartQuarters) return RenderQuarters(t, variant == kCloseQuarters);
     const bool closing = variant >= kCloseSideways;
     if (variant == kPartSideways || variant == kCloseSideways)
-        TxeRenderLayersAcross(t, splitPlan(closing, t.progress, t.frameWidth));
+        TxeRenderLayersAcross(t, SplitPlan(closing, t.progress, t.frameWidth));
     else
-        TxeRenderLayersUpDown(t, splitPlan(closing, t.progress, t.frameHeight));
+        TxeRenderLayersUpDown(t, SplitPlan(closing, t.progress, t.frameHeight));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct Case {
 
 const Case kCases[] = {
     {"PUSH.TXE", {0, 1, 2, 3}, 0},       {"COVER.TXE", {0, 1, 2, 3}, 0}, {"REVEAL.TXE", {0, 1, 2, 3}, 0},
-    {"SPLIT.TXE", {0, 1, 2, 3}, 0},      {"SQUEEZE.TXE", {0, 1}, 0},     {"IRIS.TXE", {0, 1, 2, 3, 4, 7}, 3},
+    {"SPLIT.TXE", {0, 1, 2, 3, 4, 5}, 0},      {"SQUEEZE.TXE", {0, 1}, 0},     {"IRIS.TXE", {0, 1, 2, 3, 4, 7}, 3},
     {"CROP.TXE", {0, 1}, 2},             {"PIXELIZE.TXE", {0}, 5},       {"ZOOM.TXE", {0}, 900},
     {"MASKLUMA.TXE", {0, 1}, 10},
 };

@@ -149,7 +149,7 @@ TEST(SlideByHand, HalfPixelAndWholePixelSteps) {
 // extent; an odd middle pixel goes with the upper half), or the halves of
 // source 2 close in over source 1.
 BYTE splitPixel(const Image& a, const Image& b, DWORD variant, float progress, LONG x, LONG y, int c) {
-    if (variant > 3) variant = 0;
+    if (variant > 5) variant = 0;
     const bool across = variant == 0 || variant == 2, closing = variant >= 2;
     const LONG n = across ? a.width() : a.height(), low = n / 2, high = n - low;
     Layout l{2, {}, closing ? 0 : 1};
@@ -163,12 +163,73 @@ BYTE splitPixel(const Image& a, const Image& b, DWORD variant, float progress, L
     return integrate(a, b, l, across, x, y, c);
 }
 
+// The quarters: each row is the sideways split of the row the split up and
+// down puts there (two source rows blended, rounded), and a row the
+// vertical edge crosses is that over the back by its coverage.
+BYTE quartersPixel(const Image& a, const Image& b, bool closing, float progress, LONG x, LONG y, int c) {
+    const LONG w = a.width(), h = a.height(), low = h / 2, high = h - low;
+    const Image& moving = closing ? b : a;
+    const Image& back = closing ? a : b;
+    // Where row y lies in its half's layer.
+    const long long offset = y < low ? (closing ? -256LL * low + travel(progress, low) : -travel(progress, low))
+                                     : (closing ? 256LL * h - travel(progress, high)
+                                                : 256LL * low + travel(progress, high));
+    const LONG start = y < low ? 0 : low, length = y < low ? low : high;
+    const long long e0 = 256LL * y, lo = std::max(offset, e0), hi = std::min(offset + 256LL * length, e0 + 256);
+    if (hi <= lo) return back.at(x, y)[c];
+    // The picture row: moving source rows blended by their overlap of the row.
+    Image row(w, 1);
+    for (LONG i = 0; i < w; ++i)
+        for (int k = 0; k < 3; ++k) {
+            long long sum = 0, covered = 0;
+            for (LONG j = 0; j < length; ++j) {
+                const long long s0 = std::max(offset + 256LL * j, lo), s1 = std::min(offset + 256LL * (j + 1), hi);
+                if (s1 > s0) sum += (s1 - s0) * moving.at(i, start + j)[k], covered += s1 - s0;
+            }
+            row.at(i, 0)[k] = (BYTE)((sum * 256 / covered + 128) >> 8);
+        }
+    Image backRow(w, 1);
+    for (LONG i = 0; i < w; ++i)
+        for (int k = 0; k < 3; ++k) backRow.at(i, 0)[k] = back.at(i, y)[k];
+    const Layout across = [&] {
+        const LONG l = w / 2, r = w - l;
+        Layout out{2, {}, closing ? 0 : 1};
+        if (!closing) {
+            out.strip[0] = {0, 0, l, -travel(progress, l)};
+            out.strip[1] = {0, l, r, 256LL * l + travel(progress, r)};
+        } else {
+            out.strip[0] = {1, 0, l, -256LL * l + travel(progress, l)};
+            out.strip[1] = {1, l, r, 256LL * w - travel(progress, r)};
+        }
+        return out;
+    }();
+    const BYTE sideways = closing ? integrate(backRow, row, across, true, x, 0, c)
+                                  : integrate(row, backRow, across, true, x, 0, c);
+    const unsigned cover = (unsigned)(hi - lo);
+    return (BYTE)((back.at(x, y)[c] * (256 - cover) + sideways * cover + 128) >> 8);
+}
+
+TEST(Split, QuartersMatchTheReference) {
+    Module m("SPLIT.TXE");
+    ASSERT_TRUE(m.loaded());
+    for (LONG size : {23L, 20L}) {
+        Image a = PatternA(size + 6, size), b = PatternB(size + 6, size);
+        for (DWORD variant : {4u, 5u})
+            for (float progress : {0.0f, 0.03f, 0.3f, 0.5f, 0.77f, 1.0f}) {
+                const Params params = WithParam0(variant);
+                EXPECT_TRUE(MatchesRule(m, a, b, progress, params, [&](LONG x, LONG y, int c) {
+                    return quartersPixel(a, b, variant == 5, progress, x, y, c);
+                }));
+            }
+    }
+}
+
 TEST(Split, EveryVariantMatchesTheBoxFilterReference) {
     Module m("SPLIT.TXE");
     ASSERT_TRUE(m.loaded());
     for (LONG size : {37L, 36L}) {
         Image a = PatternA(size, size - 14), b = PatternB(size, size - 14);
-        for (DWORD variant : {0u, 1u, 2u, 3u, 4u})
+        for (DWORD variant : {0u, 1u, 2u, 3u, 6u})
             for (float progress : {0.0f, 0.02f, 0.25f, 0.5f, 0.77f, 1.0f}) {
                 const Params params = WithParam0(variant);
                 EXPECT_TRUE(MatchesRule(m, a, b, progress, params, [&](LONG x, LONG y, int c) {
