@@ -10,9 +10,10 @@
 // The marker is one file per pass, opened once and mapped: each step is a
 // 24-byte store into the mapped view, with no flush (the system writes the
 // file's pages whether or not the process lives on; only a crash of the whole
-// system could lose them).  Rewriting the file per step with WriteFile cost
-// about 30 us a call under Wine, creating and deleting it per module about
-// 0.7 ms a module (bench/catalog_bench prints both).
+// system could lose them).  Under Wine, rewriting the file per step with
+// WriteFile cost 15 to 30 us a call (up to a fifth of an uncached start-up),
+// creating and deleting it per module 0.6 ms a module or more; the mapped
+// view costs one open, map and delete per pass (bench/catalog_bench).
 // It is held open without write sharing, so a second editor process that
 // scans at the same time cannot open it and neither mistakes the other's live
 // marker for one left behind; that process scans without a marker.
