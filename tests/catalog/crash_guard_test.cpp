@@ -221,7 +221,7 @@ protected:
 };
 
 TEST_F(CrashGuardFiles, AScanLeavesNeitherMarkerNorList) {
-    EXPECT_EQ(1, init());
+    EXPECT_EQ(1, start());
     expectBothRegistered();
 }
 
@@ -229,7 +229,7 @@ TEST_F(CrashGuardFiles, AFineModuleNamedByALeftMarkerIsSetAsideUntilItIsRetried)
     const TXASIDE left = record("GOODB.TXE", TXASIDE_LOADING);
     ASSERT_TRUE(WriteBytes(marker(), &left, sizeof left));
 
-    EXPECT_EQ(1, init());
+    EXPECT_EQ(1, start());
     EXPECT_TRUE(HasRecordedError(4030, 0, 3, 4));
     ASSERT_EQ(1u, EffectTable().size());
     EXPECT_STREQ("GOODA.TXE", EffectTable()[0].szFileName);
@@ -267,7 +267,7 @@ TEST_F(CrashGuardFiles, AMarkerHeldByALiveScanIsNotTakenOver) {
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
     DWORD put = 0;
     ASSERT_TRUE(WriteFile(h, &live, sizeof live, &put, nullptr));
-    EXPECT_EQ(1, init());
+    EXPECT_EQ(1, start());
     EXPECT_FALSE(CurrentError().set);
     EXPECT_EQ(2u, EffectTable().size());
     EXPECT_FALSE(FileExists(list()));

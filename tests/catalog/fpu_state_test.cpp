@@ -31,7 +31,7 @@ TEST(FpuStateFixture, InfoEntryChangesRoundingAndUnmasksZeroDivide) {
 TEST_F(CatalogTest, RegistrationKeepsTheCallersFpuState) {
     ASSERT_TRUE(effects_.add("FPUMOD.TXE"));
     const FpuState before = ReadFpuState();
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     const FpuState after = ReadFpuState();
     WriteFpuState(before);   // so that a failure here does not spread
     EXPECT_EQ(before.x87, after.x87);
@@ -42,7 +42,7 @@ TEST_F(CatalogTest, RegistrationKeepsTheCallersFpuState) {
 
 TEST_F(CatalogTest, TitleQueriesKeepTheCallersFpuState) {
     ASSERT_TRUE(effects_.add("FPUMOD.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     GETEFF eff = {};
     strcpy(eff.szFileName, "FPUMOD.TXE");
     strcpy(eff.szTitle, "Stored");

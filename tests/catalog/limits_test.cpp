@@ -10,7 +10,7 @@ using namespace zfctest;
 TEST_F(CatalogTest, FileNamesLongerThanTwelveCharactersArePassedOver) {
     ASSERT_TRUE(effects_.add("GOODA.TXE", "ALONGMODULENAME.TXE"));
     ASSERT_TRUE(effects_.add("GOODB.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     EXPECT_EQ(1, FixtureLoads());
     std::vector<EFFDESC> table = EffectTable();
     ASSERT_EQ(1u, table.size());
@@ -31,7 +31,7 @@ TEST_F(CatalogTest, TextsWithoutTheirNulAreCutAtTheirWidth) {
     // The module also renames itself to "FFFFFFFFFFFF", a file that does not
     // exist: its stamp for the cache file cannot be taken, so the start-up
     // fails after registration and leaves the table unsorted.
-    ASSERT_EQ(0, init());
+    ASSERT_EQ(0, start());
     EXPECT_TRUE(zfctest::HasRecordedError(4003u, 2u, 26u, 8u));
     std::vector<EFFDESC> table = EffectTable();
     ASSERT_EQ(2u, table.size());
@@ -47,7 +47,7 @@ TEST_F(CatalogTest, TextsWithoutTheirNulAreCutAtTheirWidth) {
 
 TEST_F(CatalogTest, CacheRecordTextsWithoutTheirNulAreCut) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     std::vector<unsigned char> file = cacheBytes();
     ASSERT_EQ(16u + 308, file.size());
     unsigned char* desc = file.data() + 16 + 8;
@@ -76,7 +76,7 @@ TEST_F(CatalogTest, MoreThan300ModuleFilesFillTheTableAndCapTheList) {
         snprintf(name, sizeof name, "FX%03d.TXE", i);
         ASSERT_TRUE(effects_.add("BENCH.TXE", name));
     }
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     EXPECT_EQ(301, FixtureLoads());
     EXPECT_EQ(301u, CatalogState().nEffects);
     EXPECT_EQ(300, CatalogState().nModuleFiles);
@@ -98,7 +98,7 @@ TEST_F(CatalogTest, CachePathBeyond259CharactersMeansNoCacheFile) {
     ASSERT_EQ(250u, deep.size());
     ScopedEnv env("ZFCTX_APPDATA_DIR", deep.c_str());
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     EXPECT_STREQ("", CatalogState().szCachePath);
     EXPECT_EQ(1u, CatalogState().dwNoCache);
     EXPECT_EQ(1u, CatalogState().nEffects);

@@ -44,7 +44,7 @@ TEST_F(CatalogTest, ModulesThatFailTheProtocolAreSkippedWithoutAnError) {
 
 TEST_F(CatalogTest, AnyNonZeroAnswerToCallThreeRegisters) {
     ASSERT_TRUE(effects_.add("C3NEG.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     std::vector<EFFDESC> table = EffectTable();
     ASSERT_EQ(1u, table.size());
     EXPECT_STREQ("Negative", table[0].szTitle);
@@ -52,7 +52,7 @@ TEST_F(CatalogTest, AnyNonZeroAnswerToCallThreeRegisters) {
 
 TEST_F(CatalogTest, ModuleThatWritesNothingGetsThePrefilledSlot) {
     ASSERT_TRUE(effects_.add("BLANK.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     std::vector<EFFDESC> table = EffectTable();
     ASSERT_EQ(1u, table.size());
     EFFDESC expected;
@@ -63,7 +63,7 @@ TEST_F(CatalogTest, ModuleThatWritesNothingGetsThePrefilledSlot) {
 
 TEST_F(CatalogTest, FileNameIsStoredUpperCase) {
     ASSERT_TRUE(effects_.add("GOODA.TXE", "gooda.txe"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     std::vector<EFFDESC> table = EffectTable();
     ASSERT_EQ(1u, table.size());
     EXPECT_STREQ("GOODA.TXE", table[0].szFileName);
@@ -72,7 +72,7 @@ TEST_F(CatalogTest, FileNameIsStoredUpperCase) {
 
 TEST_F(CatalogTest, ReservedBytesTravelThroughTheCacheFile) {
     ASSERT_TRUE(effects_.add("RESERVED.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     auto check = [](const EFFDESC& d) {
         for (int i = 0; i < 4; ++i) EXPECT_EQ(0xA0 + i, d.reserved208[i]);
         for (int i = 0; i < 28; ++i) EXPECT_EQ(0xB0 + i, d.reserved220[i]);
@@ -98,7 +98,7 @@ TEST_F(CatalogTest, FirstModuleToClaimAFileNameKeepsIt) {
     // real GOODA.TXE is then dropped as a duplicate.
     ASSERT_TRUE(effects_.add("CLAIM.TXE"));
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     std::vector<EFFDESC> table = EffectTable();
     ASSERT_EQ(1u, table.size());
     EXPECT_STREQ("GOODA.TXE", table[0].szFileName);
@@ -112,7 +112,7 @@ TEST_F(CatalogTest, ModuleMovedToAnotherGroupTakesItsRecordAsNew) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
     ASSERT_TRUE(effects_.add("GOODB.TXE"));
     setCompare(1);
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     // The same file name now describes itself under group "Other".
     ASSERT_TRUE(effects_.add("REGROUP.TXE", "GOODA.TXE"));
     ASSERT_TRUE(effects_.shiftTime("GOODA.TXE", 7200));
@@ -128,7 +128,7 @@ TEST_F(CatalogTest, ModuleMovedToAnotherGroupTakesItsRecordAsNew) {
 TEST_F(CatalogTest, ModuleDependenciesInTheEffectFolderAreFound) {
     ASSERT_TRUE(effects_.add("DEPEND.TXE"));
     ASSERT_TRUE(effects_.add("FXDEP.dll"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     std::vector<EFFDESC> table = EffectTable();
     ASSERT_EQ(1u, table.size());
     EXPECT_EQ(4242, table[0].nTEType);
@@ -140,7 +140,7 @@ TEST_F(CatalogTest, StartUpLeavesTheCurrentDirectoryAndNoModuleLoaded) {
     ASSERT_TRUE(effects_.addBytes("NOTLIB.TXE", kNotLibrary));
     char before[MAX_PATH], after[MAX_PATH];
     GetCurrentDirectoryA(sizeof before, before);
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     GetCurrentDirectoryA(sizeof after, after);
     EXPECT_STREQ(before, after);
     for (const char* f : {"GOODA.TXE", "FAIL3.TXE", "NOINFO.TXE"})
@@ -150,7 +150,7 @@ TEST_F(CatalogTest, StartUpLeavesTheCurrentDirectoryAndNoModuleLoaded) {
 TEST_F(CatalogTest, RefusedCallThreeAfterARegisteredModuleLeavesTheTableAsItWas) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
     ASSERT_TRUE(effects_.add("FAIL3.TXE", "ZFAIL3.TXE"));   // searched after GOODA
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     EXPECT_EQ(2, FixtureLoads());
     std::vector<EFFDESC> table = EffectTable();
     ASSERT_EQ(1u, table.size());

@@ -30,7 +30,7 @@ TEST_F(CatalogTest, FirstStartRegistersWritesTheCacheAndSorts) {
     // Registered SORT1 (group B) then SORT2 (group A); sorted the other way.
     ASSERT_TRUE(effects_.add("SORT1.TXE"));
     ASSERT_TRUE(effects_.add("SORT2.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     EXPECT_FALSE(CurrentError().set);
     EXPECT_EQ(2, FixtureLoads());
 
@@ -59,7 +59,7 @@ TEST_F(CatalogTest, FirstStartRegistersWritesTheCacheAndSorts) {
 
 TEST_F(CatalogTest, StartUpBuildsPathsDefaultDIBsAndThePool) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     ZFCCATALOGSTATE s = CatalogState();
     EXPECT_EQ(effects_.path(), s.szEffectFolder);
     EXPECT_EQ(effects_.path().substr(0, effects_.path().size() - 1), s.szEffectFolderBare);
@@ -83,7 +83,7 @@ TEST_F(CatalogTest, UnchangedFolderIsTakenFromTheCacheWithoutLoading) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
     ASSERT_TRUE(effects_.add("GOODB.TXE"));
     ASSERT_TRUE(effects_.add("SORT1.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     std::vector<EFFDESC> first = EffectTable();
     std::vector<unsigned char> file = cacheBytes();
 
@@ -133,7 +133,7 @@ TEST_F(CatalogTest, ReplacedModuleIsNoticedOnlyWithCompareSizeTime) {
 TEST_F(CatalogTest, AddedModuleKeepsCachedRecordsAndIsNew) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
     ASSERT_TRUE(effects_.add("GOODB.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     ASSERT_TRUE(effects_.add("GOODC.TXE"));   // sorts after the cached files
     ASSERT_EQ(1, restart());
     // Valid with more files: the cached records stay, every file registers again.
@@ -153,7 +153,7 @@ TEST_F(CatalogTest, RemovedModuleStaysListed) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
     ASSERT_TRUE(effects_.add("GOODB.TXE"));
     ASSERT_TRUE(effects_.add("GOODC.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     ASSERT_TRUE(effects_.remove("GOODB.TXE"));
     ASSERT_EQ(1, restart());
     EXPECT_EQ(2, FixtureLoads());   // invalid: rebuilt by registration
@@ -172,7 +172,7 @@ TEST_F(CatalogTest, CacheFileThatDoesNotOpenForWritingCountsAsAbsent) {
     // process running as root under Wine may write read-only files: that
     // case is then left out.
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     const std::vector<unsigned char> file = cacheBytes();
     for (int way = 0; way < 2; ++way) {
         HANDLE holder = INVALID_HANDLE_VALUE;
@@ -238,7 +238,7 @@ TEST_F(CatalogTest, CacheFileThatCannotServeIsRebuilt) {
 TEST_F(CatalogTest, CountIsReadFromItsLow16Bits) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
     ASSERT_TRUE(effects_.add("GOODB.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     std::vector<unsigned char> file = cacheBytes();
     ASSERT_EQ(16u + 2 * 308, file.size());
     file[14] = 0x01;   // count 0x00010002
@@ -253,7 +253,7 @@ TEST_F(CatalogTest, SortKeepsEqualKeysInOrderAndNumbersByPosition) {
     for (const char* f : {"EQ1.TXE", "EQ2.TXE", "NUMBERS.TXE", "SORT1.TXE", "SORT2.TXE"})
         ASSERT_TRUE(effects_.add(f));
     const Names expected = {"NUMBERS.TXE", "SORT2.TXE", "SORT1.TXE", "EQ1.TXE", "EQ2.TXE"};
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     for (int pass = 0; pass < 2; ++pass) {   // registered, then from the cache file
         std::vector<EFFDESC> table = EffectTable();
         EXPECT_EQ(expected, FileNames(table)) << pass;
@@ -268,9 +268,9 @@ TEST_F(CatalogTest, SortKeepsEqualKeysInOrderAndNumbersByPosition) {
 
 TEST_F(CatalogTest, SecondInitWithoutEndFailsAndChangesNothing) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     ZFCCATALOGSTATE before = CatalogState();
-    ASSERT_EQ(0, init());
+    ASSERT_EQ(0, start());
     EXPECT_TRUE(zfctest::HasRecordedError(3000u, 0u, 2u, 1u));
     ZFCCATALOGSTATE after = CatalogState();
     EXPECT_EQ(before.hEffectTable, after.hEffectTable);
@@ -287,10 +287,10 @@ TEST_F(CatalogTest, SecondInitWithoutEndFailsAndChangesNothing) {
 // may still show them) nor register another apply pool each time: the
 // registry holds 16 pools.
 TEST_F(CatalogTest, InitAgainAfterAnEmptyTableKeepsTheDIBsAndThePool) {
-    ASSERT_EQ(1, init());   // no module file
+    ASSERT_EQ(1, start());   // no module file
     ZFCCATALOGSTATE first = CatalogState();
     ASSERT_EQ(0u, first.nEffects);
-    for (int i = 0; i < 20; ++i) ASSERT_EQ(1, init()) << i;
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(1, start()) << i;
     ZFCCATALOGSTATE s = CatalogState();
     EXPECT_EQ(1, s.nPools);
     EXPECT_EQ(0, s.nApplyPoolCapacity);
@@ -303,7 +303,7 @@ TEST_F(CatalogTest, InitAgainAfterAnEmptyTableKeepsTheDIBsAndThePool) {
     EXPECT_EQ(first.pDefaultMask, s.pDefaultMask);
     // Modules installed meanwhile are found by the next one.
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     EXPECT_EQ(1u, CatalogState().nEffects);
     EXPECT_EQ(1, CatalogState().nPools);
 }
@@ -313,7 +313,7 @@ TEST_F(CatalogTest, InitAgainAfterARefusedSlotFreesItsBlock) {
     // grown block; the next start-up, taking its table from the cache file,
     // frees that block instead of losing it.
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     ASSERT_TRUE(effects_.remove("GOODA.TXE"));
     ASSERT_TRUE(effects_.add("FAIL3.TXE"));
     ASSERT_EQ(2, restart());
@@ -322,7 +322,7 @@ TEST_F(CatalogTest, InitAgainAfterARefusedSlotFreesItsBlock) {
     ASSERT_EQ(0u, CatalogState().nEffects);
     ASSERT_TRUE(effects_.remove("FAIL3.TXE"));
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());   // without vxEnd
+    ASSERT_EQ(1, start());   // without vxEnd
     EXPECT_EQ(0, FixtureLoads());
     HGLOBAL now = CatalogState().hEffectTable;
     ASSERT_EQ(1u, CatalogState().nEffects);
@@ -332,7 +332,7 @@ TEST_F(CatalogTest, InitAgainAfterARefusedSlotFreesItsBlock) {
 TEST_F(CatalogTest, EmptyEffectFolderWritesAnEmptyCacheFile) {
     // Also replaces a cache file of an earlier scan.
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     ASSERT_TRUE(effects_.remove("GOODA.TXE"));
     ASSERT_EQ(1, restart());
     EXPECT_EQ(0u, CatalogState().nEffects);
@@ -346,7 +346,7 @@ TEST_F(CatalogTest, EmptyEffectFolderWritesAnEmptyCacheFile) {
 
 TEST_F(CatalogTest, OnlyUnloadableModulesGiveTwoAndKeepTheCacheFile) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     std::vector<unsigned char> file = cacheBytes();
     effects_.clear();
     CreateDirectoryA(effects_.path().c_str(), nullptr);
@@ -364,7 +364,7 @@ TEST_F(CatalogTest, OnlyUnloadableModulesGiveTwoAndKeepTheCacheFile) {
 
 TEST_F(CatalogTest, EndReleasesEverythingAndCanBeCalledTwice) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     EXPECT_EQ(1, fx_->vxEnd());
     ZFCCATALOGSTATE s = CatalogState();
     EXPECT_EQ(0u, s.nEffects);
@@ -377,7 +377,7 @@ TEST_F(CatalogTest, EndReleasesEverythingAndCanBeCalledTwice) {
     EXPECT_EQ(1, s.nModuleFiles);       // vxEnd leaves the module file list
     EXPECT_EQ(1, fx_->vxEnd());
     // A later start-up builds it all again.
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     s = CatalogState();
     EXPECT_NE(nullptr, s.pDefaultDIB[0]);
     EXPECT_EQ(1, s.nPools);
@@ -386,8 +386,8 @@ TEST_F(CatalogTest, EndReleasesEverythingAndCanBeCalledTwice) {
 
 TEST_F(CatalogTest, DestructorReleasesWhatEndDidNot) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
-    delete fx_;
+    ASSERT_EQ(1, start());
+    fx_.reset();
     ZFCCATALOGSTATE s = CatalogState();
     EXPECT_EQ(0u, s.nEffects);
     EXPECT_EQ(nullptr, s.hEffectTable);
@@ -395,27 +395,27 @@ TEST_F(CatalogTest, DestructorReleasesWhatEndDidNot) {
     EXPECT_EQ(nullptr, s.pDefaultMask);
     EXPECT_EQ(nullptr, s.pLuminance);
     EXPECT_EQ(1, s.nPools);   // pools are vxEnd's alone
-    fx_ = new CzTxEffect;     // TearDown's vxEnd destroys the pool
+    fx_ = std::make_unique<TestEffect>();   // the fixture's vxEnd destroys the pool
 }
 
 TEST_F(CatalogTest, DestructorAfterEndFindsOnlyTheLuminanceTablesLeft) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     ASSERT_EQ(1, fx_->vxEnd());
     ASSERT_NE(nullptr, CatalogState().pLuminance);
-    delete fx_;   // must not free the table or a DIB a second time
+    fx_.reset();   // must not free the table or a DIB a second time
     ZFCCATALOGSTATE s = CatalogState();
     EXPECT_EQ(nullptr, s.pLuminance);
     EXPECT_EQ(nullptr, s.hEffectTable);
     EXPECT_EQ(nullptr, s.pDefaultMask);
-    fx_ = new CzTxEffect;
-    ASSERT_EQ(1, init());   // the next object converts its mask afresh
+    fx_ = std::make_unique<TestEffect>();
+    ASSERT_EQ(1, start());   // the next object converts its mask afresh
     EXPECT_NE(nullptr, CatalogState().pLuminance);
 }
 
 TEST_F(CatalogTest, ConstructorForgetsTheTableAndClearsTheHostFolder) {
     ASSERT_TRUE(effects_.add("GOODA.TXE"));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     HGLOBAL table = CatalogState().hEffectTable;
     CzTxEffect* second = new CzTxEffect;
     ZFCCATALOGSTATE s = CatalogState();
@@ -433,7 +433,7 @@ TEST_F(CatalogTest, ConstructorForgetsTheTableAndClearsTheHostFolder) {
 TEST_F(CatalogTest, CacheFileThatCannotBeCreatedFailsOnlyAnEmptyFolder) {
     // A folder in the cache file's place neither opens nor can be created.
     ASSERT_TRUE(CreateDirectoryA(cachePath().c_str(), nullptr));
-    ASSERT_EQ(0, init());   // no module file: nothing to go on with
+    ASSERT_EQ(0, start());   // no module file: nothing to go on with
     EXPECT_FALSE(CurrentError().set);
     EXPECT_EQ(1u, CatalogState().dwNoCache);
     EXPECT_EQ(0u, CatalogState().nEffects);
@@ -455,7 +455,7 @@ TEST_F(CatalogTest, UnreadableCacheFileAndAnEmptyFolderLeaveTheFileAlone) {
     // registration pass finds nothing, answers 1 and writes nothing.
     const std::vector<unsigned char> bad = CacheHeader(1);   // its record is missing
     ASSERT_TRUE(WriteBytes(cachePath(), bad.data(), bad.size()));
-    ASSERT_EQ(1, init());
+    ASSERT_EQ(1, start());
     EXPECT_EQ(0u, CatalogState().dwNoCache);
     EXPECT_EQ(0u, CatalogState().nEffects);
     EXPECT_EQ(bad, cacheBytes());

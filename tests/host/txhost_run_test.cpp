@@ -3,6 +3,7 @@
 // output captured: what a person or a script sees.
 #include <gtest/gtest.h>
 #include <string>
+#include "catalog_state.h"
 #include "test_support.h"
 #include "txhost_runner.h"
 
@@ -70,7 +71,7 @@ TEST(Txhost, InfoByFileNamePrefix) {
 TEST(Txhost, InfoShowsFlagsOptionSizeAndHardwareValue) {
     Installation inst;
     for (const char* file : {"OPTDATA.TXE", "HWFX.TXE", "PLAIN.TXE"})
-        ASSERT_TRUE(CopyInto(ProgramFolder() + "..\\instance_fixtures\\" + file, inst.effects())) << file;
+        ASSERT_TRUE(CopyInto(FixturePath(file), inst.effects())) << file;
     Output options = inst.run("info OPT");
     ASSERT_EQ(0, options.exitCode) << options.err;
     EXPECT_TRUE(Has(options.out, "  Flags        0x00000100 (option data)\n  Option size  64 bytes\n"))

@@ -1,7 +1,7 @@
 // Creating instance records from a started catalog of fixture modules.
 #include <gtest/gtest.h>
 #include <math.h>
-#include "catalog_fixture.h"
+#include "started_catalog.h"
 #include "catalog_state.h"
 #include "instance_test_support.h"
 
@@ -10,14 +10,14 @@ using insttest::KeysOf;
 
 namespace {
 
-class ClipAdd : public insttest::CatalogTest {};
+class ClipAdd : public zfctest::CatalogTest {};
 
 void ExpectError(DWORD code, DWORD flag, DWORD area, DWORD site) {
     EXPECT_TRUE(zfctest::HasRecordedError(code, flag, area, site));
 }
 
 TEST_F(ClipAdd, NewRecordHasTheDefaults) {
-    Start({"PLAIN", "FLAG80"});
+    startWith({"PLAIN", "FLAG80"});
     GETEFF r;
     memset(&r, 0xA5, sizeof r);   // every field must be written
     r.nEffectNo = EffectNo("PLAIN");
@@ -67,12 +67,12 @@ struct CapabilityCase {
     bool hasData;
 };
 
-class ClipAddCapability : public insttest::CatalogTest,
+class ClipAddCapability : public zfctest::CatalogTest,
                           public ::testing::WithParamInterface<CapabilityCase> {};
 
 TEST_P(ClipAddCapability, SetsInstanceFlagsAndData) {
     const CapabilityCase& c = GetParam();
-    Start({c.module});
+    startWith({c.module});
     DWORD defaultsBefore = Count(c.module, "DEFAULTS");
     GETEFF r = Add(c.module);
     EXPECT_EQ(c.flags, r.dwFlags);
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CapabilityCase>& i) { return std::string(i.param.module); });
 
 TEST_F(ClipAdd, LongTitleIsCutToFitWithItsZero) {
-    Start({"OPTDATA"});
+    startWith({"OPTDATA"});
     GETEFF r;
     memset(&r, 0xA5, sizeof r);
     r.nEffectNo = EffectNo("OPTDATA");
@@ -114,7 +114,7 @@ TEST_F(ClipAdd, LongTitleIsCutToFitWithItsZero) {
 }
 
 TEST_F(ClipAdd, EffectNumberOutOfRangeGivesZeroAndMinusOne) {
-    Start({"PLAIN", "FLAG80"});
+    startWith({"PLAIN", "FLAG80"});
     for (LONG n : {2L, -1L, 1000L}) {
         GETEFF r = {};
         r.nEffectNo = n;
@@ -128,7 +128,7 @@ TEST_F(ClipAdd, EffectNumberOutOfRangeGivesZeroAndMinusOne) {
 }
 
 TEST_F(ClipAdd, MissingDefaultsEntryReleasesTheOptionData) {
-    Start({"NODEFLT"});
+    startWith({"NODEFLT"});
     GETEFF r = {};
     r.nEffectNo = EffectNo("NODEFLT");
     zfctest::ClearError();
@@ -142,7 +142,7 @@ TEST_F(ClipAdd, MissingDefaultsEntryReleasesTheOptionData) {
 }
 
 TEST_F(ClipAdd, ModuleThatNoLongerLoadsReleasesTheOptionData) {
-    Start({"OPTDATA"});
+    startWith({"OPTDATA"});
     LONG n = EffectNo("OPTDATA");
     Spoil("OPTDATA");
     GETEFF r = {};
@@ -157,7 +157,7 @@ TEST_F(ClipAdd, ModuleThatNoLongerLoadsReleasesTheOptionData) {
 }
 
 TEST_F(ClipAdd, KeyTrackAllocationFailureLeavesTheCallersPointers) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF r = {};
     r.nEffectNo = EffectNo("PLAIN");
     KEYTRACK* const trackSentinel = reinterpret_cast<KEYTRACK*>(0x5EED0001);
@@ -178,7 +178,7 @@ TEST_F(ClipAdd, KeyTrackAllocationFailureLeavesTheCallersPointers) {
 }
 
 TEST_F(ClipAdd, OptionDataAllocationFailure) {
-    Start({"OPTDATA"});
+    startWith({"OPTDATA"});
     GETEFF r = {};
     r.nEffectNo = EffectNo("OPTDATA");
     DWORD loadsBefore = Count("OPTDATA", "LOADS");
@@ -198,7 +198,7 @@ TEST_F(ClipAdd, OptionDataAllocationFailure) {
 }
 
 TEST_F(ClipAdd, CompareRecordsOfTheSameEffect) {
-    Start({"PLAIN", "OPTDATA"});
+    startWith({"PLAIN", "OPTDATA"});
     for (const char* module : {"PLAIN", "OPTDATA"}) {
         GETEFF a = Add(module);
         GETEFF b = Add(module);

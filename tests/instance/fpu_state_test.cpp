@@ -1,7 +1,7 @@
 // The defaults and render entries are called with the caller's
 // floating-point control state kept: FPUOPT's leave x87 and SSE rounding
 // toward zero with their zero-divide exception unmasked.
-#include "catalog_fixture.h"
+#include "started_catalog.h"
 #include "fpu_state.h"
 
 using zfctest::FpuState;
@@ -10,10 +10,10 @@ using zfctest::WriteFpuState;
 
 namespace {
 
-class ModuleFpuState : public insttest::CatalogTest {};
+class ModuleFpuState : public zfctest::CatalogTest {};
 
 TEST_F(ModuleFpuState, DefaultsAndOptionsEntriesKeepTheCallersState) {
-    Start({"FPUOPT"});
+    startWith({"FPUOPT"});
     const FpuState before = ReadFpuState();
     GETEFF inst = Add("FPUOPT");   // the defaults entry fills the option data
     const FpuState afterDefaults = ReadFpuState();

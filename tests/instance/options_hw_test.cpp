@@ -2,7 +2,7 @@
 // the two-call hardware data of an instance.
 #include <gtest/gtest.h>
 #include <float.h>
-#include "catalog_fixture.h"
+#include "started_catalog.h"
 #include "catalog_state.h"
 #include "instance_test_support.h"
 
@@ -10,7 +10,7 @@ using insttest::KeysOf;
 
 namespace {
 
-class OptionDB : public insttest::CatalogTest {};
+class OptionDB : public zfctest::CatalogTest {};
 
 constexpr DWORD kUntouched = 0xABABABAB;
 
@@ -23,7 +23,7 @@ OPTIONDATA FreshOptions() {
 }
 
 TEST_F(OptionDB, ModuleIsLoadedOnceAndSwappedForAnotherEffect) {
-    Start({"PLAIN", "OPTDATA"});
+    startWith({"PLAIN", "OPTDATA"});
     GETEFF plain = Add("PLAIN");
     GETEFF opt = Add("OPTDATA");
     DWORD loads = Count("PLAIN", "LOADS");
@@ -40,12 +40,12 @@ TEST_F(OptionDB, ModuleIsLoadedOnceAndSwappedForAnotherEffect) {
 
     fx_->vxClipDelete(&plain);
     fx_->vxClipDelete(&opt);
-    Stop();   // ends the cache
+    stop();   // ends the cache
     EXPECT_FALSE(IsLoaded("OPTDATA"));
 }
 
 TEST_F(OptionDB, EmptyCallbackGetsThePreviewCallback) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF r = Add("PLAIN");
     BITMAPINFOHEADER* dib0 = nullptr;
     BITMAPINFOHEADER* dib1 = nullptr;
@@ -63,7 +63,7 @@ TEST_F(OptionDB, EmptyCallbackGetsThePreviewCallback) {
     EXPECT_EQ(reinterpret_cast<DWORD>(dib1), o.pfnCallback(1, 0, 0, 4));
     EXPECT_EQ(1u, o.pfnCallback(0, 0, 0, 0));
     fx_->vxClipDelete(&r);
-    Stop();
+    stop();
     // Without default DIBs the pictures are null.
     EXPECT_EQ(0u, o.pfnCallback(0, 0, 0, 4));
     EXPECT_EQ(0u, o.pfnCallback(1, 0, 0, 4));
@@ -76,7 +76,7 @@ DWORD __cdecl HostCallback(DWORD, DWORD, DWORD, DWORD request) {
 }
 
 TEST_F(OptionDB, ExistingCallbackIsLeftAlone) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF r = Add("PLAIN");
     OPTIONDATA o = FreshOptions();
     o.pfnCallback = HostCallback;
@@ -91,7 +91,7 @@ TEST_F(OptionDB, ExistingCallbackIsLeftAlone) {
 }
 
 TEST_F(OptionDB, ModuleWithoutRenderEntryGivesZeroAndTouchesNothing) {
-    Start({"NORENDER"});
+    startWith({"NORENDER"});
     GETEFF r = Add("NORENDER");
     OPTIONDATA o = FreshOptions();
     OPTIONDATA before = o;
@@ -102,7 +102,7 @@ TEST_F(OptionDB, ModuleWithoutRenderEntryGivesZeroAndTouchesNothing) {
 }
 
 TEST_F(OptionDB, ModuleThatCannotBeLoadedGivesZeroAndCachesNothing) {
-    Start({"PLAIN", "FLAG80"});
+    startWith({"PLAIN", "FLAG80"});
     GETEFF plain = Add("PLAIN");
     GETEFF flag80 = Add("FLAG80");
     OPTIONDATA o = FreshOptions();
@@ -123,10 +123,10 @@ TEST_F(OptionDB, ModuleThatCannotBeLoadedGivesZeroAndCachesNothing) {
     fx_->vxClipDelete(&flag80);
 }
 
-class HardwareEffects : public insttest::CatalogTest {};
+class HardwareEffects : public zfctest::CatalogTest {};
 
 TEST_F(HardwareEffects, IsHWVFXReportsTheValueOnlyWithTheFlag) {
-    Start({"PLAIN", "HWFX"});
+    startWith({"PLAIN", "HWFX"});
     struct { const char* module; unsigned long expect; } cases[] = {
         {"HWFX", 0x1234}, {"PLAIN", 0},   // PLAIN's descriptor holds 0x77 without 0x800
     };
@@ -140,7 +140,7 @@ TEST_F(HardwareEffects, IsHWVFXReportsTheValueOnlyWithTheFlag) {
 }
 
 TEST_F(HardwareEffects, IsHWVFXRefusesBadArguments) {
-    Start({"PLAIN", "HWFX"});
+    startWith({"PLAIN", "HWFX"});
     struct { LONG effectNo; bool nullRecord; bool nullOut; DWORD site; } cases[] = {
         {-1, false, false, 2}, {2, false, false, 2}, {0, true, false, 1}, {0, false, true, 1},
     };
@@ -161,7 +161,7 @@ TEST_F(HardwareEffects, IsHWVFXRefusesBadArguments) {
 }
 
 TEST_F(HardwareEffects, FillInTwoCalls) {
-    Start({"PLAIN", "OPTDATA"});
+    startWith({"PLAIN", "OPTDATA"});
     GETEFF r = Add("OPTDATA");
     r.nTilesX = 3;
     r.fParam1 = 0.25f;
@@ -209,7 +209,7 @@ TEST_F(HardwareEffects, FillInTwoCalls) {
 }
 
 TEST_F(HardwareEffects, SecondCallWithoutPrivateDataLeavesItsBufferUnused) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF r = Add("PLAIN");
     HWPARAMS params = {};
     TRACKKEY keys[2] = {};
@@ -225,7 +225,7 @@ TEST_F(HardwareEffects, SecondCallWithoutPrivateDataLeavesItsBufferUnused) {
 TEST_F(HardwareEffects, SizeWithoutABlockCopiesNothing) {
     // What unpack leaves for a stream whose flags name no private data but
     // whose cbData is not 0.
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF r = Add("PLAIN");
     r.cbData = 8;
     r.pData = nullptr;
@@ -244,7 +244,7 @@ TEST_F(HardwareEffects, SizeWithoutABlockCopiesNothing) {
 }
 
 TEST_F(HardwareEffects, ReleasedInstanceGivesZeroAndLeavesTheRecordAlone) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF r = Add("PLAIN");
     fx_->vxClipDelete(&r);
     HWPARAMS params;
@@ -265,7 +265,7 @@ TEST_F(HardwareEffects, ReleasedInstanceGivesZeroAndLeavesTheRecordAlone) {
 }
 
 TEST_F(HardwareEffects, FillInMasksFloatingPointExceptions) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF r = Add("PLAIN");
     unsigned int saved = _control87(0, 0);
     _control87(saved & ~_EM_ZERODIVIDE, _MCW_EM);

@@ -1,11 +1,11 @@
 // Default preview DIBs by index and an effect module's hardware preview.
 #include <gtest/gtest.h>
 #include <vector>
-#include "catalog_fixture.h"
+#include "started_catalog.h"
 
 namespace {
 
-class PreviewDIBs : public insttest::CatalogTest {};
+class PreviewDIBs : public zfctest::CatalogTest {};
 
 BITMAPINFOHEADER* const kSentinel = reinterpret_cast<BITMAPINFOHEADER*>(0x5EED0104);
 
@@ -34,7 +34,7 @@ std::vector<BYTE> ResourcePixels(int id, LONG* width, LONG* height) {
 }
 
 TEST_F(PreviewDIBs, EachIndexGivesItsBitmap) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     const int kBitmapOfIndex[6] = {4023, 4024, 4021, 4022, 4025, 4026};
     for (int i = 0; i < 6; ++i) {
         BITMAPINFOHEADER* dib = kSentinel;
@@ -53,7 +53,7 @@ TEST_F(PreviewDIBs, EachIndexGivesItsBitmap) {
 }
 
 TEST_F(PreviewDIBs, IndexOutOfRangeGivesOneAndLeavesTheSlot) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     for (int i : {6, -1, 1000}) {
         BITMAPINFOHEADER* dib = kSentinel;
         EXPECT_EQ(1, fx_->vxGetDefaultDIB(i, &dib)) << i;
@@ -62,8 +62,8 @@ TEST_F(PreviewDIBs, IndexOutOfRangeGivesOneAndLeavesTheSlot) {
 }
 
 TEST_F(PreviewDIBs, AfterEndEveryIndexGivesNull) {
-    Start({"PLAIN"});
-    Stop();
+    startWith({"PLAIN"});
+    stop();
     for (int i = 0; i < 6; ++i) {
         BITMAPINFOHEADER* dib = kSentinel;
         EXPECT_EQ(0, fx_->vxGetDefaultDIB(i, &dib)) << i;
@@ -78,7 +78,7 @@ void FreeEditorDIB(BITMAPINFOHEADER* dib) {
 }
 
 TEST_F(PreviewDIBs, HardwarePreviewOfTheModule) {
-    Start({"PLAIN", "NORENDER"});
+    startWith({"PLAIN", "NORENDER"});
     GETEFF r = Add("PLAIN");
     for (int round = 0; round < 3; ++round) {
         BITMAPINFOHEADER* dib = kSentinel;
@@ -97,7 +97,7 @@ TEST_F(PreviewDIBs, HardwarePreviewOfTheModule) {
 }
 
 TEST_F(PreviewDIBs, ModuleWithoutBitmap104) {
-    Start({"PLAIN", "NORENDER"});
+    startWith({"PLAIN", "NORENDER"});
     GETEFF r = Add("NORENDER");
     BITMAPINFOHEADER* dib = kSentinel;
     zfctest::ClearError();
@@ -109,7 +109,7 @@ TEST_F(PreviewDIBs, ModuleWithoutBitmap104) {
 }
 
 TEST_F(PreviewDIBs, ModuleThatCannotBeLoaded) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF r = Add("PLAIN");
     Remove("PLAIN");
     BITMAPINFOHEADER* dib = kSentinel;

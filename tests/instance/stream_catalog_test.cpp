@@ -1,7 +1,7 @@
 // Packing records of installed effects and unpacking them into a catalog
 // that may have changed in between.
 #include <gtest/gtest.h>
-#include "catalog_fixture.h"
+#include "started_catalog.h"
 #include "catalog_state.h"
 #include "instance_test_support.h"
 
@@ -12,7 +12,7 @@ using insttest::WriteAt;
 
 namespace {
 
-class StreamCatalog : public insttest::CatalogTest {
+class StreamCatalog : public zfctest::CatalogTest {
 protected:
     int Unpack(GETEFF* r, std::vector<BYTE>& s) {
         return fx_->vxUnpack(r, s.data(), static_cast<int>(s.size()));
@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(StreamCatalog, FreshRecordWithoutOptionDataIs148Bytes) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF r = Add("PLAIN");
     std::vector<BYTE> s = Pack(*fx_, &r);
     ASSERT_EQ(148u, s.size());
@@ -35,7 +35,7 @@ TEST_F(StreamCatalog, FreshRecordWithoutOptionDataIs148Bytes) {
 }
 
 TEST_F(StreamCatalog, OptionDataMakes212Bytes) {
-    Start({"OPTDATA"});
+    startWith({"OPTDATA"});
     GETEFF r = Add("OPTDATA");
     EXPECT_EQ(212, fx_->vxPack(&r, nullptr));
     std::vector<BYTE> s = Pack(*fx_, &r);
@@ -45,7 +45,7 @@ TEST_F(StreamCatalog, OptionDataMakes212Bytes) {
 }
 
 TEST_F(StreamCatalog, RoundTripGivesAnEqualRecordWithItsOwnTrackAndData) {
-    Start({"PLAIN", "OPTDATA"});
+    startWith({"PLAIN", "OPTDATA"});
     GETEFF original = Add("OPTDATA");
     original.nDirection = 1;
     original.fParam2 = 0.125f;
@@ -75,7 +75,7 @@ TEST_F(StreamCatalog, RoundTripGivesAnEqualRecordWithItsOwnTrackAndData) {
 }
 
 TEST_F(StreamCatalog, LengthOneByteOffGivesZeroAndAReleasedRecord) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF r = Add("PLAIN");
     std::vector<BYTE> s = Pack(*fx_, &r);
     s.push_back(0);
@@ -91,14 +91,14 @@ TEST_F(StreamCatalog, LengthOneByteOffGivesZeroAndAReleasedRecord) {
 }
 
 TEST_F(StreamCatalog, RescanThatRenumberedTheEffectGivesItsNewNumber) {
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF r = Add("PLAIN");
     ASSERT_EQ(0, r.nEffectNo);
     std::vector<BYTE> s = Pack(*fx_, &r);
     fx_->vxClipDelete(&r);
-    Stop();
+    stop();
 
-    Start({"PLAIN", "FLAG80"});    // "Flag 80" sorts before "Plain"
+    startWith({"PLAIN", "FLAG80"});    // "Flag 80" sorts before "Plain"
     ASSERT_EQ(1, EffectNo("PLAIN"));
     GETEFF copy = {};
     EXPECT_EQ(1, Unpack(&copy, s));
@@ -109,13 +109,13 @@ TEST_F(StreamCatalog, RescanThatRenumberedTheEffectGivesItsNewNumber) {
 }
 
 TEST_F(StreamCatalog, ModuleGoneGivesOneAndAReleasedRecord) {
-    Start({"PLAIN", "OPTDATA"});
+    startWith({"PLAIN", "OPTDATA"});
     GETEFF r = Add("OPTDATA");
     std::vector<BYTE> s = Pack(*fx_, &r);
     fx_->vxClipDelete(&r);
-    Stop();
+    stop();
 
-    Start({"PLAIN"});
+    startWith({"PLAIN"});
     GETEFF copy = {};
     zfctest::ClearError();
     EXPECT_EQ(1, Unpack(&copy, s));
@@ -130,7 +130,7 @@ TEST_F(StreamCatalog, ModuleGoneGivesOneAndAReleasedRecord) {
 // The installed effect's capability flags and first descriptor value
 // replace the stored ones; everything else keeps the stream's values.
 TEST_F(StreamCatalog, InstalledValuesReplaceTheStoredOnes) {
-    Start({"PLAIN", "MASKWIPE"});
+    startWith({"PLAIN", "MASKWIPE"});
     GETEFF r = Add("MASKWIPE");
     std::vector<BYTE> s = Pack(*fx_, &r);
     WriteAt<DWORD>(s, 76, 0xBAD00076);    // dwDescValue1
@@ -155,7 +155,7 @@ TEST_F(StreamCatalog, InstalledValuesReplaceTheStoredOnes) {
 // An option effect without option bytes owns a block after unpack as it
 // does after creation (a zero-length one), and the copy equals the original.
 TEST_F(StreamCatalog, ZeroByteOptionDataIsAllocatedOnUnpack) {
-    Start({"OPTZERO"});
+    startWith({"OPTZERO"});
     GETEFF r = Add("OPTZERO");
     ASSERT_NE(nullptr, r.pData);
     std::vector<BYTE> s = Pack(*fx_, &r);
@@ -173,7 +173,7 @@ TEST_F(StreamCatalog, ZeroByteOptionDataIsAllocatedOnUnpack) {
 }
 
 TEST_F(StreamCatalog, MaskPathTravelsWithTheStream) {
-    Start({"MASKWIPE"});
+    startWith({"MASKWIPE"});
     GETEFF r = Add("MASKWIPE");
     static const char kPath[] = "C:\\masks\\iris.bmp";
     r.nMaskSource = 15;

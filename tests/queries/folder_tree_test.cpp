@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
-#include "catalog_scenario.h"
+#include "query_helpers.h"
 #include "catalog_state.h"
 
 using namespace qtest;
@@ -65,8 +65,9 @@ void expectPlaceholder(const FOLDERITEM& item, const char* fileName) {
 // Basic (Fade, Wipe) and Shapes (Iris): two folders in table order; new at
 // the first start-up, confirmed at the next one, which read the cache file.
 TEST(FolderTree, OneFolderPerGroupInTableOrder) {
-    Scenario s({"FADE.TXE", "IRIS.TXE", "BARWIPE.TXE"});
+    StartedCatalog s({"FADE.TXE", "IRIS.TXE", "BARWIPE.TXE"});
     for (DWORD pass = 0; pass < 2; ++pass) {
+        if (pass) s.close();   // the editor closed; it starts again
         ASSERT_EQ(1, s.start());
         Tree t(s.fx());
         ASSERT_EQ(1, t.create());
@@ -89,7 +90,7 @@ TEST(FolderTree, OneFolderPerGroupInTableOrder) {
 
 // A run is every effect of one group, in the table's order.
 TEST(FolderTree, LongerRunsKeepTheTablesOrder) {
-    Scenario s({"FADE.TXE", "FADEOLD.TXE", "FADESOFT.TXE", "BARWIPE.TXE",
+    StartedCatalog s({"FADE.TXE", "FADEOLD.TXE", "FADESOFT.TXE", "BARWIPE.TXE",
                 "NOTITLE.TXE", "IRIS.TXE", "ABC.TXE"});
     ASSERT_EQ(1, s.start());
     Tree t(s.fx());
@@ -121,12 +122,12 @@ class GoneModules : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(1, s_.start());
-        s_.stop();
-        ASSERT_TRUE(DeleteFileA((EffectsFolder() + "FADESOFT.TXE").c_str()));
-        ASSERT_TRUE(DeleteFileA((EffectsFolder() + "IRIS.TXE").c_str()));
+        s_.close();
+        ASSERT_TRUE(DeleteFileA((EffectFolderPath() + "FADESOFT.TXE").c_str()));
+        ASSERT_TRUE(DeleteFileA((EffectFolderPath() + "IRIS.TXE").c_str()));
         ASSERT_EQ(1, s_.start());
     }
-    Scenario s_{{"FADE.TXE", "FADESOFT.TXE", "IRIS.TXE", "BARWIPE.TXE"}};
+    StartedCatalog s_{{"FADE.TXE", "FADESOFT.TXE", "IRIS.TXE", "BARWIPE.TXE"}};
 };
 
 TEST_F(GoneModules, PlaceholdersJoinTheirFolderOrANewLastOne) {
@@ -188,11 +189,11 @@ TEST_F(GoneModules, EachFailedAllocationIsReportedAtItsSite) {
 // A module file whose size changed (with "CompareFileSizeTime" on): its item
 // is in state 2 and carries -1 for the host.
 TEST(FolderTree, ChangedModuleFile) {
-    Scenario s({"FADE.TXE", "IRIS.TXE"});
-    s.compareFileSizeTime(true);
+    StartedCatalog s({"FADE.TXE", "IRIS.TXE"});
+    s.setCompare(1);
     ASSERT_EQ(1, s.start());
-    s.stop();
-    ASSERT_TRUE(Place({"FADEBIG.TXE", "FADE.TXE"}));   // another build, bigger
+    s.close();
+    ASSERT_TRUE(s.effects_.add("FADEBIG.TXE", "FADE.TXE"));   // another build, bigger
     ASSERT_EQ(1, s.start());
     Tree t(s.fx());
     ASSERT_EQ(1, t.create());
@@ -206,7 +207,7 @@ TEST(FolderTree, ChangedModuleFile) {
 }
 
 TEST(FolderTree, EmptyCatalogGivesNoFolders) {
-    Scenario s({});
+    StartedCatalog s;
     ASSERT_EQ(1, s.start());
     Tree t(s.fx());
     ASSERT_EQ(1, t.create());
@@ -215,7 +216,7 @@ TEST(FolderTree, EmptyCatalogGivesNoFolders) {
 
 // A slot that already holds a tree: 0, no error, the tree untouched.
 TEST(FolderTree, SlotThatAlreadyHoldsATree) {
-    Scenario s({"FADE.TXE", "IRIS.TXE"});
+    StartedCatalog s({"FADE.TXE", "IRIS.TXE"});
     ASSERT_EQ(1, s.start());
     Tree t(s.fx());
     ASSERT_EQ(1, t.create());
@@ -231,7 +232,7 @@ TEST(FolderTree, SlotThatAlreadyHoldsATree) {
 }
 
 TEST(FolderTree, DeleteOfNull) {
-    Scenario s({});
+    StartedCatalog s;
     ASSERT_EQ(1, s.start());
     EXPECT_EQ(0, s.fx().vxDeleteFolderInfo(nullptr));
 }
@@ -239,7 +240,7 @@ TEST(FolderTree, DeleteOfNull) {
 // Titles over 24 characters are cut to fit the item and stay terminated;
 // texts that filled their descriptor fields without a NUL stay in bounds.
 TEST(FolderTree, LongTextsAreCutToTheirFields) {
-    Scenario s({"LONGTTL.TXE", "UNTERM.TXE"});
+    StartedCatalog s({"LONGTTL.TXE", "UNTERM.TXE"});
     ASSERT_EQ(1, s.start());
     Tree t(s.fx());
     ASSERT_EQ(1, t.create());
@@ -284,11 +285,11 @@ void writeCacheFile(const std::string& path, int count) {
 // More folders than the 100 a tree is first built with.
 TEST(FolderTree, MoreThanAHundredFolders) {
     const int kGroups = 150;
-    Scenario s({});
+    StartedCatalog s;
     for (int i = 0; i < kGroups; ++i) {
         char name[16];
         snprintf(name, sizeof name, "M%03d.TXE", i);
-        ASSERT_TRUE(zfctest::WriteBytes(EffectsFolder() + name, "x", 1));
+        ASSERT_TRUE(zfctest::WriteBytes(EffectFolderPath() + name, "x", 1));
     }
     writeCacheFile(s.appData() + "TXCACHE.DAT", kGroups);
     ASSERT_EQ(1, s.start());

@@ -2,7 +2,7 @@
 // vxGetEffectTitle) and its handle kept in the host object (vxGetDLLHandle).
 #include <gtest/gtest.h>
 #include <string.h>
-#include "catalog_scenario.h"
+#include "query_helpers.h"
 
 using namespace qtest;
 using zfctest::ClearError;
@@ -11,14 +11,14 @@ using zfctest::CurrentError;
 namespace {
 
 
-HMODULE loadedModule(const char* file) { return GetModuleHandleA((EffectsFolder() + file).c_str()); }
+HMODULE loadedModule(const char* file) { return GetModuleHandleA((EffectFolderPath() + file).c_str()); }
 
 // Every kind of answer a module can give at query time.  Modules that fail
 // the filling protocol are not in the table, but an instance can name them.
 class ModuleTitles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(1, s_.start()); }
-    Scenario s_{{"FADE.TXE", "FADESOFT.TXE", "FADEOLD.TXE", "NOTITLE.TXE",
+    StartedCatalog s_{{"FADE.TXE", "FADESOFT.TXE", "FADEOLD.TXE", "NOTITLE.TXE",
                  "NOINFO.TXE", "FAILINFO.TXE", "NEGINFO.TXE", "BADVER.TXE",
                  "UNTERM.TXE"}};
 };
@@ -141,7 +141,7 @@ TEST_F(ModuleTitles, FileNameWithAFolderPartLoadsNothing) {
 class ModuleHandles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(1, s_.start()); }
-    Scenario s_{{"FADE.TXE", "IRIS.TXE", "BARWIPE.TXE"}};
+    StartedCatalog s_{{"FADE.TXE", "IRIS.TXE", "BARWIPE.TXE"}};
 };
 
 // The second call gives the cached handle without loading again: one
@@ -162,7 +162,7 @@ TEST_F(ModuleHandles, CachedUntilTheHostObjectGoes) {
 
     s_.fx().vxEnd();   // the cache outlives the catalog
     EXPECT_EQ(first, loadedModule("BARWIPE.TXE"));
-    s_.stop();
+    s_.close();
     EXPECT_EQ(nullptr, loadedModule("BARWIPE.TXE"));
     EXPECT_EQ(nullptr, loadedModule("FADE.TXE"));
 }
@@ -199,7 +199,7 @@ TEST_F(ModuleHandles, EntryWithoutAHandleIsPassedOver) {
 }
 
 TEST_F(ModuleHandles, ModuleThatCannotBeLoaded) {
-    ASSERT_TRUE(DeleteFileA((EffectsFolder() + "IRIS.TXE").c_str()));
+    ASSERT_TRUE(DeleteFileA((EffectFolderPath() + "IRIS.TXE").c_str()));
     ClearError();
     EXPECT_EQ(nullptr, s_.fx().vxGetDLLHandle(2));
     EXPECT_TRUE(zfctest::HasRecordedError(4029u, 0u, 3u, 3u));
@@ -220,7 +220,7 @@ TEST_F(ModuleHandles, FullCacheHandsOutWithoutRecording) {
     EXPECT_EQ(300, fx.m_nModules);
     EXPECT_EQ(h, fx.vxGetDLLHandle(0));   // not cached: loaded once more
     EXPECT_EQ(300, fx.m_nModules);
-    s_.stop();
+    s_.close();
     // Nothing frees what was not recorded: two references remain, ours to drop.
     EXPECT_EQ(h, loadedModule("FADE.TXE"));
     FreeLibrary(h);

@@ -2,7 +2,7 @@
 // effect number, and look-ups by group and title or by file name prefix.
 #include <gtest/gtest.h>
 #include <string.h>
-#include "catalog_scenario.h"
+#include "query_helpers.h"
 #include "catalog_state.h"
 
 using namespace qtest;
@@ -14,7 +14,7 @@ namespace {
 class ThreeEffects : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(1, s_.start()); }
-    Scenario s_{{"FADE.TXE", "IRIS.TXE", "BARWIPE.TXE"}};
+    StartedCatalog s_{{"FADE.TXE", "IRIS.TXE", "BARWIPE.TXE"}};
 };
 
 TEST_F(ThreeEffects, PreviewTitleAndDescriptionByNumber) {
@@ -111,7 +111,7 @@ TEST_F(ThreeEffects, TableUnlockedOnEveryPath) {
 }
 
 TEST(EffectNumberByGroupAndTitle, SingleEffectTable) {
-    Scenario s({"IRIS.TXE"});
+    StartedCatalog s({"IRIS.TXE"});
     ASSERT_EQ(1, s.start());
     int n = 99;
     char group[] = "Shapes", title[] = "Iris";
@@ -128,7 +128,7 @@ protected:
         ASSERT_EQ(1, s_.fx().vxGetPreviewTitle(0, title));
         ASSERT_STREQ("x", title);   // ABCD.TXE is number 0
     }
-    Scenario s_{{"ABC.TXE", "ABCD.TXE", "LONGNAME.TXE"}};
+    StartedCatalog s_{{"ABC.TXE", "ABCD.TXE", "LONGNAME.TXE"}};
 };
 
 TEST_F(PrefixNames, FirstFileNameBeginningWithTheName) {
@@ -158,7 +158,7 @@ TEST_F(PrefixNames, FirstFileNameBeginningWithTheName) {
 }
 
 TEST(EffectNumberByName, EmptyTable) {
-    Scenario s({});
+    StartedCatalog s;
     ASSERT_EQ(1, s.start());
     int n = 99;
     char empty[] = "", name[] = "FADE";
@@ -174,7 +174,7 @@ TEST(EffectNumberByName, EmptyTable) {
 
 // Outside vxInit .. vxEnd the table is empty and every number invalid.
 TEST(TableQueries, NothingAfterTheCatalogEnded) {
-    Scenario s({"FADE.TXE"});
+    StartedCatalog s({"FADE.TXE"});
     ASSERT_EQ(1, s.start());
     ASSERT_EQ(1, s.fx().vxEnd());
     Buffer title;
@@ -190,7 +190,7 @@ TEST(TableQueries, NothingAfterTheCatalogEnded) {
 // A module that filled every text field to its width without a NUL: the
 // queries write at most 40 bytes of title and 111 of description, terminated.
 TEST(TableQueries, TextsWithoutTheirNulStayWithinTheCallersBuffer) {
-    Scenario s({"UNTERM.TXE"});
+    StartedCatalog s({"UNTERM.TXE"});
     ASSERT_EQ(1, s.start());
     Buffer title, description;
     ASSERT_EQ(1, s.fx().vxGetPreviewTitle(0, title.bytes));

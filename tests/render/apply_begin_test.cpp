@@ -17,7 +17,7 @@ class ApplyBegin : public rendertest::RenderTest {};
 constexpr int kFirstHandle = 19660800;   // pool 300, slot 0
 
 TEST_F(ApplyBegin, HandlesNameSlotsOfPool300) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     GETEFF r = Add("RECORD");
     int h0 = CzTxEffect::vxApplyBegin(&r, 15);
     int h1 = CzTxEffect::vxApplyBegin(&r, 15);
@@ -37,9 +37,9 @@ TEST_F(ApplyBegin, HandlesNameSlotsOfPool300) {
 
 // Without an apply pool (before vxInit, after vxEnd) nothing can begin.
 TEST_F(ApplyBegin, NoPoolIsSite1InTheOverloadsArea) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     GETEFF r = Add("RECORD");
-    Stop();
+    stop();
     struct Case { bool extra; DWORD area; } cases[] = {{false, 6}, {true, 8}};
     for (const Case& c : cases) {
         zfctest::ClearError();
@@ -54,7 +54,7 @@ TEST_F(ApplyBegin, NoPoolIsSite1InTheOverloadsArea) {
 // A record whose nEffectNo indexes no descriptor is refused before its
 // track is touched, and takes no slot.
 TEST_F(ApplyBegin, EffectNumberOutsideTheTableIsRefused) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     GETEFF r = Add("RECORD");
     const LONG valid = r.nEffectNo;
     struct Case { LONG effectNo; bool extra; DWORD area; } cases[] = {
@@ -83,7 +83,7 @@ struct RescaleCase {
 };
 
 TEST_F(ApplyBegin, RescalesTheHostsTrack) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     const RescaleCase cases[] = {
         {"default track to 30", 15, {{0, 0.0f}, {14, 1.0f}}, 30, {{0, 0.0f}, {29, 1.0f}}},
         {"same count", 15, {{0, 0.0f}, {14, 1.0f}}, 15, {{0, 0.0f}, {14, 1.0f}}},

@@ -47,7 +47,7 @@ std::vector<Rect> Columns(LONG n, LONG width, LONG height) {
 }
 
 TEST_F(ApplyFrame, TilesColumnsOuterAtLeast10Pixels) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     const TileCase cases[] = {
         {"1 x 1", 720, 576, 1, 1, {{0, 0, 720, 576}}},
         {"4 x 3", 720, 576, 4, 3,
@@ -86,7 +86,7 @@ TEST_F(ApplyFrame, TilesColumnsOuterAtLeast10Pixels) {
 // the 16-bit mask header cannot carry, are refused before any block is
 // sized from them.
 TEST_F(ApplyFrame, UnusableTargetIsRefusedAtSite4) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     struct Case { LONG width, height; } cases[] = {
         {30, -20}, {0, 20}, {30, 0}, {-30, 20}, {70000, 2}, {2, 70000}};
     for (const Case& c : cases) {
@@ -106,7 +106,7 @@ TEST_F(ApplyFrame, UnusableTargetIsRefusedAtSite4) {
 }
 
 TEST_F(ApplyFrame, BlockCarriesTheSnapshotAndTheEditorsValues) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     GETEFF r = Add("RECORD");
     r.dwParam0 = 0xA0;
     r.dwParam1 = 0xA1;
@@ -150,7 +150,7 @@ TEST_F(ApplyFrame, BlockCarriesTheSnapshotAndTheEditorsValues) {
 
 // The private data goes to the module only for option data or a mask path.
 TEST_F(ApplyFrame, PrivateDataOnlyForOptionDataOrMaskPath) {
-    Start({"RECORD", "OPTREC"});
+    startWith({"RECORD", "OPTREC"});
     struct Case { const char* module; LONG maskSource; bool shared; } cases[] = {
         {"RECORD", 0, false}, {"RECORD", -16, false}, {"RECORD", 15, true},
         {"RECORD", 7, true}, {"OPTREC", 0, true}};
@@ -178,7 +178,7 @@ TEST_F(ApplyFrame, PrivateDataOnlyForOptionDataOrMaskPath) {
 }
 
 TEST_F(ApplyFrame, DirectionSwapsSourcesAndResultSlot) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     struct Case { LONG direction; DWORD written, expected; } cases[] = {
         {1, 1, 2}, {1, 2, 1}, {1, 5, 5}, {0, 1, 1}, {0, 2, 2}, {-1, 2, 1}};
     for (const Case& c : cases) {
@@ -209,7 +209,7 @@ TEST_F(ApplyFrame, DirectionSwapsSourcesAndResultSlot) {
 // Each tile's swap happens after that tile: with two tiles a written 1
 // reads 2 on entry to the second call, and the module writes 1 again.
 TEST_F(ApplyFrame, SwapFollowsEveryTile) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     GETEFF r = AddWithTiles("RECORD", 2, 1);
     r.nDirection = 1;
     RECORDERSTATE* s = Preload(r, "RECORD");
@@ -225,7 +225,7 @@ TEST_F(ApplyFrame, SwapFollowsEveryTile) {
 }
 
 TEST_F(ApplyFrame, NegativeAnswerEndsTheFrame) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     struct Case { LONG failAt, answer; int result; LONG calls; } cases[] = {
         {3, 0, 0, 3}, {0, 0, 1, 6}, {0, 7, 1, 6}, {1, 0, 0, 1}, {6, 0, 0, 6}};
     for (const Case& c : cases) {
@@ -241,7 +241,7 @@ TEST_F(ApplyFrame, NegativeAnswerEndsTheFrame) {
 }
 
 TEST_F(ApplyFrame, ImageChecksInOrderAtSites5To8) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     struct Case {
         const char* what;
         void (*spoil)(Frame&);
@@ -275,7 +275,7 @@ TEST_F(ApplyFrame, ImageChecksInOrderAtSites5To8) {
 }
 
 TEST_F(ApplyFrame, ExtraValuesAtOffsets96And100OnlyWithTheExtraOverload) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     GETEFF r = Add("RECORD");
     VXAPPLYEXTRA begun = {0x96, 0x100};
     int h = CzTxEffect::vxApplyBegin(&r, 15, &begun);
@@ -303,7 +303,7 @@ TEST_F(ApplyFrame, ExtraValuesAtOffsets96And100OnlyWithTheExtraOverload) {
 }
 
 TEST_F(ApplyFrame, ModuleLoadedOnceAcrossFramesAndSwappedForAnotherEffect) {
-    Start({"RECORD", "RECORD2"});
+    startWith({"RECORD", "RECORD2"});
     GETEFF one = Add("RECORD");
     GETEFF two = Add("RECORD2");
     DWORD loads = Count("RECORD", "LOADS");
@@ -335,7 +335,7 @@ TEST_F(ApplyFrame, ModuleLoadedOnceAcrossFramesAndSwappedForAnotherEffect) {
 }
 
 TEST_F(ApplyFrame, ModuleThatCannotBeLoadedEmptiesTheCache) {
-    Start({"RECORD", "RECORD2"});
+    startWith({"RECORD", "RECORD2"});
     GETEFF one = Add("RECORD");
     GETEFF two = Add("RECORD2");
     Frame f(40, 20);
@@ -354,7 +354,7 @@ TEST_F(ApplyFrame, ModuleThatCannotBeLoadedEmptiesTheCache) {
 }
 
 TEST_F(ApplyFrame, ModuleWithoutRenderEntryFailsAndStaysCached) {
-    Start({"NORENDER"});
+    startWith({"NORENDER"});
     GETEFF r = Add("NORENDER");
     Frame f(40, 20);
     int h = CzTxEffect::vxApplyBegin(&r, 15);
@@ -366,7 +366,7 @@ TEST_F(ApplyFrame, ModuleWithoutRenderEntryFailsAndStaysCached) {
 
 // The plain exports lead to the overloads without VXAPPLYEXTRA.
 TEST_F(ApplyFrame, PlainExportsGiveTheSameBlocks) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     HMODULE manager = GetModuleHandleA("zfctxeff.dll");
     using BeginFn = int(__cdecl*)(GETEFF*, unsigned long);
     using ApplyFn = int(__cdecl*)(int, BITMAPINFOHEADER*, void*, BITMAPINFOHEADER*, void*,

@@ -37,7 +37,7 @@ TEST_F(EveryModule, EndsAreTheSourcesThroughVxApply) {
     ASSERT_FALSE(fxtest::ShippedModules().empty());
     std::vector<std::string> names;
     for (const fxtest::ModuleSpec& spec : fxtest::ShippedModules()) names.push_back(baseName(spec.file));
-    Start(names);
+    startWith(names);
 
     const DWORD frames = 9;
     Frame f(97, 61);

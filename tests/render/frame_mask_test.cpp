@@ -30,7 +30,7 @@ protected:
 
 // The test is by name alone: four exact characters.
 TEST_F(FrameMask, BaseNameBeginningWithMASKMakesAMaskTransition) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     struct Case { const char* baseName; bool mask; } cases[] = {
         {"MASKREC", true}, {"MASK", true}, {"MASKMASKMA", true}, {"mask", false},
         {"Mask", false}, {"MAS", false}, {"XMASK", false}, {"", false}, {"RECORD", false}};
@@ -50,7 +50,7 @@ TEST_F(FrameMask, BaseNameBeginningWithMASKMakesAMaskTransition) {
 }
 
 TEST_F(FrameMask, ResamplesAPrivateCopyToTheFrameSize) {
-    Start({"MASKREC"});
+    startWith({"MASKREC"});
     GETEFF r = Add("MASKREC");
     static char path[] = "C:\\m\\ramp.pgm";
     r.nMaskSource = 15;
@@ -91,7 +91,7 @@ TEST_F(FrameMask, ResamplesAPrivateCopyToTheFrameSize) {
 
 // A module may write into its mask: the next frame still gets the mask.
 TEST_F(FrameMask, EveryFrameGetsAFreshMask) {
-    Start({"MASKREC"});
+    startWith({"MASKREC"});
     GETEFF r = AddWithTiles("MASKREC", 2, 2);
     OPTIONDATA o = {};
     fx_->vxOptionDB(&r, &o);
@@ -114,7 +114,7 @@ TEST_F(FrameMask, EveryFrameGetsAFreshMask) {
 // The resampled mask is kept for the frames of a render while the mask and
 // the frame size stay; any change resamples again.
 TEST_F(FrameMask, ResampledOnceWhileMaskAndSizeStay) {
-    Start({"MASKREC"});
+    startWith({"MASKREC"});
     GETEFF r = Add("MASKREC");
     static char path[] = "C:\\m\\a.pgm";
     r.nMaskSource = 15;
@@ -145,7 +145,7 @@ TEST_F(FrameMask, ResampledOnceWhileMaskAndSizeStay) {
     ASSERT_EQ(1, Apply(h, g, 15, 1));
     ASSERT_EQ(1, Apply(h, g, 15, 2));
     EXPECT_EQ(6, State().count("ResampleRun"));
-    Stop();
+    stop();
     std::string folder = zfctest::ProgramFolder();
     ASSERT_EQ(1, fx_->vxInit(&folder[0], 0));
     started_ = true;
@@ -160,7 +160,7 @@ TEST_F(FrameMask, ResampledOnceWhileMaskAndSizeStay) {
 // The kept blocks go with their render: at vxApplyEnd, or at vxEnd for a
 // render the editor did not end.
 TEST_F(FrameMask, KeptBlocksAreFreedWithTheirRender) {
-    Start({"MASKREC"});
+    startWith({"MASKREC"});
     GETEFF r = Add("MASKREC");
     Frame f(40, 20);
     for (bool endRender : {true, false}) {
@@ -177,7 +177,7 @@ TEST_F(FrameMask, KeptBlocksAreFreedWithTheirRender) {
         if (endRender) {
             CzTxEffect::vxApplyEnd(h);
         } else {
-            Stop();
+            stop();
         }
         for (HGLOBAL b : blocks) EXPECT_EQ(static_cast<UINT>(GMEM_INVALID_HANDLE), GlobalFlags(b)) << endRender;
     }
@@ -185,7 +185,7 @@ TEST_F(FrameMask, KeptBlocksAreFreedWithTheirRender) {
 }
 
 TEST_F(FrameMask, ResampleFailuresFailTheFrameWithoutReport) {
-    Start({"MASKREC"});
+    startWith({"MASKREC"});
     struct Case { bool failInit, failRun; int ends; } cases[] = {{true, false, 0}, {false, true, 0}};
     for (const Case& c : cases) {
         masktest::Reset();
@@ -204,7 +204,7 @@ TEST_F(FrameMask, ResampleFailuresFailTheFrameWithoutReport) {
 }
 
 TEST_F(FrameMask, MaskLookUpFailureFailsTheFrame) {
-    Start({"MASKREC"});
+    startWith({"MASKREC"});
     GETEFF r = Add("MASKREC");
     r.nMaskSource = 7;
     Frame f(40, 20);
@@ -218,7 +218,7 @@ TEST_F(FrameMask, MaskLookUpFailureFailsTheFrame) {
 
 // A resampled mask of 65535 x 65535 needs more memory than the process has.
 TEST_F(FrameMask, NoMemoryForTheResampledMaskIsSite3) {
-    Start({"MASKREC"});
+    startWith({"MASKREC"});
     GETEFF r = Add("MASKREC");
     Frame f(4, 4);
     f.target.header.biWidth = f.target.header.biHeight = 65535;
@@ -231,7 +231,7 @@ TEST_F(FrameMask, NoMemoryForTheResampledMaskIsSite3) {
 
 // A mask frame whose images fail their checks renders nothing.
 TEST_F(FrameMask, ImageCheckAfterTheMaskFailsTheFrame) {
-    Start({"MASKREC"});
+    startWith({"MASKREC"});
     GETEFF r = Add("MASKREC");
     Frame f(40, 20);
     f.b.header.biBitCount = 32;

@@ -29,7 +29,7 @@ bool SamePixels(const Image& a, const Image& b) {
 }
 
 TEST_F(GalleryTransitions, FirstFrameIsAAndLastIsB) {
-    Start({"PUSH", "COVER", "REVEAL", "SPLIT", "SQUEEZE", "IRIS", "CROP", "PIXELIZE", "ZOOM", "MASKLUMA"});
+    startWith({"PUSH", "COVER", "REVEAL", "SPLIT", "SQUEEZE", "IRIS", "CROP", "PIXELIZE", "ZOOM", "MASKLUMA"});
     const struct {
         const char* module;
         DWORD param0, param2;

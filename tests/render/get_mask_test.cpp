@@ -17,7 +17,7 @@ protected:
         masktest::InstallHooks();
         masktest::Reset();
         RenderTest::SetUp();
-        Start({"MASKREC"});
+        startWith({"MASKREC"});
         BITMAPINFOHEADER* unused = nullptr;
         fx_->vxGetDefaultDIB(0, &unused);
     }
@@ -268,7 +268,7 @@ TEST_F(GetMask, PathsThatDoNotFitTheCachedNameAreRefused) {
 
 // Without a default mask a success would hand out a null mask.
 TEST_F(GetMask, AfterEndNoDefaultMaskIsAFailure) {
-    Stop();
+    stop();
     struct Case { LONG source; DWORD code, flag, site; } cases[] = {{0, 3000, 0, 2}, {-16, 3000, 0, 2}, {7, 3200, 2, 1}};
     for (const Case& c : cases) {
         zfctest::ClearError();
@@ -291,11 +291,11 @@ TEST_F(GetMask, AfterEndNoDefaultMaskIsAFailure) {
 TEST_F(GetMask, HostObjectDestructorEmptiesTheCache) {
     Cached("C:\\m\\a.pgm");
     HGLOBAL a = State().dibs[0];
-    Stop();
+    stop();
     fx_.reset();
     EXPECT_TRUE(IsFreed(a));
-    fx_ = std::make_unique<CzTxEffect>();
-    Start({"MASKREC"});
+    fx_ = std::make_unique<zfctest::TestEffect>();
+    startWith({"MASKREC"});
     Cached("C:\\m\\a.pgm");
     EXPECT_EQ(2, State().count("GetFileData"));
 }

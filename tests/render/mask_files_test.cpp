@@ -53,7 +53,7 @@ struct Format {
 };
 
 TEST_F(MaskFiles, RampArrivesResampledWithin2InEveryFormat) {
-    Start({"MASKREC"});
+    startWith({"MASKREC"});
     zfctest::ScratchFolder folder("masks");
     const GreyPicture ramp = masktest::Ramp(64, 32);
     const Format formats[] = {{"ramp8.pgm", masktest::PgmBinary8}, {"ramp16.pgm", masktest::PgmBinary16},
@@ -88,7 +88,7 @@ TEST_F(MaskFiles, RampArrivesResampledWithin2InEveryFormat) {
 // Read once: with the file gone, the same path still gives its mask; a
 // missing file keeps the cache for the path before.
 TEST_F(MaskFiles, CacheServesTheFileReadOnce) {
-    Start({"MASKREC"});
+    startWith({"MASKREC"});
     zfctest::ScratchFolder folder("masks");
     const GreyPicture ramp = masktest::Ramp(16, 8);
     std::string a = folder / "a.pgm";

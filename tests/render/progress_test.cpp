@@ -42,7 +42,7 @@ struct Case {
 };
 
 TEST_F(Progress, ValuesOfTheKeyTrack) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     const std::vector<TRACKKEY> def = {{0, 0.0f}, {14, 1.0f}};
     const std::vector<TRACKKEY> three = {{0, 0.0f}, {10, 1.0f}, {20, 0.0f}};
     const Case cases[] = {
@@ -80,7 +80,7 @@ TEST_F(Progress, ValuesOfTheKeyTrack) {
 }
 
 TEST_F(Progress, ValuesFromAProjectFileStayFinite) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     float v = At({{0, 0.0f}, {1, 3.0e38f}}, 2, 2, 2, 100000);
     EXPECT_TRUE(isfinite(v));
     EXPECT_EQ(FLT_MAX, v);
@@ -89,7 +89,7 @@ TEST_F(Progress, ValuesFromAProjectFileStayFinite) {
 }
 
 TEST_F(Progress, TrackThatCannotBeReadFailsAtSite9) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     struct Spoil { const char* what; void (*apply)(GETEFF&); } cases[] = {
         {"no track", [](GETEFF& r) { r.pKeyTrack = nullptr; }},
         {"no keys", [](GETEFF& r) { r.pKeyTrack->nKeys = 0; }},

@@ -1,10 +1,10 @@
-// A started catalog of recorder modules (fixtures/recorder.c) and 24-bit
-// frames to render, for the render tests.
+// A started catalog of recorder fixture modules (FX_RECORD in
+// support/fixture_module.c) and 24-bit frames to render, for the render tests.
 #pragma once
 #include <windows.h>
 #include <vector>
-#include "catalog_fixture.h"
-#include "fixtures/recorder.h"
+#include "started_catalog.h"
+#include "fixture_module.h"
 #include "zfctxeff.h"
 
 namespace rendertest {
@@ -23,7 +23,7 @@ struct Frame {
     Frame(LONG width, LONG height) : target(width, height), a(width, height, 24, 0x11), b(width, height, 24, 0x22) {}
 };
 
-class RenderTest : public insttest::CatalogTest {
+class RenderTest : public zfctest::CatalogTest {
 protected:
     // The recorder's record of a loaded module, cleared (null when the
     // module is not loaded).

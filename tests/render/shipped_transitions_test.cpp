@@ -31,7 +31,7 @@ bool SamePixels(const Image& a, const Image& b) {
 struct Tiling { LONG x, y; };
 
 TEST_F(ShippedTransitions, FirstFrameIsAAndLastIsBInEveryTiling) {
-    Start({"DISSOLVE", "WIPE"});
+    startWith({"DISSOLVE", "WIPE"});
     struct Case { const char* module; DWORD param0, param2; } cases[] = {
         {"DISSOLVE", 0, 0}, {"WIPE", 0, 0}, {"WIPE", 1, 40}, {"WIPE", 2, 0}, {"WIPE", 3, 200}};
     const Tiling tilings[] = {{1, 1}, {4, 3}, {7, 5}, {100, 100}};

@@ -52,7 +52,9 @@ int FixtureLoads() {
 
 void ResetFixtureLoads() { SetEnvironmentVariableA("ZFCTX_FIXTURE_LOADS", nullptr); }
 
-EffectFolder::EffectFolder() : path_(ProgramFolder() + "EFFECTS\\") {
+std::string EffectFolderPath() { return ProgramFolder() + "EFFECTS\\"; }
+
+EffectFolder::EffectFolder() : path_(EffectFolderPath()) {
     clear();
     CreateDirectoryA(path_.c_str(), nullptr);
 }

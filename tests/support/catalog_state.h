@@ -20,6 +20,9 @@ long ModuleFileState(const std::string& fileName);
 // when there is no table).
 UINT EffectTableLocks();
 
+// The EFFECTS folder beside the test program's resource module, with backslash.
+std::string EffectFolderPath();
+
 // Path of a fixture module (build/tests/fixtures/<name>).
 std::string FixturePath(const std::string& name);
 
