@@ -162,9 +162,9 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
 bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
                         std::string& error) {
     std::vector<std::string> files;
-    bool framesGiven = false;
+    bool framesGiven = false, keysGiven = false, atGiven = false;
     static const char* const kValued[] = {"--size", "--tiles", "--frames", "--mask", "--out", "--sheet", "--gif",
-                                          "--y4m", "--param0", "--param1", "--param2", "--f1", "--f2", "--keys"};
+                                          "--y4m", "--param0", "--param1", "--param2", "--f1", "--f2", "--keys", "--at"};
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         bool valued = false;
@@ -203,7 +203,10 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
                 if (!parseFloat(v, f)) error = w + " takes a finite number, e.g. 0.5";
                 (w == "--f1" ? o.f1 : o.f2) = f;
             }
-            if (w == "--keys") ParseKeyList(v, o.keys, error);
+            if (w == "--keys") ParseKeyList(v, o.keys, error), keysGiven = true;
+            if (w == "--at" && !ParseProgressList(v, o.keys, error))
+                error = "--at takes progress values, at least two, e.g. 0,0.25,0.5,0.75,1";
+            if (w == "--at") atGiven = true;
             if (!error.empty()) return false;
         } else if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
             error = "unknown option " + w;
@@ -220,6 +223,11 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
     if (files.size() == 3) {
         o.sourceA = files[1];
         o.sourceB = files[2];
+    }
+    // --at names each frame's progress itself: one frame per value.
+    if (atGiven && (framesGiven || keysGiven)) {
+        error = "--at gives one frame per value: it goes without --frames and --keys";
+        return false;
     }
     if (!o.keys.empty() && !framesGiven) o.frames = o.keys.back().nFrame + 1;
     return true;
@@ -320,7 +328,7 @@ int RenderCommand(int argc, char** argv) {
                         "                     [--reverse] [--mask FILE] [--out FOLDER]\n"
                         "                     [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-]\n"
                         "                     [--param0 N] [--param1 N] [--param2 N] [--f1 X] [--f2 X]\n"
-                        "                     [--keys \"0:0,12:1,24:0\"]\n",
+                        "                     [--keys \"0:0,12:1,24:0\" | --at 0,0.25,0.5,0.75,1]\n",
                 error.c_str());
         return 2;
     }

@@ -5,7 +5,7 @@
 //                 [--reverse] [--mask FILE] [--out FOLDER]
 //                 [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-]
 //                 [--param0 N] [--param1 N] [--param2 N] [--f1 X] [--f2 X]
-//                 [--keys "0:0,12:1,24:0"]
+//                 [--keys "0:0,12:1,24:0" | --at 0,0.25,0.5]
 //
 // EFFECT is the start of a module file name, as for `info`.  A and B are
 // image files for the two sources (what ReadImageFile reads), scaled to
@@ -14,7 +14,8 @@
 // default to 25 (or the last key's frame + 1), tiles to 1x1.  The frames go
 // to PNG files in --out ("frames") unless a sheet, GIF or Y4M stream is
 // asked for without --out.  The --param and --f options set the instance's
-// parameters, --keys its key track.  A progress bar goes to stderr when it
+// parameters, --keys its key track; --at renders one frame per progress
+// value given.  A progress bar goes to stderr when it
 // is a terminal.
 #pragma once
 #include <optional>

@@ -35,6 +35,24 @@ bool ParseKeyList(const std::string& text, std::vector<TRACKKEY>& keys, std::str
     return true;
 }
 
+bool ParseProgressList(const std::string& text, std::vector<TRACKKEY>& keys, std::string& error) {
+    keys.clear();
+    const char* p = text.c_str();
+    while (*p && keys.size() <= 100000) {
+        char* end = nullptr;
+        const float value = strtof(p, &end);
+        if (end == p || !isfinite(value) || (*end && *end != ',') || (*end == ',' && !end[1])) break;
+        keys.push_back(TRACKKEY{(DWORD)keys.size(), value});
+        p = *end ? end + 1 : end;
+    }
+    if (*p || keys.size() < 2) {
+        keys.clear();
+        error = "progress values, at least two, separated by commas";
+        return false;
+    }
+    return true;
+}
+
 double KeyTrackValue(const std::vector<TRACKKEY>& keys, DWORD f, DWORD frames) {
     if (keys.empty()) return 0.0;
     const double last = keys.back().nFrame;

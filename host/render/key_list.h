@@ -13,6 +13,10 @@ namespace txhost {
 // rising, values finite.  False with `error` otherwise.
 bool ParseKeyList(const std::string& text, std::vector<TRACKKEY>& keys, std::string& error);
 
+// Parses "P,P,...": at least two finite progress values, which become keys
+// at frames 0, 1, 2, ... so that frame n of the render has the n-th value.
+bool ParseProgressList(const std::string& text, std::vector<TRACKKEY>& keys, std::string& error);
+
 // The key track value at frame f (0-based) of a render of `frames` frames,
 // the track's positions rescaled from its own span to frames - 1 as the
 // render does: linear between keys, continued past the last key.

@@ -94,10 +94,20 @@ TEST(RenderCommandLine, OutputsAndInstanceSettings) {
     ASSERT_TRUE(txhost::ParseRenderOptions({"WIPE", "--keys", "0:0,5:1", "--frames", "9"}, f, error));
     EXPECT_EQ(9u, f.frames);
 
+    // --at: one frame per progress value, keys at frames 0, 1, 2.
+    txhost::RenderOptions at;
+    ASSERT_TRUE(txhost::ParseRenderOptions({"WIPE", "--at", "0.25,0.5,0.75"}, at, error)) << error;
+    EXPECT_EQ(3u, at.frames);
+    ASSERT_EQ(3u, at.keys.size());
+    EXPECT_EQ(2u, at.keys[2].nFrame);
+    EXPECT_EQ(0.75f, at.keys[2].fValue);
+
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"WIPE", "--param0", "-1"}, {"WIPE", "--param1", "x"},
           {"WIPE", "--param2", "4294967296"}, {"WIPE", "--f1", "nan"}, {"WIPE", "--f2"},
-          {"WIPE", "--keys", "1:0,2:1"}, {"WIPE", "--size", "20000x10"}, {"WIPE", "--gif"}}) {
+          {"WIPE", "--keys", "1:0,2:1"}, {"WIPE", "--size", "20000x10"}, {"WIPE", "--gif"},
+          {"WIPE", "--at", "0.5"}, {"WIPE", "--at", "0,x"}, {"WIPE", "--at", "0,1,"},
+          {"WIPE", "--at", "0,1", "--frames", "5"}, {"WIPE", "--at", "0,1", "--keys", "0:0,1:1"}}) {
         txhost::RenderOptions b;
         error.clear();
         EXPECT_FALSE(txhost::ParseRenderOptions(bad, b, error)) << bad[1] << " " << (bad.size() > 2 ? bad[2] : "");
@@ -288,6 +298,17 @@ TEST(RenderOutputs, ParametersReachTheModule) {
     ASSERT_TRUE(imaging.read(r.out / "keys\\frame0001.png", 0, 0, first, error)) << error;
     ASSERT_TRUE(imaging.read(r.out / "keys\\frame0003.png", 0, 0, back, error)) << error;
     EXPECT_EQ(first.bits, back.bits);
+    // Progress 1 then 0 (--at 1,0): the second source first.
+    o.keys = {{0, 1.0f}, {1, 0.0f}};
+    o.frames = 2;
+    o.outFolder = r.out / "at";
+    ASSERT_EQ(0, txhost::RunRender(o));
+    Picture atFirst, atLast, last;
+    ASSERT_TRUE(imaging.read(r.out / "at\\frame0001.png", 0, 0, atFirst, error)) << error;
+    ASSERT_TRUE(imaging.read(r.out / "at\\frame0002.png", 0, 0, atLast, error)) << error;
+    ASSERT_TRUE(imaging.read(r.out / "ltr\\frame0003.png", 0, 0, last, error)) << error;
+    EXPECT_EQ(last.bits, atFirst.bits);
+    EXPECT_EQ(first.bits, atLast.bits);
 }
 
 // The command in a process of its own: Y4M on stdout, errors with their
