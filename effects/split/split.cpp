@@ -1,6 +1,6 @@
-// Centre split: source 1 parts down the middle and its halves slide out to
-// the sides, uncovering source 2; or the halves of source 2 slide in from
-// the sides and meet in the middle over source 1.
+// Centre split: source 1 parts at the middle and its halves (or quarters)
+// slide out to the sides (or corners), uncovering source 2; or the halves
+// or quarters of source 2 slide in and meet in the middle over source 1.
 //
 // Instance parameters:
 //   dwParam0  0 the halves part sideways (the default), 1 they part up and
@@ -19,7 +19,7 @@ namespace {
 const TxeDescription kDescription = {
     "Slides",
     "Centre Split",
-    "The first clip splits down the middle and its halves slide apart, or the second clip's halves close in.",
+    "The first clip splits into halves or quarters that slide apart, or the second clip's close in over it.",
     kTxeTypeSlide,
     0,   // dwDefaultParam0: parting sideways
     0,   // no capability flags: no mask, no option data, no hardware effect
