@@ -159,6 +159,7 @@ const Counterpart kCounterparts[] = {
     {"squeezeh", "SQUEEZE.TXE", {0}},    {"squeezev", "SQUEEZE.TXE", {1}},
     {"circleopen", "IRIS.TXE", {0, 0xFF00, 1100}}, {"circleclose", "IRIS.TXE", {4, 0xFF00, 1100}},
     {"circlecrop", "CROP.TXE", {0}},     {"rectcrop", "CROP.TXE", {1}},
+    {"pixelize", "PIXELIZE.TXE", {0}},   {"zoomin", "ZOOM.TXE", {0}},
 };
 
 // Cases without an xfade counterpart worth seeing besides each module's
