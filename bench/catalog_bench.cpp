@@ -6,6 +6,7 @@
 //   - the same without the scan marker: the benchmark holds the marker file
 //     open, as a second scanning process would, so the start-up scans
 //     unguarded (one failed open instead of the marker's writes);
+//   - the floor under it: each module file loaded and freed once;
 //   - vxInit with a valid cache file: the table read from it, no module loaded;
 //   - the floor under the cached start-up: reading the 300-record cache file
 //     once and one directory search of the effect folder, nothing else;
@@ -143,6 +144,32 @@ public:
         return false;
     }
 
+    // The floor under the start-up without cache file: each module file of
+    // the effect folder loaded and freed once, as its registration must.
+    bool loadFloor(double* seconds) {
+        std::vector<std::string> paths;
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA(s_.pattern.c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do paths.push_back(s_.effects + fd.cFileName); while (FindNextFileA(h, &fd));
+            FindClose(h);
+        }
+        ResetLoads();
+        double t0 = Now();
+        int loaded = 0;
+        for (const std::string& path : paths) {
+            HMODULE m = LoadLibraryA(path.c_str());
+            if (m) {
+                ++loaded;
+                FreeLibrary(m);
+            }
+        }
+        *seconds = Now() - t0;
+        if (loaded == kModules) return true;
+        fprintf(stderr, "load floor: %d of %zu modules loaded\n", loaded, paths.size());
+        return false;
+    }
+
     // SortEffectTable over the descriptors of the cache file, in file order
     // (the order the start-up sorts), in this program's own table.
     bool sort(double* seconds) {
@@ -217,7 +244,7 @@ bool GenerateModules(const std::string& folder, const std::string& effects,
 }
 
 struct Figures {
-    double uncached, unguarded, cached, floor, sort;
+    double uncached, unguarded, loadFloor, cached, floor, sort;
 };
 
 // One folder order: start-ups without and with the cache file interleaved
@@ -226,12 +253,14 @@ bool Measure(Bench& bench, int rounds, int inner, Figures* f) {
     double t = 0;
     // Warm-up: binds the service library, fills the system's file cache.
     if (!bench.startUp(false, kModules, &t) || !bench.startUp(true, 0, &t)) return false;
-    std::vector<double> uncached, unguarded, cached, floor, sort;
+    std::vector<double> uncached, unguarded, loadFloor, cached, floor, sort;
     for (int r = 0; r < rounds; ++r) {
         if (!bench.startUp(false, kModules, &t)) return false;
         uncached.push_back(t);
         if (!bench.startUpWithoutMarker(&t)) return false;
         unguarded.push_back(t);
+        if (!bench.loadFloor(&t)) return false;
+        loadFloor.push_back(t);
         for (int i = 0; i < inner; ++i) {
             if (!bench.startUp(true, 0, &t)) return false;
             cached.push_back(t);
@@ -241,7 +270,8 @@ bool Measure(Bench& bench, int rounds, int inner, Figures* f) {
             sort.push_back(t);
         }
     }
-    *f = Figures{Median(uncached), Median(unguarded), Median(cached), Median(floor), Median(sort)};
+    *f = Figures{Median(uncached), Median(unguarded), Median(loadFloor), Median(cached),
+                 Median(floor), Median(sort)};
     return true;
 }
 
@@ -342,6 +372,7 @@ int Run(const Setup& s, const std::string& folder, const std::string& extension,
     Print("  the same without the scan marker", f, 1e3, "ms", &Figures::unguarded);
     printf("%-40s %11.3f    %11.3f\n", "  ratio with marker / without",
            f[0].uncached / f[0].unguarded, f[1].uncached / f[1].unguarded);
+    Print("floor: each module loaded and freed", f, 1e3, "ms", &Figures::loadFloor);
     Print("vxInit with valid cache file", f, 1e3, "ms", &Figures::cached);
     Print("floor: cache file read + one search", f, 1e3, "ms", &Figures::floor);
     Print("SortEffectTable of the cached table", f, 1e3, "ms", &Figures::sort);
@@ -349,6 +380,8 @@ int Run(const Setup& s, const std::string& folder, const std::string& extension,
            f[0].uncached / f[0].cached, f[1].uncached / f[1].cached);
     printf("%-40s %11.2f    %11.2f\n", "ratio with cache / floor", f[0].cached / f[0].floor,
            f[1].cached / f[1].floor);
+    printf("%-40s %11.2f    %11.2f\n", "ratio without cache / load floor",
+           f[0].uncached / f[0].loadFloor, f[1].uncached / f[1].loadFloor);
     printf("\nvxInit without effect folder (fixed part) %10.3f ms\n", fixed * 1e3);
     printf("\nscan marker for %d modules, six steps each:\n", kModules);
     printf("%-40s %11.3f ms\n", "  one file, mapped (the scan's form)", forms.mapped * 1e3);
