@@ -30,4 +30,20 @@ void CopyBoundedText(char* dst, size_t size, const char* src, size_t width) {
     dst[n] = 0;
 }
 
+namespace {
+
+bool printableAscii(const char* s) {
+    for (; *s; ++s)
+        if (static_cast<BYTE>(*s) < 0x20 || static_cast<BYTE>(*s) > 0x7E) return false;
+    return true;
+}
+
+}  // namespace
+
+bool SameTextInLocale(const char* a, const char* b) {
+    if (strcmp(a, b) == 0) return true;
+    if (printableAscii(a) && printableAscii(b)) return false;
+    return lstrcmpA(a, b) == 0;
+}
+
 }  // namespace zfc

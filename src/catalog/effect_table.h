@@ -44,6 +44,12 @@ void TerminateDescriptorTexts(EFFDESC* d);
 // both widths and always terminated.
 void CopyBoundedText(char* dst, size_t size, const char* src, size_t width);
 
+// lstrcmpA(a, b) == 0, answered from the bytes alone when both texts are
+// printable ASCII (0x20..0x7E): the locale comparison finds two such texts
+// equal only when their bytes are (the unit tests check this premise on the
+// running system).  lstrcmpA costs about 1 us a call under Wine.
+bool SameTextInLocale(const char* a, const char* b);
+
 // Sorts by group name, then title (lstrcmpA), keeping the order of equal
 // keys, and numbers the descriptors: nEffectNo = nEffectNoCopy = index.
 void SortEffectTable();

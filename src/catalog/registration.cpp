@@ -82,7 +82,7 @@ bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char
     CopyBoundedText(keptGroup, sizeof slot->szGroupName, slot->szGroupName, sizeof slot->szGroupName);
     *duplicate = false;
     for (LONG i = 0; i < last; ++i) {
-        if (lstrcmpA(slot->szFileName, table[i].szFileName) == 0) {
+        if (SameTextInLocale(slot->szFileName, table[i].szFileName)) {
             g_catalog.nEffects -= 1;
             *duplicate = true;
             break;
