@@ -38,7 +38,8 @@ const char* GetIniFilePath();
 void FileTimeToDosStamp(const FILETIME& utc, WORD* dosDate, WORD* dosTime);
 
 // Size and (when both are given) DOS date and time of a file's last write in
-// local time.  0 after recording (4003, 2, 26, 8) when it cannot be opened.
+// local time, from the file's attributes.  0 after recording (4003, 2, 26, 8)
+// when there is no such file (or it is a folder).
 int GetModuleFileStamp(const char* path, DWORD* size, WORD* dosDate, WORD* dosTime);
 
 enum class ListRead { Good, Bad };
