@@ -1,4 +1,5 @@
 #include "txe_rows.h"
+#include <string.h>
 #include "txe_kernels.h"
 
 namespace {
@@ -24,8 +25,13 @@ int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) 
 
 LONG clampIndex(int64_t i, LONG n) { return i < 0 ? 0 : i > n ? n : (LONG)i; }
 
+TXE_INLINE void fillWith(uint16_t* w, LONG n, uint16_t v) {
+    for (LONG i = 0; i < n; ++i) w[i] = v;
+}
+TXE_KERNEL(fillWith, (uint16_t* w, LONG n, uint16_t v), (w, n, v))
+
 void fillValue(uint16_t* w, LONG from, LONG to, uint16_t v) {
-    for (LONG i = from; i < to; ++i) w[i] = v;
+    if (to > from) TXE_RUN(fillWith, (w + from, to - from, v));
 }
 
 }  // namespace
@@ -34,31 +40,74 @@ void TxeBlendPixels(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, LO
     blendMixed(d, a, b, w, n);
 }
 
-void TxeBlendPixelRuns(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, LONG n) {
-    // Solid runs shorter than this are blended with the rest: copying them
-    // one by one costs more than blending (a noise dissolve's runs are a
-    // pixel or two long).
-    constexpr LONG kShortestCopy = 24;
+namespace {
+
+// Solid runs shorter than this are blended with the rest: copying them one
+// by one costs more than blending (a noise dissolve's runs are a pixel or
+// two long).
+constexpr LONG kShortestCopy = 24;
+
+// The end of the run of w[j]'s value from j: two weights compared at a time.
+LONG sameUntil(const uint16_t* w, LONG j, LONG n) {
+    const uint16_t v = w[j];
+    const uint32_t pair = (uint32_t)v | (uint32_t)v << 16;
+    LONG k = j + 1;
+    for (; k + 2 <= n; k += 2) {
+        uint32_t two;
+        memcpy(&two, w + k, sizeof two);
+        if (two != pair) break;
+    }
+    while (k < n && w[k] == v) ++k;
+    return k;
+}
+
+void addRun(TxeRowRuns& runs, LONG end, TxeRowRuns::Kind kind) {
+    runs.run[runs.count++] = TxeRowRuns::Run{(uint16_t)end, kind};
+}
+
+}  // namespace
+
+void TxeFindRuns(const uint16_t* w, LONG n, TxeRowRuns& runs) {
+    runs.count = 0;
     LONG i = 0;
     while (i < n) {
-        LONG j = i;
+        LONG j = i;   // [i, j): mixed, up to the next long solid run
         while (j < n) {
             if (!solid(w[j])) {
                 ++j;
                 continue;
             }
-            LONG k = j + 1;
-            while (k < n && w[k] == w[j]) ++k;
+            const LONG k = sameUntil(w, j, n);
             if (k - j >= kShortestCopy) break;
             j = k;
         }
-        if (j > i) blendMixed(d + 3 * i, a + 3 * i, b + 3 * i, w + i, j - i);
+        if (j > i) addRun(runs, j, TxeRowRuns::kBlend);
         if (j == n) break;
-        // A long solid run from j.
-        LONG k = j + 1;
-        while (k < n && w[k] == w[j]) ++k;
-        TxeCopyBytes(d + 3 * j, (w[j] ? b : a) + 3 * j, (size_t)(k - j) * 3);
+        const LONG k = sameUntil(w, j, n);
+        addRun(runs, k, w[j] ? TxeRowRuns::kSecond : TxeRowRuns::kFirst);
         i = k;
+    }
+}
+
+void TxeApplyRuns(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, const TxeRowRuns& runs) {
+    LONG i = 0;
+    for (int r = 0; r < runs.count; ++r) {
+        const LONG end = runs.run[r].end;
+        switch (runs.run[r].kind) {
+        case TxeRowRuns::kFirst: TxeCopyBytes(d + 3 * i, a + 3 * i, (size_t)(end - i) * 3); break;
+        case TxeRowRuns::kSecond: TxeCopyBytes(d + 3 * i, b + 3 * i, (size_t)(end - i) * 3); break;
+        default: blendMixed(d + 3 * i, a + 3 * i, b + 3 * i, w + i, end - i); break;
+        }
+        i = end;
+    }
+}
+
+void TxeBlendPixelRuns(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, LONG n) {
+    for (LONG i = 0; i < n; i += kTxeRowPiece) {
+        const LONG m = n - i < kTxeRowPiece ? n - i : kTxeRowPiece;
+        TxeRowRuns runs;
+        TxeFindRuns(w + i, m, runs);
+        TxeApplyRuns(d + 3 * i, a + 3 * i, b + 3 * i, w + i, runs);
     }
 }
 

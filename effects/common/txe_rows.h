@@ -5,6 +5,7 @@
 // copy.
 #pragma once
 #include "txe_edge.h"
+#include <string.h>
 #include "txe_pixels.h"
 
 // Pixels per piece of a row handed to a fill.
@@ -16,6 +17,22 @@ void TxeBlendPixelRuns(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w,
 // Blends n pixels by one weight each, without looking for solid runs.
 void TxeBlendPixels(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, LONG n);
 
+// The runs of a piece of weights (n <= kTxeRowPiece): solid runs long enough
+// to copy, and the mixed runs between them.
+struct TxeRowRuns {
+    enum Kind : BYTE { kFirst, kSecond, kBlend };
+    struct Run {
+        uint16_t end;   // one past the run's last pixel
+        Kind kind;
+    };
+    // Copies of at least 24 pixels alternate with blends: at most 2 x 512 /
+    // 24 + 2 runs in a piece.
+    Run run[48];
+    int count;
+};
+void TxeFindRuns(const uint16_t* w, LONG n, TxeRowRuns& runs);
+void TxeApplyRuns(BYTE* d, const BYTE* a, const BYTE* b, const uint16_t* w, const TxeRowRuns& runs);
+
 // How TxeRenderWeightRows blends: looking for solid runs to copy (edges), or
 // blending every pixel (weights that change from pixel to pixel, where the
 // search would cost more than it saves).
@@ -24,18 +41,38 @@ enum TxeRuns { kTxeCopyRuns, kTxeBlendAll };
 // fill(y, x, n, w) writes the weights w[0..n) of pixels x .. x + n - 1 of row
 // y (frame coordinates, n <= kTxeRowPiece).  The fill may read the sources,
 // but only at the pixels it is given (the target may be one of them).
+//
+// The runs of the first pieces of a row are kept and used again while the
+// next row's weights are the same (a profile across the columns, a band of
+// blocks), so most rows cost their fill and one comparison.
 template <class Fill>
 inline void TxeRenderWeightRows(const TxeTile& t, Fill fill, TxeRuns runs = kTxeCopyRuns) {
+    constexpr int kKept = 4;   // pieces whose runs are kept: 2048 pixels
     uint16_t w[kTxeRowPiece];
-    for (LONG y = t.y0; y < t.y1; ++y)
-        for (LONG x = t.x0; x < t.x1; x += kTxeRowPiece) {
+    uint16_t kept[kKept][kTxeRowPiece];
+    TxeRowRuns found[kKept];
+    bool have[kKept] = {};
+    for (LONG y = t.y0; y < t.y1; ++y) {
+        int piece = 0;
+        for (LONG x = t.x0; x < t.x1; x += kTxeRowPiece, ++piece) {
             const LONG n = t.x1 - x < kTxeRowPiece ? t.x1 - x : kTxeRowPiece;
             fill(y, x, n, w);
-            if (runs == kTxeBlendAll)
-                TxeBlendPixels(t.target.pixel(x, y), t.src1.pixel(x, y), t.src2.pixel(x, y), w, n);
-            else
-                TxeBlendPixelRuns(t.target.pixel(x, y), t.src1.pixel(x, y), t.src2.pixel(x, y), w, n);
+            BYTE* d = t.target.pixel(x, y);
+            const BYTE *a = t.src1.pixel(x, y), *b = t.src2.pixel(x, y);
+            if (runs == kTxeBlendAll) {
+                TxeBlendPixels(d, a, b, w, n);
+            } else if (piece < kKept) {
+                if (!have[piece] || memcmp(kept[piece], w, (size_t)n * sizeof w[0]) != 0) {
+                    TxeFindRuns(w, n, found[piece]);
+                    memcpy(kept[piece], w, (size_t)n * sizeof w[0]);
+                    have[piece] = true;
+                }
+                TxeApplyRuns(d, a, b, w, found[piece]);
+            } else {
+                TxeBlendPixelRuns(d, a, b, w, n);
+            }
         }
+    }
 }
 
 // w[i] = ramp weight at distance d0 + i x step (1/256 pixel), i < n: the

@@ -9,6 +9,7 @@
 // Each line along the travel lags by a fixed pseudo-random amount, up to a
 // fifth of the frame, that depends only on the line's position; the sweep
 // covers the lag as well, so both ends are exact.
+#include "txe_kernels.h"
 #include "txe_module.h"
 #include "txe_rows.h"
 #include "txe_scratch.h"
@@ -35,6 +36,32 @@ struct Lag {
     int64_t of(LONG line) const { return (int64_t)(TxeHash((uint32_t)line, 0, kSeed) >> 16) * most >> 16; }
 };
 
+// Weights of n pixels whose front lies `ahead` (1/256 pixel) beyond the
+// row's distance, less each column's lag: (ahead - lag) / width in 256ths,
+// clamped; the division a multiplication by 2^24 / width.  The same integer
+// rule as TxeRamp's up to rounding, at every kernel level alike.
+TXE_INLINE void laggedWeights(uint16_t* w, const int32_t* lags, LONG n, int32_t ahead, int32_t width,
+                              uint32_t inverse) {
+    for (LONG i = 0; i < n; ++i) {
+        const int32_t num = ahead - lags[i];
+        w[i] = (uint16_t)(num <= 0 ? 0 : num >= width ? 256 : ((uint32_t)num * inverse) >> 16);
+    }
+}
+TXE_KERNEL(laggedWeights, (uint16_t* w, const int32_t* lags, LONG n, int32_t ahead, int32_t width, uint32_t inverse),
+           (w, lags, n, ahead, width, inverse))
+
+// Without memory for the lags: each piece's lags hashed where they are
+// needed (slower, the same bytes).
+void windWithoutMemory(const TxeTile& t, const TxeRamp& ramp, const Lag& lag, LONG extent, bool reversed) {
+    const uint32_t inverse = ((uint32_t)1 << 24) / (uint32_t)ramp.width();
+    TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
+        int32_t lags[kTxeRowPiece];
+        for (LONG i = 0; i < n; ++i) lags[i] = (int32_t)lag.of(x + i);
+        const int64_t d = TxeCentreQ8(reversed ? extent - 1 - y : y);
+        TXE_RUN(laggedWeights, (w, lags, n, (int32_t)(ramp.front() - d), ramp.width(), inverse));
+    });
+}
+
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const DWORD direction = p.dwParam0 <= kBottomToTop ? p.dwParam0 : kLeftToRight;
     const bool across = direction == kLeftToRight || direction == kRightToLeft;
@@ -51,10 +78,12 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
         return;
     }
     // Lag per column, worked out once per tile; rows wholly past or short of
-    // the edge are solid.
-    int64_t* lags = reinterpret_cast<int64_t*>(TxeScratch((size_t)(t.x1 - t.x0) * sizeof(int64_t)));
-    if (lags)
-        for (LONG x = t.x0; x < t.x1; ++x) lags[x - t.x0] = lag.of(x);
+    // the edge are solid, the others weighed by a vectorised kernel.
+    int32_t* lags = reinterpret_cast<int32_t*>(TxeScratch((size_t)(t.x1 - t.x0) * sizeof(int32_t)));
+    if (!lags) return windWithoutMemory(t, ramp, lag, extent, reversed);
+    for (LONG x = t.x0; x < t.x1; ++x) lags[x - t.x0] = (int32_t)lag.of(x);
+    const int32_t width = ramp.width();
+    const uint32_t inverse = ((uint32_t)1 << 24) / (uint32_t)width;
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
         const int64_t d = TxeCentreQ8(u(y));
         const unsigned least = ramp.weight(d + lag.most), most = ramp.weight(d);
@@ -62,8 +91,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
             for (LONG i = 0; i < n; ++i) w[i] = (uint16_t)most;
             return;
         }
-        for (LONG i = 0; i < n; ++i)
-            w[i] = (uint16_t)ramp.weight(d + (lags ? lags[x + i - t.x0] : lag.of(x + i)));
+        TXE_RUN(laggedWeights, (w, lags + (x - t.x0), n, (int32_t)(ramp.front() - d), width, inverse));
     });
 }
 
