@@ -54,6 +54,7 @@ struct Mean {
 struct BlurWork {
     LONG radius, n;       // n: tile width in pixels
     BYTE* mixed;          // one dissolved row, n + 2 radius pixels
+    uint32_t* prefix;     // its running sums per channel, 3 (n + 2 radius + 1)
     BYTE* ring;           // 2 radius + 1 horizontally blurred rows of n pixels
     uint32_t* sums;       // column sums of the ring, 3 n
     // across: the horizontal blur only, which needs no ring.
@@ -61,16 +62,26 @@ struct BlurWork {
         radius = r;
         n = width;
         const size_t mixedBytes = ((size_t)(n + 2 * r) * 3 + 15) & ~(size_t)15;
+        const size_t prefixBytes = ((size_t)(n + 2 * r + 1) * 3 * sizeof(uint32_t) + 15) & ~(size_t)15;
         const size_t ringBytes = across ? 0 : ((size_t)(2 * r + 1) * n * 3 + 15) & ~(size_t)15;
-        BYTE* block = TxeScratch(mixedBytes + ringBytes + (across ? 0 : (size_t)n * 3 * sizeof(uint32_t)));
+        BYTE* block = TxeScratch(mixedBytes + prefixBytes + ringBytes +
+                                 (across ? 0 : (size_t)n * 3 * sizeof(uint32_t)));
         if (!block) return false;
         mixed = block;
-        ring = block + mixedBytes;
-        sums = across ? nullptr : reinterpret_cast<uint32_t*>(block + mixedBytes + ringBytes);
+        prefix = reinterpret_cast<uint32_t*>(block + mixedBytes);
+        ring = block + mixedBytes + prefixBytes;
+        sums = across ? nullptr : reinterpret_cast<uint32_t*>(block + mixedBytes + prefixBytes + ringBytes);
         return true;
     }
     BYTE* slot(LONG j) const { return ring + (size_t)(j % (2 * radius + 1)) * n * 3; }
 };
+
+// d[i] = the mean of the box whose sum is prefix[i + span] - prefix[i].
+TXE_INLINE void boxMeans(BYTE* d, const uint32_t* prefix, size_t n, size_t span, uint32_t inverse) {
+    for (size_t i = 0; i < n; ++i) d[i] = Mean::meanOf(prefix[i + span] - prefix[i], inverse);
+}
+TXE_KERNEL(boxMeans, (BYTE* d, const uint32_t* prefix, size_t n, size_t span, uint32_t inverse),
+           (d, prefix, n, span, inverse))
 
 // Row y of the dissolve, columns x0 - r .. x1 + r clamped to the frame, into
 // `out`, then the horizontal box mean of it for columns x0 .. x1 into `row`.
@@ -83,15 +94,19 @@ void blurRow(const TxeTile& t, LONG y, unsigned w, const BlurWork& b, BYTE* row)
         for (int c = 0; c < 3; ++c) b.mixed[(x - (t.x0 - r)) * 3 + c] = m[c];
     for (LONG x = hi; x < t.x1 + r; ++x)
         for (int c = 0; c < 3; ++c) b.mixed[(x - (t.x0 - r)) * 3 + c] = b.mixed[(hi - 1 - (t.x0 - r)) * 3 + c];
-    const Mean mean(2 * r + 1);
-    uint32_t s[3] = {0, 0, 0};
-    for (LONG i = 0; i < 2 * r + 1; ++i)
-        for (int c = 0; c < 3; ++c) s[c] += b.mixed[i * 3 + c];
-    for (LONG x = 0; x < b.n; ++x) {
-        for (int c = 0; c < 3; ++c) row[x * 3 + c] = mean.of(s[c]);
-        if (x + 1 == b.n) break;
-        for (int c = 0; c < 3; ++c) s[c] += b.mixed[(x + 2 * r + 1) * 3 + c] - b.mixed[x * 3 + c];
+    // Running sums (three chains, one per channel), then each box as the
+    // difference of two of them, vectorised.
+    const size_t pixels = (size_t)(b.n + 2 * r);
+    uint32_t* p = b.prefix;
+    uint32_t s0 = 0, s1 = 0, s2 = 0;   // in registers: no wait on the last store
+    p[0] = p[1] = p[2] = 0;
+    for (size_t x = 0; x < pixels; ++x) {
+        const BYTE* m3 = b.mixed + 3 * x;
+        p[3 * x + 3] = s0 += m3[0];
+        p[3 * x + 4] = s1 += m3[1];
+        p[3 * x + 5] = s2 += m3[2];
     }
+    TXE_RUN(boxMeans, (row, p, (size_t)b.n * 3, (size_t)(2 * r + 1) * 3, Mean(2 * r + 1).inverse));
 }
 
 TXE_INLINE void addRow(uint32_t* sums, const BYTE* row, size_t n) {
