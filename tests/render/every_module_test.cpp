@@ -8,25 +8,11 @@
 #include "render_fixture.h"
 
 using rendertest::Frame;
-using rendertest::Image;
+using rendertest::Pattern;
 
 namespace {
 
 class EveryModule : public rendertest::RenderTest {};
-
-void Pattern(Image& img, int seed) {
-    const size_t stride = img.stride();
-    for (LONG y = 0; y < img.header.biHeight; ++y)
-        for (LONG x = 0; x < img.header.biWidth * 3; ++x)
-            img.bits[y * stride + x] = static_cast<BYTE>(x * 7 + y * 13 + seed);
-}
-
-bool SamePixels(const Image& a, const Image& b) {
-    const size_t row = static_cast<size_t>(a.header.biWidth) * 3;
-    for (LONG y = 0; y < a.header.biHeight; ++y)
-        if (memcmp(&a.bits[y * a.stride()], &b.bits[y * b.stride()], row) != 0) return false;
-    return true;
-}
 
 std::string baseName(const char* file) {
     std::string name = file;
@@ -56,18 +42,7 @@ TEST_F(EveryModule, EndsAreTheSourcesThroughVxApply) {
                     r.fParam1 = params.fParam1;
                     r.fParam2 = params.fParam2;
                     r.nDirection = direction;
-                    const Image& first = direction ? f.b : f.a;
-                    const Image& last = direction ? f.a : f.b;
-                    const int h = CzTxEffect::vxApplyBegin(&r, frames);
-                    ASSERT_NE(0, h) << what;
-                    std::fill(f.target.bits.begin(), f.target.bits.end(), 0x77);
-                    ASSERT_EQ(1, Apply(h, f, frames, 1)) << what;
-                    EXPECT_TRUE(SamePixels(first, f.target)) << what << ": first frame";
-                    std::fill(f.target.bits.begin(), f.target.bits.end(), 0x77);
-                    ASSERT_EQ(1, Apply(h, f, frames, frames)) << what;
-                    EXPECT_TRUE(SamePixels(last, f.target)) << what << ": last frame";
-                    CzTxEffect::vxApplyEnd(h);
-                    fx_->vxClipDelete(&r);
+                    ExpectEndsAreTheSources(r, f, frames, 0, what);
                 }
 }
 

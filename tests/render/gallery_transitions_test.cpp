@@ -8,25 +8,11 @@
 #include "render_fixture.h"
 
 using rendertest::Frame;
-using rendertest::Image;
+using rendertest::Pattern;
 
 namespace {
 
 class GalleryTransitions : public rendertest::RenderTest {};
-
-void Pattern(Image& img, int seed) {
-    const size_t stride = img.stride();
-    for (LONG y = 0; y < img.header.biHeight; ++y)
-        for (LONG x = 0; x < img.header.biWidth * 3; ++x)
-            img.bits[y * stride + x] = static_cast<BYTE>(x * 5 + y * 11 + seed);
-}
-
-bool SamePixels(const Image& a, const Image& b) {
-    const size_t row = static_cast<size_t>(a.header.biWidth) * 3;
-    for (LONG y = 0; y < a.header.biHeight; ++y)
-        if (memcmp(&a.bits[y * a.stride()], &b.bits[y * b.stride()], row) != 0) return false;
-    return true;
-}
 
 TEST_F(GalleryTransitions, FirstFrameIsAAndLastIsB) {
     startWith({"PUSH", "COVER", "REVEAL", "SPLIT", "SQUEEZE", "IRIS", "CROP", "PIXELIZE", "ZOOM", "MASKLUMA"});
@@ -40,8 +26,8 @@ TEST_F(GalleryTransitions, FirstFrameIsAAndLastIsB) {
     const LONG tilings[][2] = {{1, 1}, {4, 3}};
     const DWORD frames = 25;
     Frame f(720, 576);
-    Pattern(f.a, 3);
-    Pattern(f.b, 101);
+    Pattern(f.a, 3, 5, 11);
+    Pattern(f.b, 101, 5, 11);
     for (const auto& c : cases)
         for (const auto& t : tilings)
             for (LONG direction : {0, 1}) {
@@ -52,22 +38,7 @@ TEST_F(GalleryTransitions, FirstFrameIsAAndLastIsB) {
                 r.dwParam0 = c.param0;
                 r.dwParam2 = c.param2;
                 r.nDirection = direction;
-                const Image& first = direction ? f.b : f.a;
-                const Image& last = direction ? f.a : f.b;
-                const int h = CzTxEffect::vxApplyBegin(&r, frames);
-                ASSERT_NE(0, h) << what;
-                std::fill(f.target.bits.begin(), f.target.bits.end(), 0x77);
-                ASSERT_EQ(1, Apply(h, f, frames, 1)) << what;
-                EXPECT_TRUE(SamePixels(first, f.target)) << what << ": first frame";
-                std::fill(f.target.bits.begin(), f.target.bits.end(), 0x77);
-                ASSERT_EQ(1, Apply(h, f, frames, 10)) << what;
-                EXPECT_FALSE(SamePixels(first, f.target)) << what << ": middle frame";
-                EXPECT_FALSE(SamePixels(last, f.target)) << what << ": middle frame";
-                std::fill(f.target.bits.begin(), f.target.bits.end(), 0x77);
-                ASSERT_EQ(1, Apply(h, f, frames, frames)) << what;
-                EXPECT_TRUE(SamePixels(last, f.target)) << what << ": last frame";
-                CzTxEffect::vxApplyEnd(h);
-                fx_->vxClipDelete(&r);
+                ExpectEndsAreTheSources(r, f, frames, 10, what);
             }
 }
 

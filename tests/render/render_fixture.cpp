@@ -1,4 +1,6 @@
 #include "render_fixture.h"
+#include <string.h>
+#include <algorithm>
 
 namespace rendertest {
 
@@ -15,6 +17,20 @@ Image::Image(LONG width, LONG height, WORD bitCount, BYTE fill) {
 size_t Image::stride() const {
     LONG w = header.biWidth > 0 ? header.biWidth : 1;
     return (static_cast<size_t>(w) * header.biBitCount / 8 + 3) & ~static_cast<size_t>(3);
+}
+
+void Pattern(Image& img, int seed, int kx, int ky) {
+    const size_t stride = img.stride();
+    for (LONG y = 0; y < img.header.biHeight; ++y)
+        for (LONG x = 0; x < img.header.biWidth * 3; ++x)
+            img.bits[y * stride + x] = static_cast<BYTE>(x * kx + y * ky + seed);
+}
+
+bool SamePixels(const Image& a, const Image& b) {
+    const size_t row = static_cast<size_t>(a.header.biWidth) * 3;
+    for (LONG y = 0; y < a.header.biHeight; ++y)
+        if (memcmp(&a.bits[y * a.stride()], &b.bits[y * b.stride()], row) != 0) return false;
+    return true;
 }
 
 RECORDERSTATE* RenderTest::Recorder(const char* module, bool clear) {
@@ -54,6 +70,29 @@ GETEFF RenderTest::AddWithTiles(const char* module, LONG tilesX, LONG tilesY) {
     r.nTilesX = tilesX;
     r.nTilesY = tilesY;
     return r;
+}
+
+void RenderTest::ExpectEndsAreTheSources(GETEFF& r, Frame& f, DWORD frames, DWORD middle,
+                                         const std::string& what) {
+    const Image& first = r.nDirection ? f.b : f.a;
+    const Image& last = r.nDirection ? f.a : f.b;
+    const int h = CzTxEffect::vxApplyBegin(&r, frames);
+    ASSERT_NE(0, h) << what;
+    // A fill no source has, so that a frame left alone shows.
+    std::fill(f.target.bits.begin(), f.target.bits.end(), 0x77);
+    ASSERT_EQ(1, Apply(h, f, frames, 1)) << what;
+    EXPECT_TRUE(SamePixels(first, f.target)) << what << ": first frame";
+    if (middle) {
+        std::fill(f.target.bits.begin(), f.target.bits.end(), 0x77);
+        ASSERT_EQ(1, Apply(h, f, frames, middle)) << what;
+        EXPECT_FALSE(SamePixels(first, f.target)) << what << ": middle frame";
+        EXPECT_FALSE(SamePixels(last, f.target)) << what << ": middle frame";
+    }
+    std::fill(f.target.bits.begin(), f.target.bits.end(), 0x77);
+    ASSERT_EQ(1, Apply(h, f, frames, frames)) << what;
+    EXPECT_TRUE(SamePixels(last, f.target)) << what << ": last frame";
+    CzTxEffect::vxApplyEnd(h);
+    fx_->vxClipDelete(&r);
 }
 
 }  // namespace rendertest

@@ -2,6 +2,7 @@
 // support/fixture_module.c) and 24-bit frames to render, for the render tests.
 #pragma once
 #include <windows.h>
+#include <string>
 #include <vector>
 #include "started_catalog.h"
 #include "fixture_module.h"
@@ -23,6 +24,12 @@ struct Frame {
     Frame(LONG width, LONG height) : target(width, height), a(width, height, 24, 0x11), b(width, height, 24, 0x22) {}
 };
 
+// Bytes x * kx + y * ky + seed over the rows (0 and 255 in every channel
+// for the defaults, different for each seed).
+void Pattern(Image& img, int seed, int kx = 7, int ky = 13);
+// Compares the rows only: padding bytes are nobody's.
+bool SamePixels(const Image& a, const Image& b);
+
 class RenderTest : public zfctest::CatalogTest {
 protected:
     // The recorder's record of a loaded module, cleared (null when the
@@ -34,6 +41,12 @@ protected:
     int ApplyExtra(int handle, Frame& f, DWORD count, DWORD number, VXAPPLYEXTRA* extra);
     // A record of the module with the default track of 15 frames.
     GETEFF AddWithTiles(const char* module, LONG tilesX, LONG tilesY);
+    // Renders frames 1, `middle` (unless 0) and the last of `frames` of the
+    // record into f.target: the first must be exactly the first source, the
+    // last exactly the second (the other way round when reversed), the
+    // middle neither.  Releases the record.
+    void ExpectEndsAreTheSources(GETEFF& r, Frame& f, DWORD frames, DWORD middle,
+                                 const std::string& what);
 };
 
 }  // namespace rendertest

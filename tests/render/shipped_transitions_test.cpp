@@ -6,27 +6,11 @@
 #include "render_fixture.h"
 
 using rendertest::Frame;
-using rendertest::Image;
+using rendertest::Pattern;
 
 namespace {
 
 class ShippedTransitions : public rendertest::RenderTest {};
-
-// A pattern holding 0 and 255 in every channel, different for each source.
-void Pattern(Image& img, int seed) {
-    const size_t stride = img.stride();
-    for (LONG y = 0; y < img.header.biHeight; ++y)
-        for (LONG x = 0; x < img.header.biWidth * 3; ++x)
-            img.bits[y * stride + x] = static_cast<BYTE>(x * 7 + y * 13 + seed);
-}
-
-// Compares the rows only: padding bytes are nobody's.
-bool SamePixels(const Image& a, const Image& b) {
-    const size_t row = static_cast<size_t>(a.header.biWidth) * 3;
-    for (LONG y = 0; y < a.header.biHeight; ++y)
-        if (memcmp(&a.bits[y * a.stride()], &b.bits[y * b.stride()], row) != 0) return false;
-    return true;
-}
 
 struct Tiling { LONG x, y; };
 
@@ -50,22 +34,7 @@ TEST_F(ShippedTransitions, FirstFrameIsAAndLastIsBInEveryTiling) {
                 r.dwParam0 = c.param0;
                 r.dwParam2 = c.param2;
                 r.nDirection = direction;
-                const Image& first = direction ? f.b : f.a;
-                const Image& last = direction ? f.a : f.b;
-                int h = CzTxEffect::vxApplyBegin(&r, frames);
-                ASSERT_NE(0, h) << what;
-                std::fill(f.target.bits.begin(), f.target.bits.end(), 0x77);
-                ASSERT_EQ(1, Apply(h, f, frames, 1)) << what;
-                EXPECT_TRUE(SamePixels(first, f.target)) << what << ": first frame";
-                std::fill(f.target.bits.begin(), f.target.bits.end(), 0x77);
-                ASSERT_EQ(1, Apply(h, f, frames, 13)) << what;
-                EXPECT_FALSE(SamePixels(first, f.target)) << what << ": middle frame";
-                EXPECT_FALSE(SamePixels(last, f.target)) << what << ": middle frame";
-                std::fill(f.target.bits.begin(), f.target.bits.end(), 0x77);
-                ASSERT_EQ(1, Apply(h, f, frames, frames)) << what;
-                EXPECT_TRUE(SamePixels(last, f.target)) << what << ": last frame";
-                CzTxEffect::vxApplyEnd(h);
-                fx_->vxClipDelete(&r);
+                ExpectEndsAreTheSources(r, f, frames, 13, what);
             }
         }
     }
