@@ -21,10 +21,21 @@ LONG ReducedCount(LONG extent, LONG count) {
     return fit > 1 ? fit : 1;
 }
 
-// trunc(k * size + 0.5), never past the frame's edge.
+// trunc(k * size + 0.5), never past the frame's edge.  Only the size is
+// single precision: the product and the sum are exact in double, so an edge
+// such as 3 x 10.833333 (65 / 6) stays below 32.5 instead of being rounded
+// up to it, whatever precision the compiler evaluates floats in.
 LONG Edge(LONG k, float size, LONG extent) {
-    LONG e = static_cast<LONG>(static_cast<float>(k) * size + 0.5f);
+    LONG e = static_cast<LONG>(static_cast<double>(k) * size + 0.5);
     return e < extent ? e : extent;
+}
+
+// extent / count rounded to single precision.  The x87 may keep a float in
+// a register at a wider precision; the store through a volatile rounds it.
+float TileExtent(LONG extent, LONG count) {
+    if (count <= 0) return 0.0f;
+    volatile float size = static_cast<float>(extent) / static_cast<float>(count);
+    return size;
 }
 
 }  // namespace
@@ -32,8 +43,7 @@ LONG Edge(LONG k, float size, LONG extent) {
 TileGrid::TileGrid(LONG width, LONG height, LONG columns, LONG rows)
     : width_(width), height_(height),
       columns_(ReducedCount(width, columns)), rows_(ReducedCount(height, rows)),
-      columnWidth_(columns_ > 0 ? static_cast<float>(width) / columns_ : 0.0f),
-      rowHeight_(rows_ > 0 ? static_cast<float>(height) / rows_ : 0.0f) {}
+      columnWidth_(TileExtent(width, columns_)), rowHeight_(TileExtent(height, rows_)) {}
 
 TileRect TileGrid::at(LONG i, LONG j) const {
     LONG x0 = Edge(i - 1, columnWidth_, width_), x1 = Edge(i, columnWidth_, width_);
