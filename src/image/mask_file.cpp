@@ -15,14 +15,15 @@ namespace sites = site::get_mask;
 constexpr int kGreyBufferType = 32;
 constexpr LONG kMaxMaskSide = 0xFFFF;
 
-// What one read holds until it ends, released in reverse order of taking.
+// What one read holds until it ends: the GDI objects, then the buffers,
+// each first before second, then the file data.
 class MaskRead {
 public:
     ~MaskRead() {
-        if (gdi2) DeleteObject(gdi2);
         if (gdi1) DeleteObject(gdi1);
-        if (buffer2) svc::FreeImageBuffer(buffer2);
+        if (gdi2) DeleteObject(gdi2);
         if (buffer1) svc::FreeImageBuffer(buffer1);
+        if (buffer2) svc::FreeImageBuffer(buffer2);
         if (data) GlobalFree(data);
     }
     HGLOBAL data = nullptr;

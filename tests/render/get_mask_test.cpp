@@ -1,6 +1,7 @@
 // vxGetMask and the mask cache, with the service functions of the mask
 // path answered by this program (mask_services.h).
 #include <gtest/gtest.h>
+#include <string.h>
 #include <string>
 #include "mask_services.h"
 #include "render_fixture.h"
@@ -112,6 +113,11 @@ TEST_F(GetMask, CallsInOrderAndReleasesWhatTheyGave) {
         if (c.converts) expected.push_back("FreeImageBuffer");
         EXPECT_EQ(expected, s.calls);
         EXPECT_EQ(path, s.paths[0]);
+        // The request: the file data, 0, 0, nothing set, 1.
+        ASSERT_EQ(1u, s.fileData.size());
+        const DWORD request[5] = {static_cast<DWORD>(reinterpret_cast<UINT_PTR>(s.fileData[0])), 0, 0, 0, 1};
+        EXPECT_EQ(0, memcmp(request, s.request, sizeof request));
+        EXPECT_TRUE(IsFreed(s.fileData[0])) << "file data freed";
         ASSERT_EQ(c.converts ? 2u : 1u, s.buffers.size());
         if (c.converts) {
             EXPECT_EQ(2, s.convertArgs[0]);
@@ -125,7 +131,7 @@ TEST_F(GetMask, CallsInOrderAndReleasesWhatTheyGave) {
         EXPECT_EQ(s.buffers.back(), s.bufferToDibInput);
         EXPECT_EQ(s.gdiObjects.back(), s.bufferToDibGdi);
         for (HGDIOBJ g : s.gdiObjects) EXPECT_EQ(0u, GetObjectType(g)) << "deleted";
-        EXPECT_EQ(s.buffers.size(), s.freedBuffers.size());
+        EXPECT_EQ(s.buffers, s.freedBuffers) << "each freed, the first before the second";
         auto* h = static_cast<BITMAPINFOHEADER*>(m);
         EXPECT_EQ(256u, h->biClrUsed);
         EXPECT_EQ(static_cast<void*>(h), GlobalLock(s.dibs[0]));
@@ -170,6 +176,7 @@ TEST_F(GetMask, FileThatCannotBeReadKeepsTheCache) {
         int result = -1;
         EXPECT_EQ(def, Ask(r, &result)) << c.what;
         EXPECT_EQ(0, result) << c.what;
+        for (HGLOBAL d : State().fileData) EXPECT_TRUE(IsFreed(d)) << c.what << ": file data freed";
         State().failFileData = false;
         State().readResult = 1;
         int before = State().count("GetFileData");
@@ -205,8 +212,10 @@ TEST_F(GetMask, ReadButNotConvertedLeavesTheCacheEmpty) {
             EXPECT_TRUE(HasRecordedError(40027, 0, 20, 10)) << c.what;
         }
         EXPECT_TRUE(IsFreed(a)) << c.what;
-        EXPECT_EQ(State().buffers.size(), State().freedBuffers.size()) << c.what;
+        EXPECT_EQ(State().buffers, State().freedBuffers) << c.what;
         for (HGDIOBJ g : State().gdiObjects) EXPECT_EQ(0u, GetObjectType(g)) << c.what;
+        ASSERT_EQ(2u, State().fileData.size()) << c.what;
+        EXPECT_TRUE(IsFreed(State().fileData[1])) << c.what << ": file data freed";
         Ask(r, &result);
         EXPECT_EQ(3, State().count("GetFileData")) << c.what << ": b read again";
     }

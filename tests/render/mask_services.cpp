@@ -31,7 +31,9 @@ HGLOBAL __cdecl FakeGetFileData(const char* path, DWORD flags) {
     if (g_fakes.forward) return RealAs<PFN_GetFileData>("svcFile.dll", "GetFileData")(path, flags);
     g_fakes.paths.push_back(path);
     if (g_fakes.failFileData) return nullptr;
-    return GlobalAlloc(GMEM_MOVEABLE, 16);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, 16);
+    g_fakes.fileData.push_back(data);
+    return data;
 }
 
 int g_image;   // the stand-in image's address
@@ -39,6 +41,8 @@ int g_image;   // the stand-in image's address
 int __cdecl FakeReadImageFile(IMAGEREADREQUEST* request, void** image) {
     g_fakes.calls.push_back("ReadImageFile");
     if (g_fakes.forward) return RealAs<PFN_ReadImageFile>("svcImage.dll", "ReadImageFile")(request, image);
+    static_assert(sizeof *request == sizeof g_fakes.request);
+    memcpy(g_fakes.request, request, sizeof g_fakes.request);
     if (!request->hData || request->dwOffset || request->dwFrame || request->dwOutput != 1) return 0;
     if (g_fakes.readResult == 1) *image = &g_image;
     return g_fakes.readResult;

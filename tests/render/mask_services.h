@@ -36,6 +36,8 @@ struct Fakes {
     // What was seen.
     std::vector<std::string> calls;   // function names in call order
     std::vector<std::string> paths;   // GetFileData paths
+    std::vector<HGLOBAL> fileData;    // blocks GetFileData gave
+    DWORD request[5] = {};            // the last read request's five fields
     std::vector<HGLOBAL> dibs;        // blocks BufferToDib made
     std::vector<void*> buffers;       // buffers DibToBuffer / ConvertBufferType made
     std::vector<void*> freedBuffers;
