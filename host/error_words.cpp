@@ -50,6 +50,18 @@ struct SiteWords {
 const char kReinstallResources[] =
     "reinstall zfctxeffrc.dll beside zfctxeff.dll: it lacks a default picture";
 const char kMemory[] = "close other programs and try again";
+const char kBadTarget[] =
+    "the target image is not a bottom-up image of 1 to 65535 pixels a side";
+const char kTargetHint[] = "render into a bottom-up image with both sides 1 to 65535";
+const char kSource1Depth[] = "the first source image is not 24 bits per pixel";
+const char kSource1Size[] = "the first source image's size differs from the target's";
+const char kSource2Depth[] = "the second source image is not 24 bits per pixel";
+const char kSource2Size[] = "the second source image's size differs from the target's";
+const char kSourceHint[] = "give both sources as 24-bit images of the target's size";
+const char kNoKeyTrack[] = "the instance has no key track to take the progress from";
+const char kKeyTrackHint[] = "make the instance anew (vxClipAdd) or unpack it again";
+const char kMaskFileHint[] =
+    "save the mask as a BMP, PNG, JPEG, GIF, TIFF or PGM/PPM picture";
 
 const SiteWords kSites[] = {
     {kAreaInit, site::init::kAlreadyStarted, "the catalog was already started",
@@ -87,6 +99,45 @@ const SiteWords kSites[] = {
      "no memory to add a module that has gone to its folder", kMemory},
     {kAreaFolderTree, site::folder_tree::kFolderArray, "no memory for the folder list",
      kMemory},
+    {kAreaApplyBegin, site::apply_begin::kAllocState,
+     "no apply state could be had (the catalog is not started, or memory ran out)",
+     "start the catalog (vxInit) before rendering"},
+    {kAreaApplyBegin, site::apply_begin::kLockState, "the new apply state cannot be locked",
+     kMemory},
+    {kAreaApplyBegin, site::apply_begin::kNoEffect,
+     "the instance's effect number is not in the effect table",
+     "make the instance anew (vxClipAdd) or unpack it again"},
+    {kAreaApply, site::apply::kNoApplyState, "the handle names no running render",
+     "begin the render (vxApplyBegin) and pass its handle"},
+    {kAreaApply, site::apply::kMaskCopy, "no memory for the copy of the mask", kMemory},
+    {kAreaApply, site::apply::kResampledMask, "no memory for the mask at the frame size",
+     kMemory},
+    {kAreaApply, site::apply::kBadTarget, kBadTarget, kTargetHint},
+    {kAreaApply, site::apply::kSource1Depth, kSource1Depth, kSourceHint},
+    {kAreaApply, site::apply::kSource1Size, kSource1Size, kSourceHint},
+    {kAreaApply, site::apply::kSource2Depth, kSource2Depth, kSourceHint},
+    {kAreaApply, site::apply::kSource2Size, kSource2Size, kSourceHint},
+    {kAreaApply, site::apply::kNoKeyTrack, kNoKeyTrack, kKeyTrackHint},
+    // Sites 1 to 3 of this area are also the render start's and the key
+    // track rescale's: only the frame's own later sites have one meaning.
+    {kAreaApplyExtra, site::apply::kBadTarget, kBadTarget, kTargetHint},
+    {kAreaApplyExtra, site::apply::kSource1Depth, kSource1Depth, kSourceHint},
+    {kAreaApplyExtra, site::apply::kSource1Size, kSource1Size, kSourceHint},
+    {kAreaApplyExtra, site::apply::kSource2Depth, kSource2Depth, kSourceHint},
+    {kAreaApplyExtra, site::apply::kSource2Size, kSource2Size, kSourceHint},
+    {kAreaApplyExtra, site::apply::kNoKeyTrack, kNoKeyTrack, kKeyTrackHint},
+    {kAreaGetMask, site::get_mask::kBadMaskSource,
+     "the instance's mask source is neither the default mask nor a mask file",
+     "choose the mask again in the effect's options"},
+    {kAreaGetMask, site::get_mask::kNoDefaultMask, "there is no default mask",
+     "start the catalog (vxInit) before asking for a mask"},
+    {kAreaGetMask, site::get_mask::kBadPath,
+     "the mask file path is missing or 260 bytes or longer",
+     "move the mask file to a folder with a shorter path"},
+    {kAreaGetMask, site::get_mask::kMaskConvert, "the mask image cannot be turned into grey",
+     kMaskFileHint},
+    {kAreaGetMask, site::get_mask::kBadMaskDIB,
+     "the converted mask is not an 8-bit picture of a usable size", kMaskFileHint},
     {kAreaImage, site::image::kFileStamp,
      "a module file could not be opened to note its size and time",
      "check that every file in the effect folder can be read"},

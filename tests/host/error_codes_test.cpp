@@ -45,4 +45,27 @@ TEST(ErrorCodes, TxhostHasWordsForEveryCodeAndArea) {
     }
 }
 
+// The render and mask sites are said in words; sites 1 to 3 of area 8
+// belong to three operations and keep their number.
+TEST(ErrorCodes, RenderAndMaskSitesHaveWords) {
+    const struct {
+        DWORD area, site;
+        bool words;
+    } cases[] = {
+        {6, 1, true},  {6, 2, true},  {6, 3, true},  {7, 1, true},  {7, 2, true},
+        {7, 3, true},  {7, 4, true},  {7, 5, true},  {7, 6, true},  {7, 7, true},
+        {7, 8, true},  {7, 9, true},  {8, 4, true},  {8, 5, true},  {8, 8, true},
+        {8, 9, true},  {8, 1, false}, {8, 3, false}, {20, 1, true}, {20, 2, true},
+        {20, 3, true}, {20, 10, true}, {20, 11, true}, {20, 4, false},
+    };
+    for (const auto& c : cases) {
+        txhost::ErrorWords w = txhost::DescribeError(zfc::kErrBadArgument, c.area, c.site);
+        const std::string bare = "site " + std::to_string(c.site);
+        EXPECT_EQ(c.words, w.site != bare) << c.area << "/" << c.site << ": " << w.site;
+        if (c.words) {
+            EXPECT_FALSE(w.hint.empty()) << c.area << "/" << c.site;
+        }
+    }
+}
+
 }  // namespace
