@@ -1,6 +1,7 @@
 // vxApplyBegin and vxApplyEnd: handles, the instance snapshot, the key track
 // rescale, the extra values, and the records that cannot be begun.
 #include <gtest/gtest.h>
+#include <float.h>
 #include <vector>
 #include "instance_test_support.h"
 #include "render_fixture.h"
@@ -71,6 +72,34 @@ TEST_F(ApplyBegin, EffectNumberOutsideTheTableIsRefused) {
     int h = CzTxEffect::vxApplyBegin(&r, 15);
     EXPECT_EQ(kFirstHandle, h);
     CzTxEffect::vxApplyEnd(h);
+    fx_->vxClipDelete(&r);
+}
+
+// Every exception is masked on the calling thread and left so, also when
+// the begin fails for want of an apply pool.
+TEST_F(ApplyBegin, MasksFloatingPointExceptionsAndLeavesThemMasked) {
+    Start({"RECORD"});
+    GETEFF r = Add("RECORD");
+    struct Case { const char* what; bool extra, stopped; } cases[] = {
+        {"plain", false, false}, {"extra", true, false}, {"no pool", false, true}};
+    const unsigned int saved = _control87(0, 0);
+    for (const Case& c : cases) {
+        if (c.stopped) Stop();
+        // Unmask all but inexact (and denormal, which the SSE side lacks);
+        // flags left by earlier arithmetic would trap at once.
+        _clearfp();
+        _control87(_EM_INEXACT | _EM_DENORMAL, _MCW_EM);
+        VXAPPLYEXTRA x = {1, 2};
+        int h = c.extra ? CzTxEffect::vxApplyBegin(&r, 15, &x) : CzTxEffect::vxApplyBegin(&r, 15);
+        const unsigned int now = _control87(0, 0);
+        _control87(saved, _MCW_EM);
+        EXPECT_EQ(c.stopped ? 0 : kFirstHandle, h) << c.what;
+        EXPECT_EQ(static_cast<unsigned int>(_MCW_EM), now & _MCW_EM) << c.what;
+        // Rounding and precision are left as they were.
+        EXPECT_EQ(saved & (_MCW_RC | _MCW_PC), now & (_MCW_RC | _MCW_PC)) << c.what;
+        CzTxEffect::vxApplyEnd(h);
+    }
+    _control87(saved, 0xFFFFFFFF);
     fx_->vxClipDelete(&r);
 }
 
