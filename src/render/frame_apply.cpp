@@ -45,17 +45,20 @@ bool IsMaskTransition(const GETEFF& image) {
 // A target whose rows and tiles can be laid out: bottom-up, both sides 1 to
 // 65535.  A top-down (negative) height or a zero side would give tiles and
 // mask rows outside the image, and a side beyond 16 bits an undersized mask.
-bool IsUsableTarget(const BITMAPINFOHEADER* t, const void* bits) {
-    return t && bits && t->biWidth >= 1 && t->biWidth <= kMaxTargetSide && t->biHeight >= 1 &&
+// The pixel pointers are the module's business: the manager never reads
+// pixels, and passes them on as given.
+bool IsUsableTarget(const BITMAPINFOHEADER* t) {
+    return t && t->biWidth >= 1 && t->biWidth <= kMaxTargetSide && t->biHeight >= 1 &&
            t->biHeight <= kMaxTargetSide;
 }
 
-// The first failed image check's site, or 0.
+// The first failed image check's site, or 0.  A missing header fails its
+// depth check.
 DWORD FailedImageCheck(const FrameCall& c) {
     const LONG w = c.target->biWidth, h = c.target->biHeight;
-    if (!c.src1 || !c.src1Bits || c.src1->biBitCount != 24) return sites::kSource1Depth;
+    if (!c.src1 || c.src1->biBitCount != 24) return sites::kSource1Depth;
     if (c.src1->biWidth != w || c.src1->biHeight != h) return sites::kSource1Size;
-    if (!c.src2 || !c.src2Bits || c.src2->biBitCount != 24) return sites::kSource2Depth;
+    if (!c.src2 || c.src2->biBitCount != 24) return sites::kSource2Depth;
     if (c.src2->biWidth != w || c.src2->biHeight != h) return sites::kSource2Size;
     return 0;
 }
@@ -113,7 +116,7 @@ bool RenderTiles(TXE_RENDER_ENTRY entry, VXAPPLYPARAM& block, const FrameCall& c
 
 int RenderFrame(const FrameCall& c, APPLYSTATE& s, bool extra, ErrorArea area) {
     GETEFF& image = s.image;
-    if (!IsUsableTarget(c.target, c.targetBits)) {
+    if (!IsUsableTarget(c.target)) {
         ReportError(kErrBadArgument, kFlagNone, area, sites::kBadTarget);
         return 0;
     }

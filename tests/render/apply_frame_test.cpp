@@ -286,6 +286,52 @@ TEST_F(ApplyFrame, ImageChecksInOrderAtSites5To8) {
     }
 }
 
+// The checks read headers only: pixel pointers, null or not, go to the
+// module as given, and a missing header fails its own check.
+TEST_F(ApplyFrame, PixelPointersPassUncheckedHeadersAreChecked) {
+    Start({"RECORD"});
+    struct Case {
+        const char* what;
+        bool noTargetBits, noBits1, noBits2, noHeader1, noHeader2, noTarget;
+        DWORD site;   // 0: rendered
+    } cases[] = {
+        {"null target pixels", true, false, false, false, false, false, 0},
+        {"null pixels everywhere", true, true, true, false, false, false, 0},
+        {"null first source pixels", false, true, false, false, false, false, 0},
+        {"null second source pixels", false, false, true, false, false, false, 0},
+        {"no first source header", false, false, false, true, false, false, 5},
+        {"no second source header", false, false, false, false, true, false, 7},
+        {"no target header", false, false, false, false, false, true, 4},
+    };
+    for (const Case& c : cases) {
+        GETEFF r = Add("RECORD");
+        RECORDERSTATE* s = Preload(r, "RECORD");
+        Frame f(40, 20);
+        void* target = c.noTargetBits ? nullptr : f.target.bits.data();
+        void* bits1 = c.noBits1 ? nullptr : f.a.bits.data();
+        void* bits2 = c.noBits2 ? nullptr : f.b.bits.data();
+        int h = CzTxEffect::vxApplyBegin(&r, 15);
+        zfctest::ClearError();
+        int answer = CzTxEffect::vxApply(h, c.noTarget ? nullptr : &f.target.header, target,
+                                         c.noHeader1 ? nullptr : &f.a.header, bits1,
+                                         c.noHeader2 ? nullptr : &f.b.header, bits2, 15, 1, 0, 0,
+                                         nullptr);
+        CzTxEffect::vxApplyEnd(h);
+        if (c.site) {
+            EXPECT_EQ(0, answer) << c.what;
+            EXPECT_TRUE(HasRecordedError(1000, 0, 7, c.site)) << c.what;
+            EXPECT_EQ(0, s->nCalls) << c.what;
+        } else {
+            EXPECT_EQ(1, answer) << c.what;
+            ASSERT_EQ(1, s->nCalls) << c.what;
+            EXPECT_EQ(target, s->blocks[0].pTargetBits) << c.what;
+            EXPECT_EQ(bits1, s->blocks[0].pSrc1Bits) << c.what;
+            EXPECT_EQ(bits2, s->blocks[0].pSrc2Bits) << c.what;
+        }
+        fx_->vxClipDelete(&r);
+    }
+}
+
 TEST_F(ApplyFrame, ExtraValuesAtOffsets96And100OnlyWithTheExtraOverload) {
     startWith({"RECORD"});
     GETEFF r = Add("RECORD");
