@@ -78,13 +78,13 @@ TEST_F(ApplyBegin, EffectNumberOutsideTheTableIsRefused) {
 // Every exception is masked on the calling thread and left so, also when
 // the begin fails for want of an apply pool.
 TEST_F(ApplyBegin, MasksFloatingPointExceptionsAndLeavesThemMasked) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     GETEFF r = Add("RECORD");
     struct Case { const char* what; bool extra, stopped; } cases[] = {
         {"plain", false, false}, {"extra", true, false}, {"no pool", false, true}};
     const unsigned int saved = _control87(0, 0);
     for (const Case& c : cases) {
-        if (c.stopped) Stop();
+        if (c.stopped) stop();
         // Unmask all but inexact (and denormal, which the SSE side lacks);
         // flags left by earlier arithmetic would trap at once.
         _clearfp();

@@ -289,7 +289,7 @@ TEST_F(ApplyFrame, ImageChecksInOrderAtSites5To8) {
 // The checks read headers only: pixel pointers, null or not, go to the
 // module as given, and a missing header fails its own check.
 TEST_F(ApplyFrame, PixelPointersPassUncheckedHeadersAreChecked) {
-    Start({"RECORD"});
+    startWith({"RECORD"});
     struct Case {
         const char* what;
         bool noTargetBits, noBits1, noBits2, noHeader1, noHeader2, noTarget;
