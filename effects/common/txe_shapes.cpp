@@ -69,6 +69,15 @@ struct Thresholds {
             limit[k] = !squared ? end : end > 0 ? end * end : 0;
         }
     }
+    unsigned weight(int64_t m) const {
+        unsigned lo = 0, hi = 257;   // limit[lo] > m; the answer lies in [lo, hi)
+        while (hi - lo > 1) {
+            const unsigned mid = (lo + hi) / 2;
+            if (m < limit[mid]) lo = mid;
+            else hi = mid;
+        }
+        return lo;
+    }
 };
 
 struct RowWriter {
@@ -114,35 +123,53 @@ struct EdgeWalk {
 
     EdgeWalk(TxeShape s, int64_t u0, int64_t v0) : shape(s), u(u0), v(v0), uu(u0 * u0 + v0 * v0) {}
 
-    template <class MetricFn>
+    // A soft edge at least 256 steps of the metric wide falls by at most
+    // one level a pixel: one decrement without a branch to mispredict.
+    // The state lives in locals: the weight stores could alias the members
+    // (the build allows any aliasing), which would reload them every pixel.
+    template <bool kOneLevel, class MetricFn>
     void walk(const Thresholds& th, uint16_t* w, LONG n, int step, MetricFn metric) {
+        int64_t cu = u, cuu = uu;
+        unsigned ck = k;
+        const int64_t* limit = th.limit;
         for (LONG i = 0; i < n; ++i, w += step) {
-            const int64_t m = metric();
-            while (k > 0 && m >= th.limit[k]) --k;
-            w[0] = w[1] = w[2] = (uint16_t)k;
-            uu += 512 * u + 65536;
-            u += 256;
+            const int64_t m = metric(cu, cuu);
+            if (kOneLevel) ck -= (ck > 0 && m >= limit[ck]);
+            else
+                while (ck > 0 && m >= limit[ck]) --ck;
+            w[0] = w[1] = w[2] = (uint16_t)ck;
+            cuu += 512 * cu + 65536;
+            cu += 256;
         }
+        u = cu, uu = cuu, k = ck;
     }
-    // n columns; weights stored `step` entries apart (3 or -3).
-    void run(const Thresholds& th, uint16_t* w, LONG n, int step) {
+    template <bool kOneLevel>
+    void runShape(const Thresholds& th, uint16_t* w, LONG n, int step) {
+        const int64_t cv = v;
         switch (shape) {
-        case kTxeBox: return walk(th, w, n, step, [&] { return u > v ? u : v; });
-        case kTxeDiamond: return walk(th, w, n, step, [&] { return u + v; });
+        case kTxeBox: return walk<kOneLevel>(th, w, n, step, [cv](int64_t cu, int64_t) { return cu > cv ? cu : cv; });
+        case kTxeDiamond: return walk<kOneLevel>(th, w, n, step, [cv](int64_t cu, int64_t) { return cu + cv; });
         case kTxeCross:
-            return walk(th, w, n, step, [&] {
-                const int64_t longer = u > v ? u : v, shorter = u > v ? v : u;
+            return walk<kOneLevel>(th, w, n, step, [cv](int64_t cu, int64_t) {
+                const int64_t longer = cu > cv ? cu : cv, shorter = cu > cv ? cv : cu;
                 return longer > 3 * shorter ? longer : 3 * shorter;
             });
-        default: return walk(th, w, n, step, [&] { return uu; });
+        default: return walk<kOneLevel>(th, w, n, step, [](int64_t, int64_t cuu) { return cuu; });
         }
+    }
+    // n columns; weights stored `step` entries apart (3 or -3).  oneLevel:
+    // the edge is wide enough that the weight never falls by two levels
+    // from one pixel to the next.
+    void run(const Thresholds& th, uint16_t* w, LONG n, int step, bool oneLevel) {
+        if (oneLevel) runShape<true>(th, w, n, step);
+        else runShape<false>(th, w, n, step);
     }
 };
 
 // One side of the centre on row y: columns [x0, x1) whose metric grows
 // towards x1 (ascending) or towards x0.
 void renderSide(const RowWriter& out, const Metric& metric, const Thresholds& th, LONG y, int64_t v,
-                LONG x0, LONG x1, bool ascending) {
+                LONG x0, LONG x1, bool ascending, bool oneLevel) {
     const LONG n = x1 - x0;
     if (n <= 0) return;
     auto column = [&](LONG i) { return ascending ? x0 + i : x1 - 1 - i; };   // i-th from the centre
@@ -170,10 +197,11 @@ void renderSide(const RowWriter& out, const Metric& metric, const Thresholds& th
     // the thresholds as the metric grows.
     uint16_t w[kChunk * 3];
     EdgeWalk walk(metric.shape, absDiff(TxeCentreQ8(column(full)), metric.cx), v);
+    if (full < some) walk.k = th.weight(m(full));   // where the walk starts
     for (LONG c0 = full; c0 < some; c0 += kChunk) {
         const LONG c1 = some - c0 > kChunk ? c0 + kChunk : some;
-        if (ascending) walk.run(th, w, c1 - c0, 3);
-        else walk.run(th, w + (size_t)(c1 - c0 - 1) * 3, c1 - c0, -3);
+        if (ascending) walk.run(th, w, c1 - c0, 3, oneLevel);
+        else walk.run(th, w + (size_t)(c1 - c0 - 1) * 3, c1 - c0, -3, oneLevel);
         out.blend(y, ascending ? column(c0) : column(c1 - 1), c1 - c0, w);
     }
 }
@@ -203,9 +231,13 @@ void TxeRenderShape(const TxeTile& t, const TxeShapeJob& job) {
     // Columns from `split` on lie at or right of the centre.
     const LONG split = TxeFirstCentreFrom(metric.cx, t.frameWidth);
     const LONG mid = split < t.x0 ? t.x0 : split > t.x1 ? t.x1 : split;
+    // Along a row the metric's distance grows by at most a pixel a pixel
+    // (three for the cross's arms), so an edge twice 256 times that wide
+    // never drops two weight levels between neighbours.
+    const bool oneLevel = job.softness >= (metric.shape == kTxeCross ? 1536u : 512u);
     for (LONG y = t.y0; y < t.y1; ++y) {
         const int64_t v = metric.across(y);
-        renderSide(out, metric, th, y, v, mid, t.x1, true);
-        renderSide(out, metric, th, y, v, t.x0, mid, false);
+        renderSide(out, metric, th, y, v, mid, t.x1, true, oneLevel);
+        renderSide(out, metric, th, y, v, t.x0, mid, false, oneLevel);
     }
 }

@@ -103,9 +103,13 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     for (LONG r = up.startOf(t.y0); r < t.y1; r += b) {
         const LONG r0 = r < 0 ? 0 : r, r1 = r + b < t.frameHeight ? r + b : t.frameHeight;
         const LONG w0 = r0 > t.y0 ? r0 : t.y0, w1 = r1 < t.y1 ? r1 : t.y1;   // rows written
+        // Whole blocks from the one holding the tile's first column to the
+        // one holding its last, no further.
+        const LONG lastEnd = across.startOf(t.x1 - 1) + b;
+        const LONG stop = lastEnd < t.frameWidth ? lastEnd : t.frameWidth;
         for (LONG c = across.startOf(t.x0); c < t.x1; c += perChunk) {
             const LONG c0 = c < 0 ? 0 : c;
-            const LONG cEnd = c + perChunk < t.frameWidth ? c + perChunk : t.frameWidth;
+            const LONG cEnd = c + perChunk < stop ? c + perChunk : stop;
             blockColours(t, c0, cEnd, r0, r1, across, w, pattern);
             const LONG x0 = c0 > t.x0 ? c0 : t.x0, x1 = cEnd < t.x1 ? cEnd : t.x1;
             for (LONG y = w0; y < w1; ++y)

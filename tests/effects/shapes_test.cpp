@@ -58,7 +58,7 @@ TEST(Iris, EveryShapeMatchesTheReference) {
         const LONG height = 29;
         Image a = PatternA(width, height), b = PatternB(width, height);
         for (DWORD variant = 0; variant < 9; ++variant)
-            for (DWORD softness : {0u, 3u, 40u})
+            for (DWORD softness : {0u, 3u, 40u, 600u, 2000u})
                 for (float centre : {0.5f, 0.13f})
                     for (float progress : {0.0f, 0.1f, 0.37f, 0.5f, 0.8f, 1.0f}) {
                         const bool closing = variant >= 4 && variant < 8;
