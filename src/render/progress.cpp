@@ -11,12 +11,32 @@ namespace zfc {
 
 namespace {
 
+// While this lives the x87 rounds every operation to double.  An editor
+// thread at extended precision would otherwise keep the ratio unrounded,
+// and a key's frame trunc(position x ratio + 0.5) could come out one
+// higher (3/94: 47 x ratio + 0.5 is just below 2 in double).  The
+// editor's setting is put back.
+class DoublePrecision {
+public:
+    DoublePrecision() : saved_(_control87(0, 0)) { _control87(_PC_53, _MCW_PC); }
+    ~DoublePrecision() { _control87(saved_, _MCW_PC); }
+    DoublePrecision(const DoublePrecision&) = delete;
+    DoublePrecision& operator=(const DoublePrecision&) = delete;
+private:
+    unsigned int saved_;
+};
+
 DWORD KeyFrame(const TRACKKEY& key, double ratio) {
     return static_cast<DWORD>(key.nFrame * ratio + 0.5);
 }
 
-// The walk over the keys: the value at frame f of keys[0..n-1], n >= 2.
-double WalkKeys(const TRACKKEY* keys, DWORD n, DWORD f, double ratio) {
+// The walk over the keys: the value at frame f of keys[0..n-1], n >= 2,
+// with the last key (at position last, not 0) stretched to frame span.
+// Not inlined: its arithmetic must run after the precision is set, and the
+// compiler would be free to move it across the setting.
+__attribute__((noipa)) double WalkKeys(const TRACKKEY* keys, DWORD n, DWORD f, DWORD span,
+                                       DWORD last) {
+    const double ratio = static_cast<double>(span) / last;
     DWORD k = n - 1;
     for (DWORD i = 0; i < n; ++i) {
         DWORD m = KeyFrame(keys[i], ratio);
@@ -51,8 +71,12 @@ bool KeyTrackValue(const KEYTRACK* track, DWORD f, DWORD span, float* value) {
     DWORD n = track->nKeys;
     DWORD last = keys[n - 1].nFrame;
     double v;
-    if (last == 0 || n == 1) v = keys[0].fValue;
-    else v = WalkKeys(keys, n, f, static_cast<double>(span) / last);
+    if (last == 0 || n == 1) {
+        v = keys[0].fValue;
+    } else {
+        DoublePrecision precision;
+        v = WalkKeys(keys, n, f, span, last);
+    }
     float result = static_cast<float>(v);
     // Key values from a project file may be anything; the module gets a
     // finite progress in any case.

@@ -1,5 +1,6 @@
 // The progress value each frame's block carries, from the key track.
 #include <gtest/gtest.h>
+#include <float.h>
 #include <math.h>
 #include <vector>
 #include "instance_test_support.h"
@@ -67,6 +68,11 @@ TEST_F(Progress, ValuesOfTheKeyTrack) {
         {"count 0, frame 1", def, 15, 15, 0, 1, 0.0f},
         {"count 2, frame 2 meets the middle key", three, 21, 21, 2, 2, 1.0f},
         {"count 2, frame 3: the last two keys collapse", three, 21, 21, 2, 3, 0.0f},
+        // Ratio 3/94 in double is a little below 3/94, so 47 x ratio + 0.5
+        // stays below 2.0: the middle key's frame is 1 and frame 2 meets it.
+        // With the ratio at the x87's wider precision the sum is 2.0, the
+        // key's frame 2, and frame 2 would read 0.5 on the way to it.
+        {"count 4 of 95, ratio 3/94, frame 2", {{0, 0.0f}, {47, 1.0f}, {94, 0.0f}}, 95, 95, 4, 2, 1.0f},
         // Tracks the rescale did not shape (begun with their own count).
         {"single key", {{5, 0.75f}}, 15, 15, 15, 9, 0.75f},
         {"first key after 0, before it", {{5, 0.25f}, {14, 1.0f}}, 15, 15, 15, 1, 0.25f},
@@ -76,6 +82,21 @@ TEST_F(Progress, ValuesOfTheKeyTrack) {
         float v = At(c.keys, c.trackFrames, c.begin, c.count, c.number);
         EXPECT_TRUE(isfinite(v)) << c.what;
         EXPECT_NEAR(c.expected, v, 1e-6) << c.what;
+    }
+}
+
+// The arithmetic is double precision whatever precision the editor's
+// thread has set for the x87.
+TEST_F(Progress, DoublePrecisionAtEveryPrecisionSetting) {
+    startWith({"RECORD"});
+    const unsigned int saved = _control87(0, 0);
+    for (unsigned int pc : {static_cast<unsigned int>(_PC_64), static_cast<unsigned int>(_PC_53)}) {
+        _control87(pc, _MCW_PC);
+        float v = At({{0, 0.0f}, {47, 1.0f}, {94, 0.0f}}, 95, 95, 4, 2);
+        const unsigned int after = _control87(0, 0);
+        _control87(saved, _MCW_PC);
+        EXPECT_EQ(1.0f, v) << std::hex << pc;
+        EXPECT_EQ(pc, after & _MCW_PC) << "the editor's setting is kept";
     }
 }
 
