@@ -2,6 +2,7 @@
 // state, and its release.
 #include "apply_state.h"
 #include <float.h>
+#include <string.h>
 #include "catalog/effect_table.h"
 #include "frame_mask.h"
 #include "library/services.h"
@@ -45,8 +46,9 @@ void FillImage(GETEFF& image, const GETEFF& inst, const EFFDESC& desc) {
     image.dwFlags = inst.dwFlags;
     image.nMaskSource = inst.nMaskSource;
     image.dwDescValue2 = desc.dwDescValue2;
-    image.fParam1 = inst.fParam1;   // bit copies: a float assignment of a
-    image.fParam2 = inst.fParam2;   // signalling NaN would not be one
+    // Bit copies: an x87 float load quietens a signalling NaN.
+    memcpy(&image.fParam1, &inst.fParam1, sizeof image.fParam1);
+    memcpy(&image.fParam2, &inst.fParam2, sizeof image.fParam2);
     image.pKeyTrack = inst.pKeyTrack;
     if (SharesPrivateData(inst, desc)) {
         image.cbData = inst.cbData;

@@ -76,8 +76,8 @@ void FillBlock(VXAPPLYPARAM& b, const FrameCall& c, const APPLYSTATE& s, bool ex
     b.dwFlags = image.dwFlags;
     b.dwParam1 = image.dwParam1;
     b.dwParam2 = image.dwParam2;
-    b.fParam1 = image.fParam1;
-    b.fParam2 = image.fParam2;
+    memcpy(&b.fParam1, &image.fParam1, sizeof b.fParam1);   // bits as the editor set them
+    memcpy(&b.fParam2, &image.fParam2, sizeof b.fParam2);
     b.pData = image.pData;
     b.dwHostValue = c.hostValue2;
     b.pHostResult = c.hostResult;

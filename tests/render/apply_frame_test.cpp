@@ -2,6 +2,7 @@
 // the direction swap, failures of the render entry and of the image checks,
 // and the render module cache.
 #include <gtest/gtest.h>
+#include <string.h>
 #include <vector>
 #include "instance_test_support.h"
 #include "render_fixture.h"
@@ -158,6 +159,34 @@ TEST_F(ApplyFrame, BlockCarriesTheSnapshotAndTheEditorsValues) {
     CzTxEffect::vxApplyEnd(h);
     r.pData = nullptr;
     fx_->vxClipDelete(&r);
+}
+
+// fParam1 and fParam2 reach the module bit for bit, whatever they hold.
+TEST_F(ApplyFrame, FloatParametersArriveBitForBit) {
+    startWith({"RECORD"});
+    const DWORD patterns[][2] = {
+        {0x7F800001u, 0xFF800123u},   // signalling NaNs, which a float load would quieten
+        {0x7FC00000u, 0x00000001u},   // a quiet NaN and the smallest denormal
+        {0x80000000u, 0x3F000000u},   // -0.0 and 0.5
+    };
+    for (const auto& p : patterns) {
+        GETEFF r = Add("RECORD");
+        memcpy(&r.fParam1, &p[0], 4);
+        memcpy(&r.fParam2, &p[1], 4);
+        int h = CzTxEffect::vxApplyBegin(&r, 15);
+        Frame f(20, 20);
+        ASSERT_EQ(1, Apply(h, f, 15, 1));
+        CzTxEffect::vxApplyEnd(h);
+        RECORDERSTATE* s = Recorder("RECORD", false);
+        ASSERT_NE(nullptr, s);
+        const VXAPPLYPARAM& b = s->blocks[s->nCalls - 1];
+        DWORD got[2];
+        memcpy(&got[0], &b.fParam1, 4);
+        memcpy(&got[1], &b.fParam2, 4);
+        EXPECT_EQ(p[0], got[0]) << std::hex << p[0];
+        EXPECT_EQ(p[1], got[1]) << std::hex << p[1];
+        fx_->vxClipDelete(&r);
+    }
 }
 
 // The private data goes to the module only for option data or a mask path.
