@@ -386,6 +386,14 @@ TEST_F(ApplyFrame, ExtraValuesAtOffsets96And100OnlyWithTheExtraOverload) {
     EXPECT_EQ(0u, s->blocks[3].dwExtra1);
     EXPECT_EQ(0u, s->blocks[3].dwExtra2);
     CzTxEffect::vxApplyEnd(h);
+    // The plain begin, in the slot the extra one used, gives zero values too.
+    h = CzTxEffect::vxApplyBegin(&r, 15, &begun);
+    CzTxEffect::vxApplyEnd(h);
+    h = CzTxEffect::vxApplyBegin(&r, 15);
+    ASSERT_EQ(1, ApplyExtra(h, f, 15, 1, &other));
+    EXPECT_EQ(0u, s->blocks[4].dwExtra1);
+    EXPECT_EQ(0u, s->blocks[4].dwExtra2);
+    CzTxEffect::vxApplyEnd(h);
     fx_->vxClipDelete(&r);
 }
 
