@@ -1,8 +1,10 @@
 #!/bin/sh
 # Configures (once) and builds everything into build/dist.
 set -e
-top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+top=$(cd -- "$here/.." && pwd)
+. "$top/scripts/packages.sh"
+packages_ready "$top/build" || "$top/scripts/setup.sh"
 if [ ! -f "$top/build/build.ninja" ]; then
   cmake -S "$top" -B "$top/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i686-mingw.cmake" >/dev/null

@@ -2,18 +2,14 @@
 # Installs what the build and the tests need, when it is missing (Debian 12,
 # as root or with sudo).  Safe to run again: it does nothing once all is there.
 #
-# Every build calls this, so the common case is answered without asking the
-# package database: a stamp in build/ records the package list last found
-# complete, and holds while the database has not changed since (dpkg
-# rewrites its status file on every install or removal).
+# Every build asks first, so the common case is answered without the package
+# database: a stamp in build/ records the package list last found complete
+# (scripts/packages.sh).
 set -e
-PKGS="g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 cmake ninja-build googletest python3 libstb-dev"
-top=$(cd "$(dirname "$0")/.." && pwd)
-stamp="$top/build/.packages-installed"
-if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ]; then
-  read -r listed < "$stamp" || true
-  [ "$listed" = "$PKGS" ] && exit 0
-fi
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+top=$(cd -- "$here/.." && pwd)
+. "$top/scripts/packages.sh"
+packages_ready "$top/build" && exit 0
 
 # One query for all packages; a package dpkg does not know prints no line.
 # A name with ":arch" asks for that architecture, a plain name for any.
@@ -44,4 +40,4 @@ if [ -n "$missing" ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
 fi
 mkdir -p "$top/build"
-printf '%s\n' "$PKGS" > "$stamp"
+printf '%s\n' "$PKGS" > "$top/build/.packages-installed"
