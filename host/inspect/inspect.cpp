@@ -7,7 +7,7 @@ namespace txhost {
 
 namespace {
 
-constexpr size_t kHeader = 12, kCountEnd = 16, kRecord = 308, kDescriptor = 300;
+constexpr size_t kHeader = 12, kCountEnd = 16, kRecord = 308;
 constexpr size_t kGeteff = 120, kTrackEnd = 132;
 
 std::string dosTime(WORD t) { return Fmt("0x%04X  %02u:%02u:%02u", t, t >> 11, (t >> 5) & 63, (t & 31) * 2); }
@@ -62,7 +62,6 @@ Inspection InspectCacheFile(const std::vector<BYTE>& b, const std::string& cache
     if (b.size() > end)
         r.line("", Fmt("%u bytes after the last record (from byte %u) are not read", (unsigned)(b.size() - end),
                        (unsigned)end));
-    (void)kDescriptor;
     return out;
 }
 
