@@ -54,12 +54,14 @@ struct Grid {
     LONG startOf(LONG i) const { return origin + (LONG)floorDiv(i - origin, b) * b; }
 };
 
-TXE_INLINE void accumulate(uint32_t* acc, const BYTE* s, size_t n) {
-    for (size_t i = 0; i < n; ++i) acc[i] += s[i];
+// Column sums of at most 256 rows of bytes fit 16 bits (255 x 256), which
+// lets the vector levels add twice as many a step.
+TXE_INLINE void accumulate(uint16_t* acc, const BYTE* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) acc[i] = (uint16_t)(acc[i] + s[i]);
 }
-TXE_KERNEL(accumulate, (uint32_t * acc, const BYTE* s, size_t n), (acc, s, n))
+TXE_KERNEL(accumulate, (uint16_t * acc, const BYTE* s, size_t n), (acc, s, n))
 
-void sumRows(uint32_t* acc, const TxeImageRows& src, LONG c0, size_t n, LONG r0, LONG r1) {
+void sumRows(uint16_t* acc, const TxeImageRows& src, LONG c0, size_t n, LONG r0, LONG r1) {
     for (size_t i = 0; i < n; ++i) acc[i] = 0;
     for (LONG y = r0; y < r1; ++y) TXE_RUN(accumulate, (acc, src.pixel(c0, y), n));
 }
@@ -68,7 +70,7 @@ void sumRows(uint32_t* acc, const TxeImageRows& src, LONG c0, size_t n, LONG r0,
 // blocks (clipped to the frame): the block colours into `pattern`.
 void blockColours(const TxeTile& t, LONG c0, LONG c1, LONG r0, LONG r1, const Grid& g, unsigned w,
                   BYTE* pattern) {
-    uint32_t sumA[kChunk * 3], sumB[kChunk * 3];
+    uint16_t sumA[kChunk * 3], sumB[kChunk * 3];
     const size_t n = (size_t)(c1 - c0) * 3;
     sumRows(sumA, t.src1, c0, n, r0, r1);
     sumRows(sumB, t.src2, c0, n, r0, r1);

@@ -10,13 +10,16 @@
 //             middle); values outside act as the nearer edge.
 // The zoom grows in step with the progress, 1 + progress x (zoom - 1), and
 // each pixel of source 1 is interpolated bilinearly at its place in the
-// enlarged picture;
-// the dissolve weight is the progress.  Progress 0 samples source 1 on its
-// own pixel centres (exactly source 1) and 1 is all source 2.
+// enlarged picture; the dissolve weight is the progress.  Progress 0 samples
+// source 1 on its own pixel centres (exactly source 1) and 1 is all
+// source 2.
 //
 // In place: a pixel reads source 1 between itself and the point; see
-// renderBand for the order that keeps what is still to be read.  Across tiles the picture moves into tiles
-// already rendered; the manager renders into a separate target.
+// renderBand for the order that keeps what is still to be read.  Across
+// tiles the picture moves into tiles already rendered, and a tile wider
+// than 4096 pixels goes in bands that read each other's columns, so in
+// place is exact for one tile up to that width.  The rows kept aside take
+// about 90 KB of stack.
 #include <string.h>
 #include "txe_module.h"
 #include "txe_gallery.h"
