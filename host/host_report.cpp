@@ -1,23 +1,10 @@
 #include "host_report.h"
-#include <stdarg.h>
-#include <stdio.h>
 #include "error_words.h"
+#include "host_text.h"
 
 namespace txhost {
 
 namespace {
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buf[512];
-    va_list args;
-    va_start(args, fmt);
-    vsnprintf(buf, sizeof buf, fmt, args);
-    va_end(args);
-    return buf;
-}
-
-std::string hex32(DWORD v) { return format("0x%08lX", (unsigned long)v); }
 
 // Words wrapped to `width` columns, continuation lines indented by `indent`.
 std::string wrap(const std::string& text, size_t indent, size_t width) {
@@ -35,18 +22,6 @@ std::string wrap(const std::string& text, size_t indent, size_t width) {
         pos = end + 1;
     }
     return out + line;
-}
-
-std::string flagWords(DWORD flags) {
-    static const struct {
-        DWORD bit;
-        const char* name;
-    } kBits[] = {{0x04, "mask"}, {0x80, "0x80"}, {0x100, "option data"}, {0x800, "hardware"}};
-    std::string words;
-    for (const auto& b : kBits)
-        if (flags & b.bit) words += (words.empty() ? "" : ", ") + std::string(b.name);
-    if (DWORD other = flags & ~0x984u) words += (words.empty() ? "" : ", ") + std::string("other ") + hex32(other);
-    return words.empty() ? "none" : words;
 }
 
 size_t effectCount(const CatalogView& v) {
@@ -115,14 +90,14 @@ std::string CatalogText(const CatalogView& v) {
             std::string no = i.placeholder ? "-" : std::to_string(i.effectNo);
             std::string title = i.placeholder ? "(module gone)" : i.title;
             std::string state = i.placeholder ? "gone" : StateName(i.state);
-            out += format("%6s  %-24s  %-12s  %s\n", no.c_str(), title.c_str(), i.fileName.c_str(),
+            out += Fmt("%6s  %-24s  %-12s  %s\n", no.c_str(), title.c_str(), i.fileName.c_str(),
                           state.c_str());
         }
     }
     if (!v.rejected.empty()) {
         out += "\nNot registered\n";
         for (const RejectedView& r : v.rejected)
-            out += format("  %-12s  ", r.fileName.c_str()) + wrap(r.reason, 16, 62) + "\n";
+            out += Fmt("  %-12s  ", r.fileName.c_str()) + wrap(r.reason, 16, 62) + "\n";
     }
     if (!v.folders.empty())
         out += "\nStates: new = first seen now, confirmed = as in the cache file,\n"
@@ -172,9 +147,9 @@ std::string EffectText(const EffectView& v) {
     out += "  Group        " + v.group + "\n";
     out += "  Type         " + std::to_string(v.type) + "\n";
     if (v.instanceValues) {
-        out += "  Flags        " + hex32(v.flags) + " (" + flagWords(v.flags) + ")\n";
+        out += "  Flags        " + EffectFlagWords(v.flags) + "\n";
         out += "  Option size  " + plural(v.optionSize, "byte", "bytes") + "\n";
-        out += "  Hardware     " + hex32(v.hardwareValue) +
+        out += "  Hardware     " + Hex32(v.hardwareValue) +
                ((v.flags & 0x800) ? "" : " (not a hardware effect)") + "\n";
     } else {
         out += "  Flags, option size, hardware value: unknown (no instance could be made)\n";
@@ -206,8 +181,8 @@ std::string ErrorText(const ErrorView& v) {
     if (!v.detail.empty()) out += "  " + wrap(v.detail, 2, 76) + "\n";
     if (v.recorded) {
         ErrorWords w = DescribeError(v.code, v.area, v.site);
-        out += format("  error %lu (%s)\n", (unsigned long)v.code, w.code.c_str());
-        out += format("  in %s, site %lu: %s\n", w.area.c_str(), (unsigned long)v.site, w.site.c_str());
+        out += Fmt("  error %lu (%s)\n", (unsigned long)v.code, w.code.c_str());
+        out += Fmt("  in %s, site %lu: %s\n", w.area.c_str(), (unsigned long)v.site, w.site.c_str());
         if (!w.hint.empty()) out += "  what to do: " + wrap(w.hint, 14, 64) + "\n";
     }
     return out;
@@ -248,7 +223,7 @@ std::string JsonString(const std::string& ansi) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20) out += format("\\u%04x", c);
+            if (c < 0x20) out += Fmt("\\u%04x", c);
             else out += (char)c;
         }
     }

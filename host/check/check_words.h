@@ -1,11 +1,11 @@
-// Words of txhost check's report lines: formatting, and faults joined into
-// one detail.
+// Words of txhost check's report lines: faults joined into one detail, and
+// progress values spelt out.
 #pragma once
 #include <string>
+#include "host_text.h"
 
 namespace txhost {
 
-std::string CheckFmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
 // "a; b", or whichever is not empty.
 std::string JoinFaults(const std::string& a, const std::string& b);
 // "NaN", "+inf", "-inf" or the number.

@@ -56,7 +56,7 @@ bool Checker::checkInfo(const InfoRun& run) {
 
     std::string f1 = callFaults(run.call1);
     bool ok1 = run.call1.call.result >= 1 && f1.empty();
-    point("info call 1", ok1, run.call1.call.result >= 1 ? JoinFaults(CheckFmt("null record: answer %d", run.call1.call.result), f1)
+    point("info call 1", ok1, run.call1.call.result >= 1 ? JoinFaults(Fmt("null record: answer %d", run.call1.call.result), f1)
                                                          : run.failure);
     if (run.call1.call.result < 1) return false;
 
@@ -64,7 +64,7 @@ bool Checker::checkInfo(const InfoRun& run) {
     const DWORD version = run.call2.record.nInterfaceVersion;
     bool accepted2 = run.call2.call.result >= 1 && version == TXE_INTERFACE_VERSION;
     point("info call 2", accepted2 && f2.empty(),
-          accepted2 ? JoinFaults(CheckFmt("scratch record: answer %d, interface version %lu", run.call2.call.result,
+          accepted2 ? JoinFaults(Fmt("scratch record: answer %d, interface version %lu", run.call2.call.result,
                                (unsigned long)version), f2)
                     : JoinFaults(run.failure, f2));
     if (!accepted2) return false;
@@ -72,7 +72,7 @@ bool Checker::checkInfo(const InfoRun& run) {
     std::string f3 = callFaults(run.call3);
     bool accepted3 = run.call3.call.result != 0;
     point("info call 3", accepted3 && f3.empty(),
-          accepted3 ? JoinFaults(CheckFmt("table slot: answer %d, \"%.*s\" in \"%.*s\"", run.call3.call.result,
+          accepted3 ? JoinFaults(Fmt("table slot: answer %d, \"%.*s\" in \"%.*s\"", run.call3.call.result,
                                (int)sizeof run.call3.record.szTitle, run.call3.record.szTitle,
                                (int)sizeof run.call3.record.szGroupName, run.call3.record.szGroupName),
                            f3)
@@ -85,7 +85,7 @@ bool Checker::checkInfo(const InfoRun& run) {
     const EFFDESC& d = run.call3.record;
     std::string fq = callFaults(run.query);
     if (run.query.call.result < 1 || q.nInterfaceVersion != TXE_INTERFACE_VERSION)
-        fq = JoinFaults(CheckFmt("a repeated call on a fresh record answered %d with interface version %lu", run.query.call.result,
+        fq = JoinFaults(Fmt("a repeated call on a fresh record answered %d with interface version %lu", run.query.call.result,
                       (unsigned long)q.nInterfaceVersion),
                   fq);
     else if (strncmp(q.szTitle, d.szTitle, sizeof q.szTitle) != 0 ||
@@ -101,7 +101,7 @@ void Checker::checkTexts(const EFFDESC& d) {
     std::string bad;
     auto field = [&](const char* name, const char* text, size_t width, size_t offset) {
         if (!terminated(text, width))
-            bad = JoinFaults(bad, CheckFmt("%s (bytes %u-%u) has no NUL within its %u bytes", name, (unsigned)offset,
+            bad = JoinFaults(bad, Fmt("%s (bytes %u-%u) has no NUL within its %u bytes", name, (unsigned)offset,
                                 (unsigned)(offset + width - 1), (unsigned)width));
     };
     field("szGroupName", d.szGroupName, sizeof d.szGroupName, 0);
@@ -129,7 +129,7 @@ void Checker::checkBitmap() {
     HBITMAP bitmap = LoadBitmapA(module_.handle(), MAKEINTRESOURCEA(TXE_BITMAP_HWPREVIEW));
     if (bitmap) DeleteObject(bitmap);
     point("bitmap 104", bitmap != nullptr,
-          bitmap ? CheckFmt("%ld x %ld, %u bits per pixel", (long)h->biWidth, (long)labs(h->biHeight), h->biBitCount)
+          bitmap ? Fmt("%ld x %ld, %u bits per pixel", (long)h->biWidth, (long)labs(h->biHeight), h->biBitCount)
                  : "bitmap 104 does not load");
 }
 
@@ -141,13 +141,13 @@ void Checker::checkOptions() {
     }
     const void* defaults = module_.entry(TXE_ENTRY_DEFAULTS);
     if (!defaults) {
-        point("option data", false, CheckFmt("flag 0x100 promises %lu bytes of option data, but there is no defaults entry "
+        point("option data", false, Fmt("flag 0x100 promises %lu bytes of option data, but there is no defaults entry "
                                         "(no export named %s)",
                                         (unsigned long)d.cbOptionData, EntryName(TXE_ENTRY_DEFAULTS).c_str()));
         return;
     }
     if (d.cbOptionData > 16u * 1024 * 1024) {
-        point("option data", false, CheckFmt("%lu bytes of option data per instance is more than 16 MB",
+        point("option data", false, Fmt("%lu bytes of option data per instance is more than 16 MB",
                                         (unsigned long)d.cbOptionData));
         return;
     }
@@ -163,11 +163,11 @@ void Checker::checkOptions() {
     std::string f = JoinFaults(CallingFault(call, 1), FpFault(call));
     for (size_t i = 0; i < kGuard; ++i)
         if (block[i] != 0xA7 || block[kGuard + d.cbOptionData + i] != 0xA7) {
-            f = JoinFaults(f, CheckFmt("the defaults entry wrote outside the %lu-byte block", (unsigned long)d.cbOptionData));
+            f = JoinFaults(f, Fmt("the defaults entry wrote outside the %lu-byte block", (unsigned long)d.cbOptionData));
             break;
         }
     point("option data", f.empty(),
-          f.empty() ? CheckFmt("%lu bytes, filled by %s", (unsigned long)d.cbOptionData, EntryName(TXE_ENTRY_DEFAULTS).c_str())
+          f.empty() ? Fmt("%lu bytes, filled by %s", (unsigned long)d.cbOptionData, EntryName(TXE_ENTRY_DEFAULTS).c_str())
                     : f);
     ctx_.options.assign(block.begin() + kGuard, block.begin() + kGuard + d.cbOptionData);
     ctx_.hasOptions = true;
@@ -214,7 +214,7 @@ CheckSummary Checker::run() {
 }  // namespace
 
 std::string CheckLine(const CheckPoint& p) {
-    return CheckFmt("  %s  %-14s %s", p.pass ? "pass" : "FAIL", p.name.c_str(), p.detail.c_str());
+    return Fmt("  %s  %-14s %s", p.pass ? "pass" : "FAIL", p.name.c_str(), p.detail.c_str());
 }
 
 CheckSummary CheckModule(const std::string& path, const std::function<void(const CheckPoint&)>& report) {

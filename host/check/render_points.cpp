@@ -79,10 +79,10 @@ RenderResult renderFrame(const RenderContext& c, FrameSet& set, bool swapped, fl
             QueryPerformanceCounter(&t1);
         }
         r.ticks += t1.QuadPart - t0.QuadPart;
-        const std::string where = CheckFmt("tile (%ld, %ld, %ld x %ld)", (long)tile.x, (long)tile.y,
+        const std::string where = Fmt("tile (%ld, %ld, %ld x %ld)", (long)tile.x, (long)tile.y,
                                       (long)tile.width, (long)tile.height);
         std::string fault;
-        if (call.result < 0) fault = CheckFmt("answered %d for %s (the frame fails)", call.result, where.c_str());
+        if (call.result < 0) fault = Fmt("answered %d for %s (the frame fails)", call.result, where.c_str());
         if (watch) {
             fault = JoinFaults(fault, CallingFault(call, 3));
             fault = JoinFaults(fault, FpFault(call));
@@ -115,18 +115,18 @@ void CheckRenderPoints(const RenderContext& c, const PointReport& point) {
     Frame whole(kWidth, kHeight);
 
     RenderResult one = renderFrame(c, set, false, kTilingProgress, 1, 1, true, "render 1x1");
-    point("render 1x1", one.ok, one.ok ? CheckFmt("720 x 576 at progress %g, one tile", (double)kTilingProgress) : one.failure);
+    point("render 1x1", one.ok, one.ok ? Fmt("720 x 576 at progress %g, one tile", (double)kTilingProgress) : one.failure);
     if (!one.ok) return;
     whole.copyFrom(set.target);
 
     for (LONG tiling : {0x0403, 0x0705}) {
         const LONG cols = tiling >> 8, rows = tiling & 0xFF;
-        const std::string name = CheckFmt("tiles %ldx%ld", (long)cols, (long)rows);
+        const std::string name = Fmt("tiles %ldx%ld", (long)cols, (long)rows);
         RenderResult r = renderFrame(c, set, false, kTilingProgress, cols, rows, true, name);
         std::string diff = r.ok ? FirstDifference(set.target, whole) : "";
         point(name, r.ok && diff.empty(),
               !r.ok ? r.failure
-                    : diff.empty() ? CheckFmt("%u tiles give the whole-frame image, each stays inside its tile",
+                    : diff.empty() ? Fmt("%u tiles give the whole-frame image, each stays inside its tile",
                                          (unsigned)ManagerTiles(kWidth, kHeight, cols, rows).size())
                                    : "the tiles do not give the whole-frame image: " + diff);
     }
@@ -145,7 +145,7 @@ void CheckRenderPoints(const RenderContext& c, const PointReport& point) {
             std::string diff = r.ok ? FirstDifference(set.target, expected) : "";
             if (!r.ok) detail = JoinFaults(detail, r.failure);
             else if (!diff.empty())
-                detail = JoinFaults(detail, CheckFmt("progress %g is not exactly the %s source: ", (double)p, second ? "second" : "first") + diff);
+                detail = JoinFaults(detail, Fmt("progress %g is not exactly the %s source: ", (double)p, second ? "second" : "first") + diff);
         }
         point(e.name, detail.empty(),
               detail.empty() ? (e.swapped ? "sources swapped: progress 0 gives exactly the first, 1 the second"
@@ -192,7 +192,7 @@ void CheckSpeedPoint(const RenderContext& c, const PointReport& point) {
         ms.push_back((double)r.ticks * 1000.0 / (double)f.QuadPart);
     }
     std::sort(ms.begin(), ms.end());
-    point("speed", true, CheckFmt("1920 x 1080 frame in %.2f ms (median of 7, one tile)", ms[3]));
+    point("speed", true, Fmt("1920 x 1080 frame in %.2f ms (median of 7, one tile)", ms[3]));
 }
 
 }  // namespace txhost

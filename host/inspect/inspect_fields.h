@@ -5,11 +5,10 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "host_text.h"
 #include "inspect.h"
 
 namespace txhost {
-
-std::string Fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
 
 class FieldReader {
 public:
@@ -40,8 +39,6 @@ private:
 };
 
 std::string Quoted(const char* s, size_t n);
-std::string Hex32(DWORD v);
-std::string EffectFlagWords(DWORD flags);
 
 // The 300-byte descriptor at `offset` (already known to be there).
 bool ReadDescriptor(FieldReader& r, size_t offset, int indent);
