@@ -1,6 +1,6 @@
 #include "host_images.h"
 #include <wincodec.h>
-#include <stdio.h>
+#include "host_text.h"
 
 namespace txhost {
 
@@ -21,20 +21,6 @@ private:
     T* p_ = nullptr;
 };
 
-std::string hresultText(const char* what, HRESULT hr) {
-    char text[96];
-    snprintf(text, sizeof text, "%s failed (0x%08lX)", what, static_cast<unsigned long>(hr));
-    return text;
-}
-
-std::wstring wide(const std::string& s) {
-    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-    std::wstring w(n > 0 ? n : 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
-    w.resize(n > 0 ? n - 1 : 0);
-    return w;
-}
-
 // Scales `source` to width x height (0: its own size) as 24-bit BGR into
 // `out`, turning the top-down rows of the imaging component bottom-up.
 bool scaleInto(IWICImagingFactory* f, IWICBitmapSource* source, LONG width, LONG height,
@@ -45,7 +31,7 @@ bool scaleInto(IWICImagingFactory* f, IWICBitmapSource* source, LONG width, LONG
         hr = converter->Initialize(source, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone,
                                    nullptr, 0.0, WICBitmapPaletteTypeCustom);
     if (FAILED(hr)) {
-        error = hresultText("converting to 24-bit colour", hr);
+        error = HresultFailure("converting to 24-bit colour", hr);
         return false;
     }
     UINT w = 0, h = 0;
@@ -60,7 +46,7 @@ bool scaleInto(IWICImagingFactory* f, IWICBitmapSource* source, LONG width, LONG
         hr = scaler->Initialize(converter.get(), static_cast<UINT>(width), static_cast<UINT>(height),
                                 WICBitmapInterpolationModeLinear);
     if (FAILED(hr)) {
-        error = hresultText("scaling", hr);
+        error = HresultFailure("scaling", hr);
         return false;
     }
     out.resize(width, height);
@@ -68,7 +54,7 @@ bool scaleInto(IWICImagingFactory* f, IWICBitmapSource* source, LONG width, LONG
     hr = scaler->CopyPixels(nullptr, static_cast<UINT>(out.stride()), static_cast<UINT>(topDown.size()),
                             topDown.data());
     if (FAILED(hr)) {
-        error = hresultText("reading the pixels", hr);
+        error = HresultFailure("reading the pixels", hr);
         return false;
     }
     for (LONG y = 0; y < height; ++y)
@@ -111,12 +97,12 @@ bool Imaging::read(const std::string& path, LONG width, LONG height, Picture& ou
                    std::string& error) {
     auto* f = static_cast<IWICImagingFactory*>(factory_);
     Com<IWICBitmapDecoder> decoder;
-    HRESULT hr = f->CreateDecoderFromFilename(wide(path).c_str(), nullptr, GENERIC_READ,
+    HRESULT hr = f->CreateDecoderFromFilename(Wide(path).c_str(), nullptr, GENERIC_READ,
                                               WICDecodeMetadataCacheOnDemand, decoder.out());
     Com<IWICBitmapFrameDecode> frame;
     if (SUCCEEDED(hr)) hr = decoder->GetFrame(0, frame.out());
     if (FAILED(hr)) {
-        error = hresultText(("reading " + path).c_str(), hr);
+        error = HresultFailure("reading " + path, hr);
         return false;
     }
     return scaleInto(f, frame.get(), width, height, out, error);
@@ -141,7 +127,7 @@ bool Imaging::fromDIB(const BITMAPINFOHEADER* dib, LONG width, LONG height, Pict
                                            static_cast<UINT>(topDown.size()), topDown.data(),
                                            bitmap.out());
     if (FAILED(hr)) {
-        error = hresultText("taking the default picture", hr);
+        error = HresultFailure("taking the default picture", hr);
         return false;
     }
     return scaleInto(f, bitmap.get(), width, height, out, error);
@@ -166,7 +152,7 @@ bool Imaging::writePng(const std::string& path, const Picture& picture, std::str
     Com<IWICBitmapEncoder> encoder;
     Com<IWICBitmapFrameEncode> frame;
     HRESULT hr = f->CreateStream(stream.out());
-    if (SUCCEEDED(hr)) hr = stream->InitializeFromFilename(wide(path).c_str(), GENERIC_WRITE);
+    if (SUCCEEDED(hr)) hr = stream->InitializeFromFilename(Wide(path).c_str(), GENERIC_WRITE);
     if (SUCCEEDED(hr)) hr = f->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out());
     if (SUCCEEDED(hr)) hr = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache);
     if (SUCCEEDED(hr)) hr = encoder->CreateNewFrame(frame.out(), nullptr);
@@ -181,7 +167,7 @@ bool Imaging::writePng(const std::string& path, const Picture& picture, std::str
     if (SUCCEEDED(hr)) hr = frame->Commit();
     if (SUCCEEDED(hr)) hr = encoder->Commit();
     if (FAILED(hr)) {
-        error = hresultText(("writing " + path).c_str(), hr);
+        error = HresultFailure("writing " + path, hr);
         return false;
     }
     return true;

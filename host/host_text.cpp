@@ -27,4 +27,16 @@ std::string EffectFlagWords(DWORD flags) {
     return Hex32(flags) + " (" + (w.empty() ? "none" : w) + ")";
 }
 
+std::string HresultFailure(const std::string& what, HRESULT hr) {
+    return what + " failed (" + Hex32((DWORD)hr) + ")";
+}
+
+std::wstring Wide(const std::string& s) {
+    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
+    std::wstring w(n > 0 ? n : 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
+    w.resize(n > 0 ? n - 1 : 0);
+    return w;
+}
+
 }  // namespace txhost

@@ -1,5 +1,6 @@
-// Words shared by txhost's commands: printf-style formatting and the effect
-// flags spelt out, so every command writes them the same way.
+// Words shared by txhost's commands: printf-style formatting, the effect
+// flags and failed imaging calls spelt out, so every command writes them the
+// same way.
 #pragma once
 #include <windows.h>
 #include <string>
@@ -12,5 +13,9 @@ std::string Fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
 std::string Hex32(DWORD v);
 // "0x00000804 (mask, hardware)": the flags in hex, then the bits by name.
 std::string EffectFlagWords(DWORD flags);
+// "<what> failed (0x80004005)": an imaging call that did not succeed.
+std::string HresultFailure(const std::string& what, HRESULT hr);
+// Text in the ANSI code page as UTF-16, for the imaging component's paths.
+std::wstring Wide(const std::string& s);
 
 }  // namespace txhost

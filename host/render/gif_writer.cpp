@@ -1,27 +1,13 @@
 #include "gif_writer.h"
 #include "gif_timing.h"
 #include <wincodec.h>
-#include <stdio.h>
 #include <string.h>
 #include <vector>
+#include "host_text.h"
 
 namespace txhost {
 
 namespace {
-
-std::string failure(const std::string& what, HRESULT hr) {
-    char code[16];
-    snprintf(code, sizeof code, "0x%08lX", (unsigned long)hr);
-    return what + " failed (" + code + ")";
-}
-
-std::wstring wide(const std::string& s) {
-    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-    std::wstring w(n > 0 ? n : 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
-    w.resize(n > 0 ? n - 1 : 0);
-    return w;
-}
 
 template <typename T>
 void release(void*& p) {
@@ -42,12 +28,12 @@ bool GifWriter::open(const std::string& path, std::string& error) {
     IWICBitmapEncoder* encoder = nullptr;
     HRESULT hr = f ? f->CreateStream(&stream) : E_FAIL;
     if (SUCCEEDED(hr)) stream_ = stream;
-    if (SUCCEEDED(hr)) hr = stream->InitializeFromFilename(wide(path).c_str(), GENERIC_WRITE);
+    if (SUCCEEDED(hr)) hr = stream->InitializeFromFilename(Wide(path).c_str(), GENERIC_WRITE);
     if (SUCCEEDED(hr)) hr = f->CreateEncoder(GUID_ContainerFormatGif, nullptr, &encoder);
     if (SUCCEEDED(hr)) encoder_ = encoder;
     if (SUCCEEDED(hr)) hr = encoder->Initialize(stream, WICBitmapEncoderNoCache);
     if (FAILED(hr)) {
-        error = failure("creating " + path, hr);
+        error = HresultFailure("creating " + path, hr);
         return false;
     }
     path_ = path;
@@ -93,7 +79,7 @@ bool GifWriter::add(const Picture& frame, unsigned delay, std::string& error) {
     if (palette) palette->Release();
     if (bitmap) bitmap->Release();
     if (FAILED(hr)) {
-        error = failure("writing a frame of " + path_, hr);
+        error = HresultFailure("writing a frame of " + path_, hr);
         return false;
     }
     return true;
@@ -105,7 +91,7 @@ bool GifWriter::close(std::string& error) {
     release<IWICBitmapEncoder>(encoder_);
     release<IWICStream>(stream_);
     if (FAILED(hr)) {
-        error = failure("finishing " + path_, hr);
+        error = HresultFailure("finishing " + path_, hr);
         return false;
     }
     return addTiming(error);
