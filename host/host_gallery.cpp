@@ -2,6 +2,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <vector>
+#include "folder_manager.h"
 #include "host_images.h"
 #include "host_report.h"
 #include "render/contact_sheet.h"
@@ -54,19 +55,9 @@ bool renderRow(CzTxEffect& fx, int effectNo, Picture& a, Picture& b, SheetRow& r
 }  // namespace
 
 int RunGallery(const GalleryOptions& o) {
-    CzTxEffect fx;
-    char folder[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof folder, folder);
-    ResetModuleErrorInfo();
-    if (fx.vxInit(folder, 0) != 1) {
-        int code = fail("the catalog could not be started");
-        fx.vxEnd();
-        return code;
-    }
-    struct Ender {
-        CzTxEffect& fx;
-        ~Ender() { fx.vxEnd(); }
-    } ender{fx};
+    FolderManager manager;
+    if (!manager.started()) return fail("the catalog could not be started");
+    CzTxEffect& fx = manager.fx;
 
     Imaging imaging;
     if (!imaging.ready()) return fail("the imaging component could not be started");

@@ -2,6 +2,7 @@
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include "folder_manager.h"
 #include "host_images.h"
 #include "host_report.h"
 #include "render/frame_outputs.h"
@@ -235,21 +236,13 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
 
 int RunRender(const RenderOptions& options) {
     RenderOptions o = options;
-    CzTxEffect fx;
-    char folder[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof folder, folder);
-    ResetModuleErrorInfo();
-    if (fx.vxInit(folder, 0) != 1) {
+    FolderManager manager;
+    if (!manager.started()) {
         ErrorView e;
         e.what = "the catalog could not be started";
-        int code = fail(e);
-        fx.vxEnd();
-        return code;
+        return fail(e);
     }
-    struct Ender {
-        CzTxEffect& fx;
-        ~Ender() { fx.vxEnd(); }
-    } ender{fx};
+    CzTxEffect& fx = manager.fx;
 
     GETEFF instance{};
     if (!fx.vxGetEffectIDByName(reinterpret_cast<int*>(&instance.nEffectNo), &o.effect[0])) {
