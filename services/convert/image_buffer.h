@@ -20,8 +20,6 @@ struct ImageBuffer {
 };
 static_assert(sizeof(ImageBuffer) == 32);
 
-// Bytes per pixel of a buffer type; 0 for one this library does not make.
-DWORD TypeBytes(DWORD type);
 // A new buffer (rows uninitialised), or null beyond the image size limits or
 // without memory.
 ImageBuffer* NewBuffer(DWORD type, DWORD width, DWORD height);

@@ -17,17 +17,8 @@ static_assert(kSvcBufferRgb24 == kSvcImageRgb24 && kSvcBufferGray8 == kSvcImageG
 
 namespace svcconvert {
 
-DWORD TypeBytes(DWORD type) {
-    switch (type) {
-        case kSvcBufferRgb24: return 3;
-        case kSvcBufferGray8: return 1;
-        case kSvcBufferGray16: return 2;
-        default: return 0;
-    }
-}
-
 ImageBuffer* NewBuffer(DWORD type, DWORD width, DWORD height) {
-    DWORD bpp = TypeBytes(type);
+    DWORD bpp = SvcImageFormatBytes(type);
     if (!bpp || !SvcImageSizeValid(width, height)) return nullptr;
     DWORD stride = (width * bpp + 15) & ~15u;   // within the limits: far below 2^32
     void* block = HeapAlloc(GetProcessHeap(), 0, sizeof(ImageBuffer) + stride * height);
@@ -39,7 +30,7 @@ ImageBuffer* NewBuffer(DWORD type, DWORD width, DWORD height) {
 
 ImageBuffer* AsBuffer(void* p) {
     ImageBuffer* b = static_cast<ImageBuffer*>(p);
-    return b && b->magic == kBufferMagic && TypeBytes(b->type) && SvcImageSizeValid(b->width, b->height)
+    return b && b->magic == kBufferMagic && SvcImageFormatBytes(b->type) && SvcImageSizeValid(b->width, b->height)
                ? b
                : nullptr;
 }
@@ -61,7 +52,7 @@ bool ConvertRows(ImageBuffer* from, ImageBuffer* to) {
         const BYTE* s = from->Row(y);
         BYTE* d = to->Row(y);
         if (from->type == to->type)
-            memcpy(d, s, from->width * TypeBytes(from->type));
+            memcpy(d, s, from->width * SvcImageFormatBytes(from->type));
         else if (from->type == kSvcBufferRgb24 && to->type == kSvcBufferGray8)
             RgbToGray8(d, s, from->width);
         else if (from->type == kSvcBufferGray16 && to->type == kSvcBufferGray8)
@@ -82,7 +73,7 @@ SVCCONVERT_API int __cdecl DibToBuffer(void* image, void** buffer, HGDIOBJ* gdiO
         return Fail();
     ImageBuffer* b = NewBuffer(im->dwFormat, im->dwWidth, im->dwHeight);
     if (!b) return Fail();
-    const DWORD rowBytes = im->dwWidth * TypeBytes(b->type);
+    const DWORD rowBytes = im->dwWidth * SvcImageFormatBytes(b->type);
     for (DWORD y = 0; y < im->dwHeight; ++y) memcpy(b->Row(y), im->pPixels + y * im->dwStride, rowBytes);
     *buffer = b;
     *gdiObject = nullptr;

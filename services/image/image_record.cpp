@@ -15,17 +15,8 @@ constexpr DWORD kHeaderBytes = 32;
 static_assert(sizeof(Block) <= kHeaderBytes);
 }  // namespace
 
-DWORD FormatBytes(DWORD format) {
-    switch (format) {
-        case kSvcImageRgb24: return 3;
-        case kSvcImageGray8: return 1;
-        case kSvcImageGray16: return 2;
-        default: return 0;
-    }
-}
-
 SVCIMAGE* NewImage(DWORD format, DWORD width, DWORD height) {
-    DWORD bpp = FormatBytes(format);
+    DWORD bpp = SvcImageFormatBytes(format);
     if (!bpp || !SvcImageSizeValid(width, height)) return nullptr;
     // Within the limits: stride * height + header stays below 2^28.
     DWORD stride = (width * bpp + 15) & ~15u;
@@ -39,7 +30,7 @@ SVCIMAGE* NewImage(DWORD format, DWORD width, DWORD height) {
 }
 
 SVCIMAGE* AdoptImage(DWORD format, DWORD width, DWORD height, BYTE* rows) {
-    DWORD bpp = FormatBytes(format);
+    DWORD bpp = SvcImageFormatBytes(format);
     if (!rows || !bpp || !SvcImageSizeValid(width, height)) return nullptr;
     Block* b = static_cast<Block*>(HeapAlloc(GetProcessHeap(), 0, sizeof(Block)));
     if (!b) return nullptr;

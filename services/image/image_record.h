@@ -16,9 +16,6 @@ SVCIMAGE* NewImage(DWORD format, DWORD width, DWORD height);
 SVCIMAGE* AdoptImage(DWORD format, DWORD width, DWORD height, BYTE* rows);
 void FreeImage(SVCIMAGE* image);
 
-// Bytes per pixel of a format (0 for an unknown one).
-DWORD FormatBytes(DWORD format);
-
 SVCIMAGE* ReadPnm(const BYTE* data, size_t size);    // P2, P3, P5, P6
 SVCIMAGE* ReadWithStb(const BYTE* data, size_t size);   // BMP, PNG, JPEG, GIF
 SVCIMAGE* ReadWithWic(const BYTE* data, size_t size);   // TIFF

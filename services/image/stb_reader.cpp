@@ -39,7 +39,7 @@ bool Complete(Kind kind, const BYTE* d, size_t size) {
 SVCIMAGE* FromPacked(const BYTE* rows, DWORD format, int w, int h) {
     SVCIMAGE* image = NewImage(format, DWORD(w), DWORD(h));
     if (!image) return nullptr;
-    const DWORD rowBytes = DWORD(w) * FormatBytes(format);
+    const DWORD rowBytes = DWORD(w) * SvcImageFormatBytes(format);
     for (int y = 0; y < h; ++y)
         memcpy(image->pPixels + y * image->dwStride, rows + size_t(y) * rowBytes, rowBytes);
     return image;

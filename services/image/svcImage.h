@@ -54,6 +54,16 @@ inline bool SvcImageSizeValid(DWORD width, DWORD height) {
            height <= kSvcMaxImageSide && width * height <= kSvcMaxImagePixels;
 }
 
+// Bytes a pixel of `format` takes: 3, 1 or 2; 0 for an unknown format.
+inline DWORD SvcImageFormatBytes(DWORD format) {
+    switch (format) {
+        case kSvcImageRgb24: return 3;
+        case kSvcImageGray8: return 1;
+        case kSvcImageGray16: return 2;
+        default: return 0;
+    }
+}
+
 // Decodes the request's data into an image, whose address goes to *image.
 // The image (an SVCIMAGE) belongs to this library: it stays valid until the
 // next successful ReadImageFile call of the process, which releases it, or
