@@ -1,7 +1,9 @@
 #include "host_catalog.h"
+#include <stdio.h>
 #include <string.h>
 #include "check/info_protocol.h"
 #include "svcCommon.h"
+#include "host_report.h"
 #include "host_set_aside.h"
 #include "zfctxeff.h"
 
@@ -16,11 +18,6 @@ std::string resourceString(UINT id) {
 }
 
 std::string fieldText(const char* field, size_t width) { return std::string(field, strnlen(field, width)); }
-
-// The calling thread's recorded error, if any.
-void takeRecordedError(ErrorView& e) {
-    e.recorded = GetModuleErrorInfo(&e.code, &e.flag, &e.module, &e.area, &e.site) != 0;
-}
 
 bool hasLowerCase(const char* s) {
     for (; *s; ++s)
@@ -78,6 +75,16 @@ std::vector<RejectedView> rejectedModules(const std::string& folder, const std::
 
 }  // namespace
 
+void TakeRecordedError(ErrorView& e) {
+    e.recorded = GetModuleErrorInfo(&e.code, &e.flag, &e.module, &e.area, &e.site) != 0;
+}
+
+int PrintFailure(ErrorView error) {
+    TakeRecordedError(error);
+    fputs(ErrorText(error).c_str(), stderr);
+    return 1;
+}
+
 struct Catalog::Host {
     CzTxEffect effect;
     bool started = false;
@@ -119,7 +126,7 @@ bool Catalog::start(ErrorView& error) {
     } else {
         error.what = "the catalog could not be started (vxInit gave " + std::to_string(startResult_) + ")";
     }
-    takeRecordedError(error);
+    TakeRecordedError(error);
     return false;
 }
 
@@ -131,7 +138,7 @@ bool Catalog::read(CatalogView& view, ErrorView& error) {
     ResetModuleErrorInfo();
     if (!host_ || !host_->effect.vxCreateFolderInfo(&tree)) {
         error.what = "the gallery folder tree could not be built";
-        takeRecordedError(error);
+        TakeRecordedError(error);
         return false;
     }
     view.noCache = tree->dwNoCache != 0;

@@ -29,6 +29,12 @@ private:
     int startResult_ = 0;
 };
 
+// The calling thread's recorded error, if any, into `e`.
+void TakeRecordedError(ErrorView& e);
+// `error`, with the calling thread's recorded error, on stderr; 1, a
+// command's failure status.
+int PrintFailure(ErrorView error);
+
 // The effect folder beside the resource module, and the catalog cache file's
 // path, as the manager builds them.
 std::string EffectFolderPath();

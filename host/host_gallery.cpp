@@ -3,10 +3,10 @@
 #include <string.h>
 #include <vector>
 #include "folder_manager.h"
+#include "host_catalog.h"
 #include "host_images.h"
 #include "host_report.h"
 #include "render/contact_sheet.h"
-#include "svcCommon.h"
 #include "zfctxeff.h"
 
 namespace txhost {
@@ -23,9 +23,7 @@ int fail(const std::string& what, const std::string& detail = "") {
     ErrorView e;
     e.what = what;
     e.detail = detail;
-    e.recorded = GetModuleErrorInfo(&e.code, &e.flag, &e.module, &e.area, &e.site) != 0;
-    fputs(ErrorText(e).c_str(), stderr);
-    return 1;
+    return PrintFailure(e);
 }
 
 std::string field(const char* s, size_t n) { return std::string(s, strnlen(s, n)); }

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include "folder_manager.h"
+#include "host_catalog.h"
 #include "host_images.h"
 #include "host_report.h"
 #include "render/frame_outputs.h"
@@ -42,13 +43,6 @@ bool parseFloat(const std::string& text, float& out) {
     char* end = nullptr;
     out = strtof(text.c_str(), &end);
     return end != text.c_str() && !*end && isfinite(out);
-}
-
-int fail(ErrorView error) {
-    error.recorded = GetModuleErrorInfo(&error.code, &error.flag, &error.module, &error.area,
-                                        &error.site) != 0;
-    fputs(ErrorText(error).c_str(), stderr);
-    return 1;
 }
 
 int failImage(const std::string& what, const std::string& detail) {
@@ -143,7 +137,7 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
             bar.finish();
             ErrorView e;
             e.what = "frame " + std::to_string(n) + " could not be rendered";
-            return fail(e);
+            return PrintFailure(e);
         }
         if (!outputs.add(n, KeyTrackValue(keys, n - 1, o.frames), target, error)) {
             bar.finish();
@@ -240,7 +234,7 @@ int RunRender(const RenderOptions& options) {
     if (!manager.started()) {
         ErrorView e;
         e.what = "the catalog could not be started";
-        return fail(e);
+        return PrintFailure(e);
     }
     CzTxEffect& fx = manager.fx;
 
@@ -248,12 +242,12 @@ int RunRender(const RenderOptions& options) {
     if (!fx.vxGetEffectIDByName(reinterpret_cast<int*>(&instance.nEffectNo), &o.effect[0])) {
         ErrorView e;
         e.what = "no effect's module file name begins with \"" + o.effect + "\"";
-        return fail(e);
+        return PrintFailure(e);
     }
     if (!fx.vxClipAdd(&instance)) {
         ErrorView e;
         e.what = "no instance of " + o.effect + " could be made";
-        return fail(e);
+        return PrintFailure(e);
     }
     instance.nTilesX = o.tilesX;
     instance.nTilesY = o.tilesY;
@@ -295,7 +289,7 @@ int RunRender(const RenderOptions& options) {
         if (!handle) {
             ErrorView e;
             e.what = "the render could not begin";
-            code = fail(e);
+            code = PrintFailure(e);
         } else {
             code = renderFrames(handle, o, keys, a, b, imaging);
             CzTxEffect::vxApplyEnd(handle);
