@@ -39,6 +39,16 @@ inline void PrintTo(const ModuleSpec& spec, std::ostream* os) { *os << spec.file
 // Every registered module, sorted by file name.
 const std::vector<ModuleSpec>& ShippedModules();
 
+// A variant's parameters: dwParam0, dwParam2 and dwParam1, the rest a new
+// instance's.
+inline Params Variant(DWORD param0, DWORD param2 = 0, DWORD param1 = 0xFF00) {
+    Params p;
+    p.dwParam0 = param0;
+    p.dwParam1 = param1;
+    p.dwParam2 = param2;
+    return p;
+}
+
 // Adds a module at program start.
 struct RegisterModule {
     explicit RegisterModule(ModuleSpec spec);

@@ -3,30 +3,23 @@
 
 using fxtest::Params;
 using fxtest::RegisterModule;
+using fxtest::Variant;
 
 namespace {
-
-Params variant(DWORD param0, DWORD param2 = 0, DWORD param1 = 0xFF00) {
-    Params p;
-    p.dwParam0 = param0;
-    p.dwParam1 = param1;
-    p.dwParam2 = param2;
-    return p;
-}
 
 // Every value of dwParam0 up to `last` with hard, slightly soft and very soft
 // edges, and one unknown value.
 std::vector<Params> directions(DWORD last, DWORD param1 = 0xFF00) {
     std::vector<Params> all;
     for (DWORD v = 0; v <= last; ++v)
-        for (DWORD softness : {0u, 5u, 400u}) all.push_back(variant(v, softness, param1));
-    all.push_back(variant(last + 1, 0, param1));
+        for (DWORD softness : {0u, 5u, 400u}) all.push_back(Variant(v, softness, param1));
+    all.push_back(Variant(last + 1, 0, param1));
     return all;
 }
 
 std::vector<Params> withCounts(std::vector<Params> all, std::initializer_list<DWORD> counts) {
     const Params first = all.front();
-    for (DWORD c : counts) all.push_back(variant(first.dwParam0, 3, c));
+    for (DWORD c : counts) all.push_back(Variant(first.dwParam0, 3, c));
     return all;
 }
 
@@ -36,28 +29,28 @@ RegisterModule diagonal({"DIAGONAL.TXE", "Wipes", "Diagonal Wipe", 2, 0, directi
 RegisterModule blinds({"BLINDS.TXE", "Wipes", "Venetian Blinds", 2, 0,
                        withCounts(directions(1), {1, 7, 61, 500, 0})});
 RegisterModule checker({"CHECKER.TXE", "Wipes", "Checkerboard", 2, 0,
-                        withCounts({variant(0), variant(0, 4), variant(0, 300)}, {1, 5, 97, 0})});
+                        withCounts({Variant(0), Variant(0, 4), Variant(0, 300)}, {1, 5, 97, 0})});
 RegisterModule slices({"SLICES.TXE", "Wipes", "Staggered Slices", 2, 0,
                        withCounts(directions(3), {1, 3, 61, 200, 0})});
 RegisterModule wind({"WIND.TXE", "Wipes", "Wind", 2, 0, directions(3)});
 RegisterModule blocks({"BLOCKS.TXE", "Wipes", "Random Blocks", 2, 0,
-                       withCounts({variant(0), variant(0, 40), variant(0, 256), variant(0, 9999)},
+                       withCounts({Variant(0), Variant(0, 40), Variant(0, 256), Variant(0, 9999)},
                                   {1, 9, 97, 256, 0})});
 
 std::vector<Params> clockVariants() {
     std::vector<Params> all;
     for (DWORD sense : {0u, 1u})
         for (DWORD start : {0xFF00u, 90u, 225u})
-            for (DWORD softness : {0u, 5u, 400u}) all.push_back(variant(sense, softness, start));
-    Params offCentre = variant(0, 3, 30);
+            for (DWORD softness : {0u, 5u, 400u}) all.push_back(Variant(sense, softness, start));
+    Params offCentre = Variant(0, 3, 30);
     offCentre.fParam1 = 0.2f;
     offCentre.fParam2 = 0.7f;
     all.push_back(offCentre);
-    Params corner = variant(1, 0, 0);
+    Params corner = Variant(1, 0, 0);
     corner.fParam1 = 0.0f;
     corner.fParam2 = 1.0f;
     all.push_back(corner);
-    all.push_back(variant(2, 0, 400));
+    all.push_back(Variant(2, 0, 400));
     return all;
 }
 
