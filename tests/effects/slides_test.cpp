@@ -145,13 +145,11 @@ TEST(SlideByHand, HalfPixelAndWholePixelSteps) {
     }
 }
 
-// Centre split: the halves of source 1 part (each travelling its own
-// extent; an odd middle pixel goes with the upper half), or the halves of
-// source 2 close in over source 1.
-BYTE splitPixel(const Image& a, const Image& b, DWORD variant, float progress, LONG x, LONG y, int c) {
-    if (variant > 5) variant = 0;
-    const bool across = variant == 0 || variant == 2, closing = variant >= 2;
-    const LONG n = across ? a.width() : a.height(), low = n / 2, high = n - low;
+// The two halves of an extent of n pixels (the lower one n / 2): parting,
+// source 1's halves move apart over a still source 2; closing, source 2's
+// close in over a still source 1.
+Layout halves(LONG n, bool closing, float progress) {
+    const LONG low = n / 2, high = n - low;
     Layout l{2, {}, closing ? 0 : 1};
     if (!closing) {
         l.strip[0] = {0, 0, low, -travel(progress, low)};
@@ -160,7 +158,16 @@ BYTE splitPixel(const Image& a, const Image& b, DWORD variant, float progress, L
         l.strip[0] = {1, 0, low, -256LL * low + travel(progress, low)};
         l.strip[1] = {1, low, high, 256LL * n - travel(progress, high)};
     }
-    return integrate(a, b, l, across, x, y, c);
+    return l;
+}
+
+// Centre split: the halves of source 1 part (each travelling its own
+// extent; an odd middle pixel goes with the upper half), or the halves of
+// source 2 close in over source 1.
+BYTE splitPixel(const Image& a, const Image& b, DWORD variant, float progress, LONG x, LONG y, int c) {
+    if (variant > 5) variant = 0;
+    const bool across = variant == 0 || variant == 2, closing = variant >= 2;
+    return integrate(a, b, halves(across ? a.width() : a.height(), closing, progress), across, x, y, c);
 }
 
 // The quarters: each row is the sideways split of the row the split up and
@@ -191,18 +198,7 @@ BYTE quartersPixel(const Image& a, const Image& b, bool closing, float progress,
     Image backRow(w, 1);
     for (LONG i = 0; i < w; ++i)
         for (int k = 0; k < 3; ++k) backRow.at(i, 0)[k] = back.at(i, y)[k];
-    const Layout across = [&] {
-        const LONG l = w / 2, r = w - l;
-        Layout out{2, {}, closing ? 0 : 1};
-        if (!closing) {
-            out.strip[0] = {0, 0, l, -travel(progress, l)};
-            out.strip[1] = {0, l, r, 256LL * l + travel(progress, r)};
-        } else {
-            out.strip[0] = {1, 0, l, -256LL * l + travel(progress, l)};
-            out.strip[1] = {1, l, r, 256LL * w - travel(progress, r)};
-        }
-        return out;
-    }();
+    const Layout across = halves(w, closing, progress);
     const BYTE sideways = closing ? integrate(backRow, row, across, true, x, 0, c)
                                   : integrate(row, backRow, across, true, x, 0, c);
     const unsigned cover = (unsigned)(hi - lo);
