@@ -5,15 +5,9 @@
 
 namespace fxtest {
 
-Image::Image(LONG width, LONG height, WORD bitCount, BYTE fill) {
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = bitCount;
+Image::Image(LONG width, LONG height, WORD bitCount, BYTE fill) : PackedDib(width, height, bitCount, fill) {
     header.biCompression = BI_RGB;
     header.biSizeImage = (DWORD)(stride() * (size_t)height);
-    bits.assign(stride() * (size_t)height, fill);
 }
 
 static Image pattern(LONG width, LONG height, int kx, int ky, int kc, bool invert) {

@@ -4,20 +4,17 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "packed_dib.h"
 #include "zfctxmodule.h"
 
 namespace fxtest {
 
 // A bottom-up packed 24-bit image (or another depth, for the checks) with
 // its row padding; the padding is filled with a sentinel so overruns show.
-struct Image {
-    BITMAPINFOHEADER header{};
-    std::vector<BYTE> bits;
-
+struct Image : zfctest::PackedDib {
     Image(LONG width, LONG height, WORD bitCount = 24, BYTE fill = 0xEE);
     LONG width() const { return header.biWidth; }
     LONG height() const { return header.biHeight; }
-    size_t stride() const { return ((size_t)header.biWidth * header.biBitCount / 8 + 3) & ~(size_t)3; }
     BYTE* at(LONG x, LONG y) { return &bits[(size_t)y * stride() + (size_t)x * 3]; }
     const BYTE* at(LONG x, LONG y) const { return &bits[(size_t)y * stride() + (size_t)x * 3]; }
 };

@@ -4,18 +4,17 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "packed_dib.h"
 #include "started_catalog.h"
 #include "fixture_module.h"
 #include "zfctxeff.h"
 
 namespace rendertest {
 
-// A bottom-up packed image; 24-bit rows are padded to 4 bytes.
-struct Image {
-    BITMAPINFOHEADER header{};
-    std::vector<BYTE> bits;
-    Image(LONG width, LONG height, WORD bitCount = 24, BYTE fill = 0);
-    size_t stride() const;
+// A packed image, 24-bit and zero-filled unless asked otherwise.
+struct Image : zfctest::PackedDib {
+    Image(LONG width, LONG height, WORD bitCount = 24, BYTE fill = 0)
+        : PackedDib(width, height, bitCount, fill) {}
 };
 
 // The three images of one frame, of one size.
