@@ -57,14 +57,19 @@ std::vector<unsigned char> RecordBytes(const TXASIDE& r) {
     return std::vector<unsigned char>(p, p + sizeof r);
 }
 
-// Sets a file's last write to now, as a fresh build of a module would have.
-bool Touch(const std::string& path) {
+// Moves a file's last write to an hour after `earlier`.
+bool WrittenAnHourAfter(const std::string& path, const FILETIME& earlier) {
     HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
                            OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
-    FILETIME now;
-    GetSystemTimeAsFileTime(&now);
-    bool ok = SetFileTime(h, nullptr, nullptr, &now) != 0;
+    ULARGE_INTEGER t;
+    t.LowPart = earlier.dwLowDateTime;
+    t.HighPart = earlier.dwHighDateTime;
+    t.QuadPart += 3600ULL * 10000000ULL;
+    FILETIME later;
+    later.dwLowDateTime = t.LowPart;
+    later.dwHighDateTime = t.HighPart;
+    bool ok = SetFileTime(h, nullptr, nullptr, &later) != 0;
     CloseHandle(h);
     return ok;
 }
@@ -85,6 +90,19 @@ public:
 
     bool add(const std::string& fixture, const std::string& asName) const {
         return CopyFileA(FixturePath(fixture).c_str(), (effects() + asName).c_str(), FALSE) != 0;
+    }
+
+    // A new version of module file `asName`, as a later build would bring
+    // it: written an hour after the file it replaces.  Neither the copy's
+    // own time nor "now" would do: most fixture modules have one size, and
+    // two fixtures linked, or a fixture linked and this test run, within
+    // the same two seconds share a DOS stamp, so that the new version would
+    // pass for the set-aside one.
+    bool replace(const std::string& fixture, const std::string& asName) const {
+        const std::string path = effects() + asName;
+        WIN32_FILE_ATTRIBUTE_DATA old = {};
+        return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &old) &&
+               add(fixture, asName) && WrittenAnHourAfter(path, old.ftLastWriteTime);
     }
 
     // One start-up in a process of its own.
@@ -169,8 +187,7 @@ TEST(CrashGuard, AModuleThatFaultsInAnInfoCallCostsOneStartUp) {
         EXPECT_EQ(list, ReadBytes(inst.appData(kList)));
 
         // A new version of the file is loaded again; here it is a good one.
-        ASSERT_TRUE(inst.add("GOODC.TXE", kFaulty));
-        ASSERT_TRUE(Touch(inst.effects() + kFaulty));
+        ASSERT_TRUE(inst.replace("GOODC.TXE", kFaulty));
         Probe fixed = inst.start();
         EXPECT_EQ(0, fixed.exitCode);
         EXPECT_EQ(1, fixed.result);
@@ -190,8 +207,7 @@ TEST(CrashGuard, ANewVersionThatStillFaultsIsSetAsideAgainUnderItsNewStamp) {
     EXPECT_NE(0, inst.start().exitCode);
     ExpectSetAsideStartUp(inst.start(), "set aside");
 
-    ASSERT_TRUE(inst.add("FAULT1.TXE", kFaulty));
-    ASSERT_TRUE(Touch(inst.effects() + kFaulty));
+    ASSERT_TRUE(inst.replace("FAULT1.TXE", kFaulty));
     EXPECT_NE(0, inst.start().exitCode);   // tried again, and it dies again
     ExpectSetAsideStartUp(inst.start(), "set aside again");
     EXPECT_EQ(ListBytes({RecordOf(inst.effects(), kFaulty, TXASIDE_INFO_1)}),
