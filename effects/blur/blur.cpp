@@ -53,27 +53,31 @@ struct Mean {
 // The rows and sums of one tile's blur, carved from the module's buffer.
 struct BlurWork {
     LONG radius, n;       // n: tile width in pixels
+    size_t rowBytes;      // a ring row, n pixels rounded up to 16 bytes
     BYTE* mixed;          // one dissolved row, n + 2 radius pixels
     uint32_t* prefix;     // its running sums per channel, 3 (n + 2 radius + 1)
     BYTE* ring;           // 2 radius + 1 horizontally blurred rows of n pixels
+    BYTE* fresh;          // the row entering the ring, n pixels
     uint32_t* sums;       // column sums of the ring, 3 n
     // across: the horizontal blur only, which needs no ring.
     bool make(LONG r, LONG width, bool across) {
         radius = r;
         n = width;
+        rowBytes = ((size_t)n * 3 + 15) & ~(size_t)15;
         const size_t mixedBytes = ((size_t)(n + 2 * r) * 3 + 15) & ~(size_t)15;
         const size_t prefixBytes = ((size_t)(n + 2 * r + 1) * 3 * sizeof(uint32_t) + 15) & ~(size_t)15;
-        const size_t ringBytes = across ? 0 : ((size_t)(2 * r + 1) * n * 3 + 15) & ~(size_t)15;
+        const size_t ringBytes = across ? 0 : (size_t)(2 * r + 2) * rowBytes;
         BYTE* block = TxeScratch(mixedBytes + prefixBytes + ringBytes +
                                  (across ? 0 : (size_t)n * 3 * sizeof(uint32_t)));
         if (!block) return false;
         mixed = block;
         prefix = reinterpret_cast<uint32_t*>(block + mixedBytes);
         ring = block + mixedBytes + prefixBytes;
+        fresh = across ? nullptr : ring + (size_t)(2 * r + 1) * rowBytes;
         sums = across ? nullptr : reinterpret_cast<uint32_t*>(block + mixedBytes + prefixBytes + ringBytes);
         return true;
     }
-    BYTE* slot(LONG j) const { return ring + (size_t)(j % (2 * radius + 1)) * n * 3; }
+    BYTE* slot(LONG j) const { return ring + (size_t)(j % (2 * radius + 1)) * rowBytes; }
 };
 
 // d[i] = the mean of the box whose sum is prefix[i + span] - prefix[i].
@@ -112,15 +116,23 @@ void blurRow(const TxeTile& t, LONG y, unsigned w, const BlurWork& b, BYTE* row)
 TXE_INLINE void addRow(uint32_t* sums, const BYTE* row, size_t n) {
     for (size_t i = 0; i < n; ++i) sums[i] += row[i];
 }
-TXE_INLINE void subtractRow(uint32_t* sums, const BYTE* row, size_t n) {
-    for (size_t i = 0; i < n; ++i) sums[i] -= row[i];
-}
 TXE_INLINE void meanRow(BYTE* d, const uint32_t* sums, size_t n, uint32_t inverse) {
     for (size_t i = 0; i < n; ++i) d[i] = Mean::meanOf(sums[i], inverse);
 }
+// One pass for a step of the ring: the means of the present sums into d,
+// then the held row out of the sums and the fresh one in, in its place
+// (three passes over the sums cost twice as much).
+TXE_INLINE void stepRow(BYTE* d, uint32_t* sums, BYTE* held, const BYTE* fresh, size_t n, uint32_t inverse) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = Mean::meanOf(sums[i], inverse);
+        sums[i] += (uint32_t)fresh[i] - held[i];
+        held[i] = fresh[i];
+    }
+}
 TXE_KERNEL(addRow, (uint32_t* sums, const BYTE* row, size_t n), (sums, row, n))
-TXE_KERNEL(subtractRow, (uint32_t* sums, const BYTE* row, size_t n), (sums, row, n))
 TXE_KERNEL(meanRow, (BYTE* d, const uint32_t* sums, size_t n, uint32_t inverse), (d, sums, n, inverse))
+TXE_KERNEL(stepRow, (BYTE* d, uint32_t* sums, BYTE* held, const BYTE* fresh, size_t n, uint32_t inverse),
+           (d, sums, held, fresh, n, inverse))
 
 // Both directions: a ring of the horizontally blurred rows y - r .. y + r
 // (clamped to the frame) and their column sums.  Row y + r + 1 is read from
@@ -138,14 +150,13 @@ void blurBoth(const TxeTile& t, unsigned w, BlurWork& b) {
         TXE_RUN(addRow, (b.sums, row, bytes));
     }
     const uint32_t inverse = Mean(2 * r + 1).inverse;
-    for (LONG y = t.y0; y < t.y1; ++y) {
-        TXE_RUN(meanRow, (t.target.pixel(t.x0, y), b.sums, bytes, inverse));
-        if (y + 1 == t.y1) break;
-        BYTE* row = b.slot(y - t.y0);   // held row y - r, now row y + r + 1
-        TXE_RUN(subtractRow, (b.sums, row, bytes));
-        blurRow(t, clampTo(y + r + 1, 0, top), w, b, row);
-        TXE_RUN(addRow, (b.sums, row, bytes));
+    for (LONG y = t.y0; y + 1 < t.y1; ++y) {
+        // Row y + r + 1 is read before target row y is written (a target
+        // that is a source still holds it), and takes the slot of row y - r.
+        blurRow(t, clampTo(y + r + 1, 0, top), w, b, b.fresh);
+        TXE_RUN(stepRow, (t.target.pixel(t.x0, y), b.sums, b.slot(y - t.y0), b.fresh, bytes, inverse));
     }
+    TXE_RUN(meanRow, (t.target.pixel(t.x0, t.y1 - 1), b.sums, bytes, inverse));
 }
 
 // Horizontal only: each row's dissolve is held whole before its target row

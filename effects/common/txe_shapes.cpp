@@ -54,6 +54,9 @@ struct Metric {
 // grows.
 struct Thresholds {
     int64_t limit[257];
+    int32_t gap[257];    // limit[k - 1] - limit[k] for k >= 2 (0 for 1), where gapsFit
+    int64_t widestGap;   // the largest of them
+    bool gapsFit;        // every gap below 2^31
 
     Thresholds(const TxeRamp& ramp, bool squared) {
         limit[0] = INT64_MAX;
@@ -68,6 +71,14 @@ struct Thresholds {
             const int64_t end = lo + 1;   // distances below end weigh k or more
             limit[k] = !squared ? end : end > 0 ? end * end : 0;
         }
+        gap[0] = gap[1] = 0;
+        widestGap = 0;
+        for (unsigned k = 2; k <= 256; ++k) {
+            const int64_t g = limit[k - 1] - limit[k];
+            if (g > widestGap) widestGap = g;
+            gap[k] = g < INT32_MAX ? (int32_t)g : 0;
+        }
+        gapsFit = widestGap < INT32_MAX;
     }
     unsigned weight(int64_t m) const {
         unsigned lo = 0, hi = 257;   // limit[lo] > m; the answer lies in [lo, hi)
@@ -143,9 +154,35 @@ struct EdgeWalk {
         }
         u = cu, uu = cuu, k = ck;
     }
+    // The circle's walk of one level a pixel at most, in 32 bits: e is the
+    // metric less the present level's limit (the weight falls where e
+    // reaches 0), inc the metric's growth to the next pixel.  Both stay
+    // within the widest gap plus the largest growth; false (nothing done)
+    // when that does not fit 32 bits.  Same weights as the 64-bit walk,
+    // a third of the work on a 32-bit processor.
+    bool runCircleNarrow(const Thresholds& th, uint16_t* w, LONG n, int step) {
+        const int64_t lastInc = 512 * (u + 256 * (int64_t)(n - 1)) + 65536;
+        if (!th.gapsFit || th.widestGap + lastInc >= INT32_MAX) return false;
+        unsigned ck = k;
+        int32_t e = (int32_t)(uu - th.limit[ck]), inc = (int32_t)(512 * u + 65536);
+        const int32_t* gap = th.gap;
+        for (LONG i = 0; i < n; ++i, w += step) {
+            const unsigned falls = e >= 0;
+            e -= gap[ck] & -(int32_t)falls;
+            ck -= falls;
+            w[0] = w[1] = w[2] = (uint16_t)ck;
+            e += inc;
+            inc += 131072;
+        }
+        u += 256 * (int64_t)n;
+        uu = th.limit[ck] + e;
+        k = ck;
+        return true;
+    }
     template <bool kOneLevel>
     void runShape(const Thresholds& th, uint16_t* w, LONG n, int step) {
         const int64_t cv = v;
+        if (kOneLevel && shape == kTxeCircle && runCircleNarrow(th, w, n, step)) return;
         switch (shape) {
         case kTxeBox: return walk<kOneLevel>(th, w, n, step, [cv](int64_t cu, int64_t) { return cu > cv ? cu : cv; });
         case kTxeDiamond: return walk<kOneLevel>(th, w, n, step, [cv](int64_t cu, int64_t) { return cu + cv; });
