@@ -203,9 +203,16 @@ struct EdgeWalk {
     }
 };
 
-// One side of the centre on row y: columns [x0, x1) whose metric grows
+// Rows that share their distance across (v): one row, or a row and its
+// mirror about the centre, which get the same weights.
+struct RowSet {
+    LONG y[2];
+    int count;
+};
+
+// One side of the centre on the rows: columns [x0, x1) whose metric grows
 // towards x1 (ascending) or towards x0.
-void renderSide(const RowWriter& out, const Metric& metric, const Thresholds& th, LONG y, int64_t v,
+void renderSide(const RowWriter& out, const Metric& metric, const Thresholds& th, const RowSet& rows, int64_t v,
                 LONG x0, LONG x1, bool ascending, bool oneLevel) {
     const LONG n = x1 - x0;
     if (n <= 0) return;
@@ -223,12 +230,15 @@ void renderSide(const RowWriter& out, const Metric& metric, const Thresholds& th
     };
     const LONG full = countBelow(th.limit[256]);
     const LONG some = countBelow(th.limit[1]);
-    if (ascending) {
-        out.inside(y, x0, x0 + full);
-        out.outside(y, x0 + some, x1);
-    } else {
-        out.inside(y, x1 - full, x1);
-        out.outside(y, x0, x1 - some);
+    for (int r = 0; r < rows.count; ++r) {
+        const LONG y = rows.y[r];
+        if (ascending) {
+            out.inside(y, x0, x0 + full);
+            out.outside(y, x0 + some, x1);
+        } else {
+            out.inside(y, x1 - full, x1);
+            out.outside(y, x0, x1 - some);
+        }
     }
     // The edge: columns [full, some) from the centre, weights by a walk down
     // the thresholds as the metric grows.
@@ -239,7 +249,7 @@ void renderSide(const RowWriter& out, const Metric& metric, const Thresholds& th
         const LONG c1 = some - c0 > kChunk ? c0 + kChunk : some;
         if (ascending) walk.run(th, w, c1 - c0, 3, oneLevel);
         else walk.run(th, w + (size_t)(c1 - c0 - 1) * 3, c1 - c0, -3, oneLevel);
-        out.blend(y, ascending ? column(c0) : column(c1 - 1), c1 - c0, w);
+        for (int r = 0; r < rows.count; ++r) out.blend(rows.y[r], ascending ? column(c0) : column(c1 - 1), c1 - c0, w);
     }
 }
 
@@ -272,9 +282,19 @@ void TxeRenderShape(const TxeTile& t, const TxeShapeJob& job) {
     // (three for the cross's arms), so an edge twice 256 times that wide
     // never drops two weight levels between neighbours.
     const bool oneLevel = job.softness >= (metric.shape == kTxeCross ? 1536u : 512u);
+    // With the centre on a multiple of half a pixel, row y's centre and row
+    // cy / 128 - 1 - y's lie equally far from it: the pair shares its
+    // weights (a centred shape's walk is done once for two rows).
+    const bool mirrored = metric.cy % 128 == 0;
     for (LONG y = t.y0; y < t.y1; ++y) {
+        RowSet rows{{y, y}, 1};
+        if (mirrored) {
+            const int64_t partner = metric.cy / 128 - 1 - y;
+            if (partner < y && partner >= t.y0) continue;   // rendered with its partner
+            if (partner > y && partner < t.y1) rows.y[rows.count++] = (LONG)partner;
+        }
         const int64_t v = metric.across(y);
-        renderSide(out, metric, th, y, v, mid, t.x1, true, oneLevel);
-        renderSide(out, metric, th, y, v, t.x0, mid, false, oneLevel);
+        renderSide(out, metric, th, rows, v, mid, t.x1, true, oneLevel);
+        renderSide(out, metric, th, rows, v, t.x0, mid, false, oneLevel);
     }
 }
