@@ -8,7 +8,8 @@
 // wholly inside, a run on the edge and a run wholly outside on each side of
 // the centre; only the edge runs get per-pixel weights, which come from
 // thresholds worked out once per tile (no square root per pixel, integer
-// only, the same bytes at every kernel level).
+// only, the same bytes at every kernel level), once for a row and its
+// mirror about the centre.
 #pragma once
 #include "txe_pixels.h"
 
