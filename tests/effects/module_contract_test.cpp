@@ -9,7 +9,7 @@ using namespace fxtest;
 
 namespace {
 
-class ShippedModuleTest : public ::testing::TestWithParam<ModuleSpec> {
+class ShippedModuleTest : public ::testing::TestWithParam<ModuleEntry> {
 protected:
     void SetUp() override {
         module_ = std::make_unique<Module>(GetParam().file);
@@ -220,7 +220,7 @@ TEST_P(ShippedModuleTest, RendersInPlaceOverASource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedModuleTest, ::testing::ValuesIn(ShippedModules()),
-                         [](const ::testing::TestParamInfo<ModuleSpec>& info) {
+                         [](const ::testing::TestParamInfo<ModuleEntry>& info) {
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));
                          });

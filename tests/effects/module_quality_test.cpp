@@ -94,14 +94,14 @@ int renderFrames(const Module& m, GuardedFrame& target, GuardedFrame& a, Guarded
     return 1;
 }
 
-class ModuleQualityTest : public ::testing::TestWithParam<ModuleSpec> {
+class ModuleQualityTest : public ::testing::TestWithParam<ModuleEntry> {
 protected:
     void SetUp() override {
-        module_ = std::make_unique<Module>(spec().file);
-        ASSERT_TRUE(module_->loaded()) << spec().file;
-        mask_ = MaskFor(spec(), kW, kH);
+        module_ = std::make_unique<Module>(entry().file);
+        ASSERT_TRUE(module_->loaded()) << entry().file;
+        mask_ = MaskFor(entry(), kW, kH);
     }
-    const ModuleSpec& spec() const { return GetParam(); }
+    const ModuleEntry& entry() const { return GetParam(); }
     const Module& m() const { return *module_; }
     const BYTE* mask() const { return mask_.empty() ? nullptr : mask_.data(); }
 
@@ -128,7 +128,7 @@ TEST_P(ModuleQualityTest, EndsAreTheSourcesAndProgressIsClamped) {
         bool second;
     } cases[] = {{0.0f, false}, {1.0f, true},  {-0.25f, false}, {-inf, false},
                  {NAN, false},  {1.75f, true}, {inf, true},     {1e30f, true}};
-    for (const Params& params : spec().variants)
+    for (const Params& params : entry().variants)
         for (const auto& c : cases) {
             Image t = render(c.progress, params, 1, 1);
             std::string where;
@@ -138,7 +138,7 @@ TEST_P(ModuleQualityTest, EndsAreTheSourcesAndProgressIsClamped) {
 }
 
 TEST_P(ModuleQualityTest, AnyTilingGivesTheWholeFrame) {
-    for (const Params& params : spec().variants)
+    for (const Params& params : entry().variants)
         for (float progress : kProgress) {
             Image whole = render(progress, params, 1, 1);
             for (const auto& grid : {std::pair<int, int>{4, 3}, {7, 5}}) {
@@ -156,8 +156,8 @@ TEST_P(ModuleQualityTest, AnyTilingGivesTheWholeFrame) {
 // is exact in place in any tiling.
 TEST_P(ModuleQualityTest, RendersInPlaceOverEitherSource) {
     std::vector<std::pair<int, int>> grids = {{1, 1}};
-    if (!(spec().traits & kReadsNeighbours)) grids.push_back({4, 3});
-    for (const Params& params : spec().variants)
+    if (!(entry().traits & kReadsNeighbours)) grids.push_back({4, 3});
+    for (const Params& params : entry().variants)
         for (float progress : kProgress) {
             Image expected = render(progress, params, 1, 1);
             for (const auto& grid : grids)
@@ -186,12 +186,12 @@ TEST_P(ModuleQualityTest, EveryKernelLevelGivesTheSameBytes) {
     std::vector<std::vector<Image>> frames(3);
     for (int level = 0; level < 3; ++level) {
         zfctest::ScopedEnv env("ZFCTX_TXE_KERNELS", levels[level]);
-        Module fresh(spec().file);
+        Module fresh(entry().file);
         ASSERT_TRUE(fresh.loaded());
         for (const auto& size : sizes) {
             Image a = PatternA(size[0], size[1]), b = PatternB(size[0], size[1]);
-            std::vector<BYTE> mask = MaskFor(spec(), size[0], size[1]);
-            for (const Params& params : spec().variants)
+            std::vector<BYTE> mask = MaskFor(entry(), size[0], size[1]);
+            for (const Params& params : entry().variants)
                 for (float progress : {0.25f, 0.5f, 0.75f, 0.9f}) {
                     Image t(size[0], size[1]);
                     EXPECT_EQ(1, RenderTiled(fresh, t, a, b, progress, params, 1, 1,
@@ -216,7 +216,7 @@ TEST_P(ModuleQualityTest, Bitmap104IsItsOwnRendering) {
     ASSERT_TRUE(ReadBmp24(zfctest::ProgramFolder() + "previews\\scene_a.bmp", sceneA));
     ASSERT_TRUE(ReadBmp24(zfctest::ProgramFolder() + "previews\\scene_b.bmp", sceneB));
     Image expected(1, 1);
-    ASSERT_TRUE(RenderPreview(spec(), m(), sceneA, sceneB, expected));
+    ASSERT_TRUE(RenderPreview(entry(), m(), sceneA, sceneB, expected));
 
     HRSRC found = FindResourceA(m().handle(), MAKEINTRESOURCEA(TXE_BITMAP_HWPREVIEW), RT_BITMAP);
     ASSERT_NE(nullptr, found);
@@ -236,7 +236,7 @@ TEST_P(ModuleQualityTest, Bitmap104IsItsOwnRendering) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ModuleQualityTest, ::testing::ValuesIn(ShippedModules()),
-                         [](const ::testing::TestParamInfo<ModuleSpec>& info) {
+                         [](const ::testing::TestParamInfo<ModuleEntry>& info) {
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));
                          });

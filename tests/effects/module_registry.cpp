@@ -6,27 +6,27 @@ namespace fxtest {
 
 namespace {
 
-std::vector<ModuleSpec>& table() {
-    static std::vector<ModuleSpec> modules;
+std::vector<ModuleEntry>& table() {
+    static std::vector<ModuleEntry> modules;
     return modules;
 }
 
 }  // namespace
 
-RegisterModule::RegisterModule(ModuleSpec spec) { table().push_back(std::move(spec)); }
+RegisterModule::RegisterModule(ModuleEntry entry) { table().push_back(std::move(entry)); }
 
-const std::vector<ModuleSpec>& ShippedModules() {
-    static const std::vector<ModuleSpec> sorted = [] {
-        std::vector<ModuleSpec> all = table();
+const std::vector<ModuleEntry>& ShippedModules() {
+    static const std::vector<ModuleEntry> sorted = [] {
+        std::vector<ModuleEntry> all = table();
         std::sort(all.begin(), all.end(),
-                  [](const ModuleSpec& a, const ModuleSpec& b) { return strcmp(a.file, b.file) < 0; });
+                  [](const ModuleEntry& a, const ModuleEntry& b) { return strcmp(a.file, b.file) < 0; });
         return all;
     }();
     return sorted;
 }
 
-std::vector<BYTE> MaskFor(const ModuleSpec& spec, LONG width, LONG height) {
-    if (!(spec.effectFlags & TXE_EF_MASK)) return {};
+std::vector<BYTE> MaskFor(const ModuleEntry& entry, LONG width, LONG height) {
+    if (!(entry.effectFlags & TXE_EF_MASK)) return {};
     return TestMask(width, height);
 }
 
@@ -37,11 +37,11 @@ Params InstanceDefaults(const Module& m) {
     return p;
 }
 
-bool RenderPreview(const ModuleSpec& spec, const Module& m, Image& sceneA, Image& sceneB,
+bool RenderPreview(const ModuleEntry& entry, const Module& m, Image& sceneA, Image& sceneB,
                    Image& out) {
     out = Image(sceneA.width(), sceneA.height(), 24, 0);
-    std::vector<BYTE> mask = MaskFor(spec, out.width(), out.height());
-    return RenderTiled(m, out, sceneA, sceneB, spec.previewProgress, InstanceDefaults(m), 1, 1,
+    std::vector<BYTE> mask = MaskFor(entry, out.width(), out.height());
+    return RenderTiled(m, out, sceneA, sceneB, entry.previewProgress, InstanceDefaults(m), 1, 1,
                        mask.empty() ? nullptr : mask.data()) == 1;
 }
 

@@ -22,7 +22,7 @@ enum ModuleTraits : unsigned {
     kReadsNeighbours = 1u << 0,
 };
 
-struct ModuleSpec {
+struct ModuleEntry {
     const char* file;          // upper-case 8.3 name in EFFECTS
     const char* group;         // szGroupName (the gallery folder)
     const char* title;         // szTitle
@@ -34,10 +34,10 @@ struct ModuleSpec {
 };
 
 // gtest names a failing module by its file.
-inline void PrintTo(const ModuleSpec& spec, std::ostream* os) { *os << spec.file; }
+inline void PrintTo(const ModuleEntry& entry, std::ostream* os) { *os << entry.file; }
 
 // Every registered module, sorted by file name.
-const std::vector<ModuleSpec>& ShippedModules();
+const std::vector<ModuleEntry>& ShippedModules();
 
 // A variant's parameters: dwParam0, dwParam2 and dwParam1, the rest a new
 // instance's.
@@ -51,20 +51,20 @@ inline Params Variant(DWORD param0, DWORD param2 = 0, DWORD param1 = 0xFF00) {
 
 // Adds a module at program start.
 struct RegisterModule {
-    explicit RegisterModule(ModuleSpec spec);
+    explicit RegisterModule(ModuleEntry entry);
 };
 
 // The mask a mask module is rendered with in the harness (TestMask), or
 // nothing for the other modules.
-std::vector<BYTE> MaskFor(const ModuleSpec& spec, LONG width, LONG height);
+std::vector<BYTE> MaskFor(const ModuleEntry& entry, LONG width, LONG height);
 
 // dwDefaultParam0 of the module's descriptor and the rest of a new instance:
 // the parameters bitmap 104 is rendered with.
 Params InstanceDefaults(const Module& m);
 
-// Renders the module's bitmap 104: the preview scenes at the spec's preview
+// Renders the module's bitmap 104: the preview scenes at the entry's preview
 // progress with the instance defaults.  False when the render fails.
-bool RenderPreview(const ModuleSpec& spec, const Module& m, Image& sceneA, Image& sceneB,
+bool RenderPreview(const ModuleEntry& entry, const Module& m, Image& sceneA, Image& sceneB,
                    Image& out);
 
 }  // namespace fxtest

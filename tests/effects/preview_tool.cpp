@@ -20,19 +20,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    for (const ModuleSpec& spec : ShippedModules()) {
-        std::string folder = spec.file;
+    for (const ModuleEntry& entry : ShippedModules()) {
+        std::string folder = entry.file;
         folder = folder.substr(0, folder.find('.'));
         for (char& c : folder) c = (char)(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        Module m(spec.file);
+        Module m(entry.file);
         Image out(1, 1);
         const std::string path = effects + folder + "\\preview.bmp";
-        if (!m.loaded() || !RenderPreview(spec, m, sceneA, sceneB, out) || !WriteBmp24(path, out)) {
-            fprintf(stderr, "%s: no preview written\n", spec.file);
+        if (!m.loaded() || !RenderPreview(entry, m, sceneA, sceneB, out) || !WriteBmp24(path, out)) {
+            fprintf(stderr, "%s: no preview written\n", entry.file);
             ++failures;
             continue;
         }
-        printf("%s -> %s\n", spec.file, path.c_str());
+        printf("%s -> %s\n", entry.file, path.c_str());
     }
     return failures ? 1 : 0;
 }

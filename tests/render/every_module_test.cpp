@@ -22,20 +22,20 @@ std::string baseName(const char* file) {
 TEST_F(EveryModule, EndsAreTheSourcesThroughVxApply) {
     ASSERT_FALSE(fxtest::ShippedModules().empty());
     std::vector<std::string> names;
-    for (const fxtest::ModuleSpec& spec : fxtest::ShippedModules()) names.push_back(baseName(spec.file));
+    for (const fxtest::ModuleEntry& entry : fxtest::ShippedModules()) names.push_back(baseName(entry.file));
     startWith(names);
 
     const DWORD frames = 9;
     Frame f(97, 61);
     Pattern(f.a, 3);
     Pattern(f.b, 101);
-    for (const fxtest::ModuleSpec& spec : fxtest::ShippedModules())
-        for (const fxtest::Params& params : spec.variants)
+    for (const fxtest::ModuleEntry& entry : fxtest::ShippedModules())
+        for (const fxtest::Params& params : entry.variants)
             for (LONG tiles : {1, 4})
                 for (LONG direction : {0, 1}) {
-                    const std::string what = std::string(spec.file) + " " + fxtest::Describe(params) +
+                    const std::string what = std::string(entry.file) + " " + fxtest::Describe(params) +
                                              (tiles > 1 ? ", 4x3 tiles" : "") + (direction ? ", reversed" : "");
-                    GETEFF r = AddWithTiles(baseName(spec.file).c_str(), tiles, tiles > 1 ? 3 : 1);
+                    GETEFF r = AddWithTiles(baseName(entry.file).c_str(), tiles, tiles > 1 ? 3 : 1);
                     r.dwParam0 = params.dwParam0;
                     r.dwParam1 = params.dwParam1;
                     r.dwParam2 = params.dwParam2;
