@@ -12,6 +12,8 @@
 // the radius beyond it; rendering in place over a source keeps the rows it
 // still needs, so one tile in place is exact.  Without memory for its rows
 // the module renders the plain dissolve.
+#include <emmintrin.h>
+#include <string.h>
 #include "txe_kernels.h"
 #include "txe_module.h"
 #include "txe_scratch.h"
@@ -64,8 +66,10 @@ struct BlurWork {
         radius = r;
         n = width;
         rowBytes = ((size_t)n * 3 + 15) & ~(size_t)15;
-        const size_t mixedBytes = ((size_t)(n + 2 * r) * 3 + 15) & ~(size_t)15;
-        const size_t prefixBytes = ((size_t)(n + 2 * r + 1) * 3 * sizeof(uint32_t) + 15) & ~(size_t)15;
+        // One spare 16-byte block: the vector running sums read a pixel as
+        // four bytes and write it as four 16-bit sums.
+        const size_t mixedBytes = (((size_t)(n + 2 * r) * 3 + 15) & ~(size_t)15) + 16;
+        const size_t prefixBytes = (((size_t)(n + 2 * r + 1) * 3 * sizeof(uint32_t) + 15) & ~(size_t)15) + 16;
         const size_t ringBytes = across ? 0 : (size_t)(2 * r + 2) * rowBytes;
         BYTE* block = TxeScratch(mixedBytes + prefixBytes + ringBytes +
                                  (across ? 0 : (size_t)n * 3 * sizeof(uint32_t)));
@@ -87,20 +91,83 @@ TXE_INLINE void boxMeans(BYTE* d, const uint32_t* prefix, size_t n, size_t span,
 TXE_KERNEL(boxMeans, (BYTE* d, const uint32_t* prefix, size_t n, size_t span, uint32_t inverse),
            (d, prefix, n, span, inverse))
 
-// Row y of the dissolve, columns x0 - r .. x1 + r clamped to the frame, into
-// `out`, then the horizontal box mean of it for columns x0 .. x1 into `row`.
-void blurRow(const TxeTile& t, LONG y, unsigned w, const BlurWork& b, BYTE* row) {
-    const LONG r = b.radius, lo = clampTo(t.x0 - r, 0, t.frameWidth), hi = clampTo(t.x1 + r, 0, t.frameWidth);
-    BYTE* m = b.mixed + (size_t)(lo - (t.x0 - r)) * 3;
-    TxeBlendBytes(m, t.src1.pixel(lo, y), t.src2.pixel(lo, y), (size_t)(hi - lo) * 3, w);
-    // Columns beyond the frame repeat its edge pixels.
-    for (LONG x = t.x0 - r; x < lo; ++x)
-        for (int c = 0; c < 3; ++c) b.mixed[(x - (t.x0 - r)) * 3 + c] = m[c];
-    for (LONG x = hi; x < t.x1 + r; ++x)
-        for (int c = 0; c < 3; ++c) b.mixed[(x - (t.x0 - r)) * 3 + c] = b.mixed[(hi - 1 - (t.x0 - r)) * 3 + c];
+// Windows of at most this many pixels sum to less than 65536 per channel,
+// so running sums kept modulo 65536 still give exact window sums.
+constexpr LONG kMostNarrowCount = 257;
+
+// Four bytes from p without alignment.
+TXE_INLINE uint32_t load32(const BYTE* p) {
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+// The vector levels' horizontal blur for windows of at most 257 pixels, in
+// 16-bit lanes.  Running sums: the three channel sums of a pixel are one
+// register's low lanes, so the chain is one addition a pixel rather than
+// three loads and stores; each pixel's sums are stored as four lanes, the
+// fourth overwritten by the next pixel (p has one spare lane).
+#define BLUR_PREFIX16_BODY                                                        \
+    const __m128i zero = _mm_setzero_si128();                                     \
+    __m128i acc = zero;                                                           \
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), acc);                         \
+    for (size_t x = 0; x < pixels; ++x) {                                         \
+        const __m128i px = _mm_cvtsi32_si128((int)load32(m + 3 * x));             \
+        acc = _mm_add_epi16(acc, _mm_unpacklo_epi8(px, zero));                    \
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 3 * x + 3), acc);         \
+    }
+
+// The means: with inverse = high 2^16 + low, (sum inverse + 2^21) >> 22 is
+// (sum high + (sum low >> 16) + 32) >> 6 for every sum up to 255 x 257 (the
+// bits dropped never carry; checked exhaustively), and every term stays
+// below 2^15, so the scalar level's rounding is kept byte for byte.
+#define BLUR_MEANS16_BODY                                                         \
+    const __m128i high = _mm_set1_epi16((short)(inverse >> 16));                  \
+    const __m128i low = _mm_set1_epi16((short)(uint16_t)inverse);                 \
+    const __m128i half = _mm_set1_epi16(32);                                      \
+    size_t i = 0;                                                                 \
+    for (; i + 16 <= n; i += 16) {                                                \
+        const __m128i* a = reinterpret_cast<const __m128i*>(p + i);               \
+        const __m128i* b = reinterpret_cast<const __m128i*>(p + i + span);        \
+        const __m128i s0 = _mm_sub_epi16(_mm_loadu_si128(b), _mm_loadu_si128(a)); \
+        const __m128i s1 = _mm_sub_epi16(_mm_loadu_si128(b + 1), _mm_loadu_si128(a + 1)); \
+        const __m128i m0 = _mm_srli_epi16(                                        \
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s0, high), _mm_mulhi_epu16(s0, low)), half), 6); \
+        const __m128i m1 = _mm_srli_epi16(                                        \
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s1, high), _mm_mulhi_epu16(s1, low)), half), 6); \
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(m0, m1)); \
+    }                                                                             \
+    for (; i < n; ++i) d[i] = Mean::meanOf((uint16_t)(p[i + span] - p[i]), inverse);
+
+TXE_SSE2 void prefix16Sse2(uint16_t* p, const BYTE* m, size_t pixels) { BLUR_PREFIX16_BODY }
+TXE_AVX2 void prefix16Avx2(uint16_t* p, const BYTE* m, size_t pixels) { BLUR_PREFIX16_BODY }
+TXE_SSE2 void means16Sse2(BYTE* d, const uint16_t* p, size_t n, size_t span, uint32_t inverse) {
+    BLUR_MEANS16_BODY
+}
+TXE_AVX2 void means16Avx2(BYTE* d, const uint16_t* p, size_t n, size_t span, uint32_t inverse) {
+    BLUR_MEANS16_BODY
+}
+
+// The box means of b.mixed into `row`: the scalar reference in 32-bit sums,
+// the vector levels in 16-bit ones where the window allows.
+void boxRow(const BlurWork& b, BYTE* row) {
+    const LONG r = b.radius;
+    const size_t pixels = (size_t)(b.n + 2 * r), n = (size_t)b.n * 3, span = (size_t)(2 * r + 1) * 3;
+    const uint32_t inverse = Mean(2 * r + 1).inverse;
+    const TxeKernelLevel level = TxeKernels();
+    if (level != kTxeScalar && 2 * r + 1 <= kMostNarrowCount) {
+        uint16_t* p = reinterpret_cast<uint16_t*>(b.prefix);
+        if (level == kTxeAvx2) {
+            prefix16Avx2(p, b.mixed, pixels);
+            means16Avx2(row, p, n, span, inverse);
+        } else {
+            prefix16Sse2(p, b.mixed, pixels);
+            means16Sse2(row, p, n, span, inverse);
+        }
+        return;
+    }
     // Running sums (three chains, one per channel), then each box as the
     // difference of two of them, vectorised.
-    const size_t pixels = (size_t)(b.n + 2 * r);
     uint32_t* p = b.prefix;
     uint32_t s0 = 0, s1 = 0, s2 = 0;   // in registers: no wait on the last store
     p[0] = p[1] = p[2] = 0;
@@ -110,7 +177,21 @@ void blurRow(const TxeTile& t, LONG y, unsigned w, const BlurWork& b, BYTE* row)
         p[3 * x + 4] = s1 += m3[1];
         p[3 * x + 5] = s2 += m3[2];
     }
-    TXE_RUN(boxMeans, (row, p, (size_t)b.n * 3, (size_t)(2 * r + 1) * 3, Mean(2 * r + 1).inverse));
+    TXE_RUN(boxMeans, (row, p, n, span, inverse));
+}
+
+// Row y of the dissolve, columns x0 - r .. x1 + r clamped to the frame, into
+// b.mixed, then the horizontal box mean of it for columns x0 .. x1 into `row`.
+void blurRow(const TxeTile& t, LONG y, unsigned w, const BlurWork& b, BYTE* row) {
+    const LONG r = b.radius, lo = clampTo(t.x0 - r, 0, t.frameWidth), hi = clampTo(t.x1 + r, 0, t.frameWidth);
+    BYTE* m = b.mixed + (size_t)(lo - (t.x0 - r)) * 3;
+    TxeBlendBytes(m, t.src1.pixel(lo, y), t.src2.pixel(lo, y), (size_t)(hi - lo) * 3, w);
+    // Columns beyond the frame repeat its edge pixels.
+    for (LONG x = t.x0 - r; x < lo; ++x)
+        for (int c = 0; c < 3; ++c) b.mixed[(x - (t.x0 - r)) * 3 + c] = m[c];
+    for (LONG x = hi; x < t.x1 + r; ++x)
+        for (int c = 0; c < 3; ++c) b.mixed[(x - (t.x0 - r)) * 3 + c] = b.mixed[(hi - 1 - (t.x0 - r)) * 3 + c];
+    boxRow(b, row);
 }
 
 TXE_INLINE void addRow(uint32_t* sums, const BYTE* row, size_t n) {
