@@ -139,6 +139,15 @@ TXE_INLINE uint32_t load32(const BYTE* p) {
     }                                                                             \
     for (; i < n; ++i) d[i] = Mean::meanOf((uint16_t)(p[i + span] - p[i]), inverse);
 
+// The 16-bit kernels exist at the vector levels only; the scalar level is
+// the reference in 32-bit sums.
+bool narrowSums(LONG r) { return TxeKernels() != kTxeScalar && 2 * r + 1 <= kMostNarrowCount; }
+#define BLUR_RUN16(name, args)                      \
+    do {                                            \
+        if (TxeKernels() == kTxeAvx2) name##Avx2 args; \
+        else name##Sse2 args;                       \
+    } while (0)
+
 TXE_SSE2 void prefix16Sse2(uint16_t* p, const BYTE* m, size_t pixels) { BLUR_PREFIX16_BODY }
 TXE_AVX2 void prefix16Avx2(uint16_t* p, const BYTE* m, size_t pixels) { BLUR_PREFIX16_BODY }
 TXE_SSE2 void means16Sse2(BYTE* d, const uint16_t* p, size_t n, size_t span, uint32_t inverse) {
@@ -154,16 +163,10 @@ void boxRow(const BlurWork& b, BYTE* row) {
     const LONG r = b.radius;
     const size_t pixels = (size_t)(b.n + 2 * r), n = (size_t)b.n * 3, span = (size_t)(2 * r + 1) * 3;
     const uint32_t inverse = Mean(2 * r + 1).inverse;
-    const TxeKernelLevel level = TxeKernels();
-    if (level != kTxeScalar && 2 * r + 1 <= kMostNarrowCount) {
+    if (narrowSums(r)) {
         uint16_t* p = reinterpret_cast<uint16_t*>(b.prefix);
-        if (level == kTxeAvx2) {
-            prefix16Avx2(p, b.mixed, pixels);
-            means16Avx2(row, p, n, span, inverse);
-        } else {
-            prefix16Sse2(p, b.mixed, pixels);
-            means16Sse2(row, p, n, span, inverse);
-        }
+        BLUR_RUN16(prefix16, (p, b.mixed, pixels));
+        BLUR_RUN16(means16, (row, p, n, span, inverse));
         return;
     }
     // Running sums (three chains, one per channel), then each box as the
@@ -215,6 +218,58 @@ TXE_KERNEL(meanRow, (BYTE* d, const uint32_t* sums, size_t n, uint32_t inverse),
 TXE_KERNEL(stepRow, (BYTE* d, uint32_t* sums, BYTE* held, const BYTE* fresh, size_t n, uint32_t inverse),
            (d, sums, held, fresh, n, inverse))
 
+// The column sums of at most 257 rows stay below 65536: the vector levels
+// keep them in 16-bit lanes (half the bytes a step moves) and take the
+// means as the horizontal pass does.
+TXE_INLINE void addRow16(uint16_t* sums, const BYTE* row, size_t n) {
+    for (size_t i = 0; i < n; ++i) sums[i] = (uint16_t)(sums[i] + row[i]);
+}
+TXE_INLINE void meanRow16(BYTE* d, const uint16_t* sums, size_t n, uint32_t inverse) {
+    for (size_t i = 0; i < n; ++i) d[i] = Mean::meanOf(sums[i], inverse);
+}
+#define BLUR_STEP16_BODY                                                          \
+    const __m128i zero = _mm_setzero_si128();                                     \
+    const __m128i high = _mm_set1_epi16((short)(inverse >> 16));                  \
+    const __m128i low = _mm_set1_epi16((short)(uint16_t)inverse);                 \
+    const __m128i half = _mm_set1_epi16(32);                                      \
+    size_t i = 0;                                                                 \
+    for (; i + 16 <= n; i += 16) {                                                \
+        __m128i* s = reinterpret_cast<__m128i*>(sums + i);                        \
+        const __m128i s0 = _mm_loadu_si128(s), s1 = _mm_loadu_si128(s + 1);       \
+        const __m128i m0 = _mm_srli_epi16(                                        \
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s0, high), _mm_mulhi_epu16(s0, low)), half), 6); \
+        const __m128i m1 = _mm_srli_epi16(                                        \
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s1, high), _mm_mulhi_epu16(s1, low)), half), 6); \
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(m0, m1)); \
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fresh + i)); \
+        const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(held + i));  \
+        _mm_storeu_si128(s, _mm_sub_epi16(_mm_add_epi16(s0, _mm_unpacklo_epi8(f, zero)), \
+                                          _mm_unpacklo_epi8(h, zero)));           \
+        _mm_storeu_si128(s + 1, _mm_sub_epi16(_mm_add_epi16(s1, _mm_unpackhi_epi8(f, zero)), \
+                                              _mm_unpackhi_epi8(h, zero)));       \
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(held + i), f);                \
+    }                                                                             \
+    for (; i < n; ++i) {                                                          \
+        d[i] = Mean::meanOf(sums[i], inverse);                                    \
+        sums[i] = (uint16_t)(sums[i] + fresh[i] - held[i]);                       \
+        held[i] = fresh[i];                                                       \
+    }
+
+TXE_SSE2 void addRow16Sse2(uint16_t* sums, const BYTE* row, size_t n) { addRow16(sums, row, n); }
+TXE_AVX2 void addRow16Avx2(uint16_t* sums, const BYTE* row, size_t n) { addRow16(sums, row, n); }
+TXE_SSE2 void meanRow16Sse2(BYTE* d, const uint16_t* sums, size_t n, uint32_t inverse) {
+    meanRow16(d, sums, n, inverse);
+}
+TXE_AVX2 void meanRow16Avx2(BYTE* d, const uint16_t* sums, size_t n, uint32_t inverse) {
+    meanRow16(d, sums, n, inverse);
+}
+TXE_SSE2 void stepRow16Sse2(BYTE* d, uint16_t* sums, BYTE* held, const BYTE* fresh, size_t n, uint32_t inverse) {
+    BLUR_STEP16_BODY
+}
+TXE_AVX2 void stepRow16Avx2(BYTE* d, uint16_t* sums, BYTE* held, const BYTE* fresh, size_t n, uint32_t inverse) {
+    BLUR_STEP16_BODY
+}
+
 // Both directions: a ring of the horizontally blurred rows y - r .. y + r
 // (clamped to the frame) and their column sums.  Row y + r + 1 is read from
 // the sources before target row y + 1 is written, and rows below the tile's
@@ -223,21 +278,31 @@ TXE_KERNEL(stepRow, (BYTE* d, uint32_t* sums, BYTE* held, const BYTE* fresh, siz
 void blurBoth(const TxeTile& t, unsigned w, BlurWork& b) {
     const LONG r = b.radius, top = t.frameHeight - 1;
     const size_t bytes = (size_t)b.n * 3;
-    for (size_t i = 0; i < bytes; ++i) b.sums[i] = 0;
+    const bool narrow = narrowSums(r);
+    uint16_t* sums16 = reinterpret_cast<uint16_t*>(b.sums);
+    for (size_t i = 0; i < bytes; ++i) {
+        if (narrow) sums16[i] = 0;
+        else b.sums[i] = 0;
+    }
     // Slot j of the ring serves row t.y0 - r + j (modulo the ring).
     for (LONG j = 0; j <= 2 * r; ++j) {
         BYTE* row = b.slot(j);
         blurRow(t, clampTo(t.y0 - r + j, 0, top), w, b, row);
-        TXE_RUN(addRow, (b.sums, row, bytes));
+        if (narrow) BLUR_RUN16(addRow16, (sums16, row, bytes));
+        else TXE_RUN(addRow, (b.sums, row, bytes));
     }
     const uint32_t inverse = Mean(2 * r + 1).inverse;
     for (LONG y = t.y0; y + 1 < t.y1; ++y) {
         // Row y + r + 1 is read before target row y is written (a target
         // that is a source still holds it), and takes the slot of row y - r.
         blurRow(t, clampTo(y + r + 1, 0, top), w, b, b.fresh);
-        TXE_RUN(stepRow, (t.target.pixel(t.x0, y), b.sums, b.slot(y - t.y0), b.fresh, bytes, inverse));
+        BYTE* d = t.target.pixel(t.x0, y);
+        if (narrow) BLUR_RUN16(stepRow16, (d, sums16, b.slot(y - t.y0), b.fresh, bytes, inverse));
+        else TXE_RUN(stepRow, (d, b.sums, b.slot(y - t.y0), b.fresh, bytes, inverse));
     }
-    TXE_RUN(meanRow, (t.target.pixel(t.x0, t.y1 - 1), b.sums, bytes, inverse));
+    BYTE* last = t.target.pixel(t.x0, t.y1 - 1);
+    if (narrow) BLUR_RUN16(meanRow16, (last, sums16, bytes, inverse));
+    else TXE_RUN(meanRow, (last, b.sums, bytes, inverse));
 }
 
 // Horizontal only: each row's dissolve is held whole before its target row
