@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "check/module_check.h"
-#include "inspect/inspect.h"
+#include "fileview/file_report.h"
 
 namespace txhost {
 
@@ -39,11 +39,11 @@ bool readFile(const char* path, std::vector<BYTE>& bytes, std::string& why) {
 }  // namespace
 
 int InspectCommand(int argc, char** argv) {
-    InspectKind kind = InspectKind::Guess;
+    ReportKind kind = ReportKind::Guess;
     const char* path = nullptr;
     for (int i = 0; i < argc; ++i) {
-        if (strcmp(argv[i], "--cache") == 0) kind = InspectKind::CacheFile;
-        else if (strcmp(argv[i], "--stream") == 0) kind = InspectKind::Stream;
+        if (strcmp(argv[i], "--cache") == 0) kind = ReportKind::CacheFile;
+        else if (strcmp(argv[i], "--stream") == 0) kind = ReportKind::Stream;
         else if (!path && argv[i][0] != '-') path = argv[i];
         else {
             fprintf(stderr, "usage: txhost inspect FILE [--cache | --stream]\n");
@@ -61,12 +61,12 @@ int InspectCommand(int argc, char** argv) {
         return 1;
     }
     const std::string cacheName = cacheFileName();
-    Inspection in = Inspect(bytes, cacheName, kind);
+    FileReport in = ReadFileReport(bytes, cacheName, kind);
     fputs(in.text.c_str(), stdout);
     if (!in.damaged) return 0;
     fflush(stdout);
     fprintf(stderr, "txhost: %s is damaged at byte %u: %s\n", path, (unsigned)in.damageOffset, in.damage.c_str());
-    if (kind == InspectKind::Guess && in.kind != "catalog cache file")
+    if (kind == ReportKind::Guess && in.kind != "catalog cache file")
         fprintf(stderr, "  (read as a packed instance stream: a catalog cache file starts with \"%s\"; "
                         "--cache reads it as one)\n",
                 cacheName.c_str());

@@ -5,7 +5,7 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "inspect/inspect.h"
+#include "fileview/file_report.h"
 #include "test_support.h"
 #include "txhost_runner.h"
 
@@ -71,10 +71,10 @@ Bytes stream() {
     return b;
 }
 
-Inspection inspect(const Bytes& b) { return Inspect(b, "TXCACHE.DAT", InspectKind::Guess); }
+FileReport inspect(const Bytes& b) { return ReadFileReport(b, "TXCACHE.DAT", ReportKind::Guess); }
 
-TEST(Inspect, CacheFileFieldsByName) {
-    Inspection in = inspect(cacheFile(2));
+TEST(FileReport, CacheFileFieldsByName) {
+    FileReport in = inspect(cacheFile(2));
     EXPECT_FALSE(in.damaged) << in.damage;
     EXPECT_EQ("catalog cache file", in.kind);
     for (const char* line : {"catalog cache file, 632 bytes\n", "  header             \"TXCACHE.DAT\"\n",
@@ -87,10 +87,10 @@ TEST(Inspect, CacheFileFieldsByName) {
         EXPECT_TRUE(Has(in.text, line)) << line << "\n" << in.text;
 }
 
-TEST(Inspect, CacheCountReadsItsLow16Bits) {
+TEST(FileReport, CacheCountReadsItsLow16Bits) {
     Bytes b = cacheFile(1);
     put32(b, 12, 0x00030001);
-    Inspection in = inspect(b);
+    FileReport in = inspect(b);
     EXPECT_FALSE(in.damaged) << in.damage;
     EXPECT_TRUE(Has(in.text, "count              1 (the high 16 bits, 0x0003, are not read)")) << in.text;
 }
@@ -115,7 +115,7 @@ Bytes with32(Bytes b, size_t at, DWORD v) {
     return b;
 }
 
-TEST(Inspect, DamagedCacheFilesNameTheByte) {
+TEST(FileReport, DamagedCacheFilesNameTheByte) {
     const Bytes good = cacheFile(2);
     const Damage cases[] = {
         {"inside the header", cut(good, 5), 5, "the file ends at byte 5, inside the 12-byte header (bytes 0-11)"},
@@ -127,15 +127,15 @@ TEST(Inspect, DamagedCacheFilesNameTheByte) {
          "the header (bytes 0-11) is \"TXCACHE.DAX\", not \"TXCACHE.DAT\""},
     };
     for (const Damage& c : cases) {
-        Inspection in = Inspect(c.bytes, "TXCACHE.DAT", InspectKind::CacheFile);
+        FileReport in = ReadFileReport(c.bytes, "TXCACHE.DAT", ReportKind::CacheFile);
         EXPECT_TRUE(in.damaged) << c.what;
         EXPECT_EQ(c.offset, in.damageOffset) << c.what;
         EXPECT_EQ(c.message, in.damage) << c.what;
     }
 }
 
-TEST(Inspect, StreamFieldsByName) {
-    Inspection in = inspect(stream());
+TEST(FileReport, StreamFieldsByName) {
+    FileReport in = inspect(stream());
     EXPECT_FALSE(in.damaged) << in.damage;
     EXPECT_EQ("packed instance stream", in.kind);
     for (const char* line : {"packed instance stream, 148 bytes\n", "  szFileName         \"WIPE.TXE\"\n",
@@ -145,26 +145,26 @@ TEST(Inspect, StreamFieldsByName) {
         EXPECT_TRUE(Has(in.text, line)) << line << "\n" << in.text;
 }
 
-TEST(Inspect, StreamWithOptionData) {
+TEST(FileReport, StreamWithOptionData) {
     Bytes b = stream();
     put32(b, 88, 0x100);       // dwFlags: option data
     put32(b, 112, 4);          // cbData
     put32(b, 116, 0x00A05000); // pData as packed
     for (BYTE v : {0xDE, 0xAD, 0xBE, 0xEF}) b.push_back(v);
-    Inspection in = inspect(b);
+    FileReport in = inspect(b);
     EXPECT_FALSE(in.damaged) << in.damage;
     EXPECT_TRUE(Has(in.text, "private data  bytes 148-151\n  option data        DE AD BE EF\n")) << in.text;
 }
 
-TEST(Inspect, ReleasedRecordIsNotDamage) {
+TEST(FileReport, ReleasedRecordIsNotDamage) {
     Bytes b = cut(stream(), 120);
     put32(b, 108, 0);   // no key track
-    Inspection in = inspect(b);
+    FileReport in = inspect(b);
     EXPECT_FALSE(in.damaged) << in.damage;
     EXPECT_TRUE(Has(in.text, "a released record: no key track follows, and vxUnpack refuses the stream")) << in.text;
 }
 
-TEST(Inspect, DamagedStreamsNameTheByte) {
+TEST(FileReport, DamagedStreamsNameTheByte) {
     const Bytes good = stream();
     Bytes longer = good;
     longer.push_back(0);
@@ -183,7 +183,7 @@ TEST(Inspect, DamagedStreamsNameTheByte) {
          "szFileName (bytes 24-36) has no NUL within its 13 bytes"},
     };
     for (const Damage& c : cases) {
-        Inspection in = Inspect(c.bytes, "TXCACHE.DAT", InspectKind::Stream);
+        FileReport in = ReadFileReport(c.bytes, "TXCACHE.DAT", ReportKind::Stream);
         EXPECT_TRUE(in.damaged) << c.what;
         EXPECT_EQ(c.offset, in.damageOffset) << c.what;
         EXPECT_EQ(c.message, in.damage) << c.what;
@@ -191,7 +191,7 @@ TEST(Inspect, DamagedStreamsNameTheByte) {
 }
 
 // The command on the cache file that a catalog start-up wrote.
-TEST(Inspect, CommandOnTheManagersCacheFile) {
+TEST(FileReport, CommandOnTheManagersCacheFile) {
     Installation inst;
     ASSERT_EQ(0, inst.run("catalog").exitCode);
     const std::string cache = inst.appData() + "TXCACHE.DAT";
@@ -204,7 +204,7 @@ TEST(Inspect, CommandOnTheManagersCacheFile) {
     EXPECT_EQ("", r.err);
 }
 
-TEST(Inspect, CommandErrors) {
+TEST(FileReport, CommandErrors) {
     Installation inst;
     const Bytes damaged = cut(cacheFile(2), 400);
     const std::string path = inst.folder() + "broken.dat";

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 #include "host_text.h"
-#include "inspect.h"
+#include "file_report.h"
 
 namespace txhost {
 
 class FieldReader {
 public:
-    FieldReader(const std::vector<BYTE>& bytes, Inspection& out) : b_(bytes), out_(out) {}
+    FieldReader(const std::vector<BYTE>& bytes, FileReport& out) : b_(bytes), out_(out) {}
 
     size_t size() const { return b_.size(); }
     bool has(size_t offset, size_t n) const { return offset <= b_.size() && n <= b_.size() - offset; }
@@ -35,7 +35,7 @@ public:
 
 private:
     const std::vector<BYTE>& b_;
-    Inspection& out_;
+    FileReport& out_;
 };
 
 std::string Quoted(const char* s, size_t n);

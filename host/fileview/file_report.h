@@ -8,9 +8,9 @@
 
 namespace txhost {
 
-enum class InspectKind { Guess, CacheFile, Stream };
+enum class ReportKind { Guess, CacheFile, Stream };
 
-struct Inspection {
+struct FileReport {
     std::string kind;         // "catalog cache file", "packed instance stream"
     std::string text;         // the fields read, one per line
     bool damaged = false;
@@ -21,9 +21,9 @@ struct Inspection {
 // `cacheName` is the cache file's own name (string 40010), which is also its
 // header.  Guess: a file that starts with that header is a cache file,
 // anything else a packed stream (streams carry no magic number).
-Inspection Inspect(const std::vector<BYTE>& bytes, const std::string& cacheName, InspectKind kind);
+FileReport ReadFileReport(const std::vector<BYTE>& bytes, const std::string& cacheName, ReportKind kind);
 
-Inspection InspectCacheFile(const std::vector<BYTE>& bytes, const std::string& cacheName);
-Inspection InspectStream(const std::vector<BYTE>& bytes);
+FileReport ReportCacheFile(const std::vector<BYTE>& bytes, const std::string& cacheName);
+FileReport ReportStream(const std::vector<BYTE>& bytes);
 
 }  // namespace txhost

@@ -1,7 +1,7 @@
-#include "inspect.h"
+#include "file_report.h"
 #include <math.h>
 #include <string.h>
-#include "inspect_fields.h"
+#include "field_reader.h"
 
 namespace txhost {
 
@@ -27,8 +27,8 @@ std::string hexBytes(const BYTE* p, size_t n) {
 
 }  // namespace
 
-Inspection InspectCacheFile(const std::vector<BYTE>& b, const std::string& cacheName) {
-    Inspection out;
+FileReport ReportCacheFile(const std::vector<BYTE>& b, const std::string& cacheName) {
+    FileReport out;
     out.kind = "catalog cache file";
     FieldReader r(b, out);
     r.heading(Fmt("catalog cache file, %u bytes", (unsigned)b.size()));
@@ -65,8 +65,8 @@ Inspection InspectCacheFile(const std::vector<BYTE>& b, const std::string& cache
     return out;
 }
 
-Inspection InspectStream(const std::vector<BYTE>& b) {
-    Inspection out;
+FileReport ReportStream(const std::vector<BYTE>& b) {
+    FileReport out;
     out.kind = "packed instance stream";
     FieldReader r(b, out);
     r.heading(Fmt("packed instance stream, %u bytes", (unsigned)b.size()));
@@ -179,10 +179,10 @@ Inspection InspectStream(const std::vector<BYTE>& b) {
     return out;
 }
 
-Inspection Inspect(const std::vector<BYTE>& bytes, const std::string& cacheName, InspectKind kind) {
-    if (kind == InspectKind::CacheFile || (kind == InspectKind::Guess && startsWithHeader(bytes, cacheName)))
-        return InspectCacheFile(bytes, cacheName);
-    return InspectStream(bytes);
+FileReport ReadFileReport(const std::vector<BYTE>& bytes, const std::string& cacheName, ReportKind kind) {
+    if (kind == ReportKind::CacheFile || (kind == ReportKind::Guess && startsWithHeader(bytes, cacheName)))
+        return ReportCacheFile(bytes, cacheName);
+    return ReportStream(bytes);
 }
 
 }  // namespace txhost

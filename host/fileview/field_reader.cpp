@@ -1,4 +1,4 @@
-#include "inspect_fields.h"
+#include "field_reader.h"
 #include <string.h>
 #include "zfctxmodule.h"
 
