@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 #include "bench_timing.h"
+#include "render/tiles.h"
 #include "zfctxmodule.h"
 
 namespace {
@@ -105,7 +106,7 @@ double timeRender(const Loaded& m, const Params& params, int columns, int rows) 
         p.pMaskBits = gMask.data();
         p.dwFlags = TXE_EF_MASK;
     }
-    const float cw = (float)kWidth / columns, rh = (float)kHeight / rows;
+    const std::vector<zfc::TileRect> tiles = zfc::TileGrid(kWidth, kHeight, columns, rows).all();
     return fresh([&](FrameSet& s) {
         p.pTargetHeader = &s.target.header;
         p.pTargetBits = s.target.bits;
@@ -113,14 +114,10 @@ double timeRender(const Loaded& m, const Params& params, int columns, int rows) 
         p.pSrc1Bits = s.a.bits;
         p.pSrc2Header = &s.b.header;
         p.pSrc2Bits = s.b.bits;
-        for (int i = 1; i <= columns; ++i)
-            for (int j = 1; j <= rows; ++j) {
-                p.nTileX = (LONG)((i - 1) * cw + 0.5f);
-                p.nTileWidth = (LONG)(i * cw + 0.5f) - p.nTileX;
-                p.nTileY = (LONG)((j - 1) * rh + 0.5f);
-                p.nTileHeight = (LONG)(j * rh + 0.5f) - p.nTileY;
-                m.render(TXE_CMD_RENDER, &p, 0);
-            }
+        for (const zfc::TileRect& tile : tiles) {
+            zfc::PlaceTile(p, tile);
+            m.render(TXE_CMD_RENDER, &p, 0);
+        }
     });
 }
 

@@ -75,21 +75,7 @@ void DrawMask(Frame& m) {
 }
 
 std::vector<Tile> ManagerTiles(LONG width, LONG height, LONG columns, LONG rows) {
-    const float W = (float)width, H = (float)height;
-    while ((W / (float)columns < 10.0f && columns > 1) || (H / (float)rows < 10.0f && rows > 1)) {
-        if (W / (float)columns < 10.0f && columns > 1) --columns;
-        if (H / (float)rows < 10.0f && rows > 1) --rows;
-    }
-    std::vector<Tile> tiles;
-    if (columns < 1 || rows < 1) return tiles;
-    const float cw = W / (float)columns, rh = H / (float)rows;
-    for (LONG i = 1; i <= columns; ++i)
-        for (LONG j = 1; j <= rows; ++j) {
-            LONG x0 = (LONG)((float)(i - 1) * cw + 0.5f), x1 = (LONG)((float)i * cw + 0.5f);
-            LONG y0 = (LONG)((float)(j - 1) * rh + 0.5f), y1 = (LONG)((float)j * rh + 0.5f);
-            tiles.push_back({x0, y0, x1 - x0, y1 - y0});
-        }
-    return tiles;
+    return zfc::TileGrid(width, height, columns, rows).all();
 }
 
 std::string ChangedOutside(const Frame& before, const Frame& after, const Tile& t) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "render/tiles.h"
 
 namespace txhost {
 
@@ -38,12 +39,11 @@ void DrawPictureB(Frame& f);
 void DrawPattern(Frame& f);   // what the target holds before a render
 void DrawMask(Frame& mask);   // 8-bit diagonal ramp
 
-struct Tile {
-    LONG x, y, width, height;
-};
+using Tile = zfc::TileRect;
 
 // The tiles the manager makes of a width × height frame for `columns` ×
-// `rows` (columns outer, at least 10 pixels each way unless the count is 1).
+// `rows`: the manager's own layout (columns outer, at least 10 pixels each
+// way unless the count is 1).
 std::vector<Tile> ManagerTiles(LONG width, LONG height, LONG columns, LONG rows);
 
 // "" when `after` equals `before` outside `tile` (the row padding counts as

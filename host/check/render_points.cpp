@@ -64,10 +64,7 @@ RenderResult renderFrame(const RenderContext& c, FrameSet& set, bool swapped, fl
     block.pData = c.hasOptions ? const_cast<BYTE*>(c.options.data()) : nullptr;
     block.pHostResult = &hostResult;
     for (const Tile& tile : ManagerTiles(t.width(), t.height(), columns, rows)) {
-        block.nTileX = tile.x;
-        block.nTileY = tile.y;
-        block.nTileWidth = tile.width;
-        block.nTileHeight = tile.height;
+        zfc::PlaceTile(block, tile);
         if (watch) before.copyFrom(t);
         DWORD args[3] = {TXE_CMD_RENDER, (DWORD)(ULONG_PTR)&block, 0};
         EntryCall call;

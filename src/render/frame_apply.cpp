@@ -102,11 +102,7 @@ bool RenderTiles(TXE_RENDER_ENTRY entry, VXAPPLYPARAM& block, const FrameCall& c
     const bool swap = image.nDirection != 0 && c.hostResult;
     for (LONG i = 1; i <= grid.columns(); ++i) {
         for (LONG j = 1; j <= grid.rows(); ++j) {
-            TileRect t = grid.at(i, j);
-            block.nTileX = t.x;
-            block.nTileY = t.y;
-            block.nTileWidth = t.width;
-            block.nTileHeight = t.height;
+            PlaceTile(block, grid.at(i, j));
             if (CallModuleEntry(entry, TXE_CMD_RENDER, &block, c.hostValue) < 0) return false;
             if (swap) SwapResult(c.hostResult);
         }

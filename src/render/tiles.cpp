@@ -51,4 +51,20 @@ TileRect TileGrid::at(LONG i, LONG j) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+std::vector<TileRect> TileGrid::all() const {
+    std::vector<TileRect> tiles;
+    if (columns_ < 1 || rows_ < 1) return tiles;
+    tiles.reserve(static_cast<size_t>(columns_) * static_cast<size_t>(rows_));
+    for (LONG i = 1; i <= columns_; ++i)
+        for (LONG j = 1; j <= rows_; ++j) tiles.push_back(at(i, j));
+    return tiles;
+}
+
+void PlaceTile(VXAPPLYPARAM& block, const TileRect& tile) {
+    block.nTileX = tile.x;
+    block.nTileY = tile.y;
+    block.nTileWidth = tile.width;
+    block.nTileHeight = tile.height;
+}
+
 }  // namespace zfc

@@ -1,8 +1,12 @@
 // The division of a frame into tiles for the render entry: columns outer,
 // rows inner, each tile at least 10 pixels in both directions unless the
-// count is 1 or less.
+// count is 1 or less.  One unit for everything that drives a module as the
+// manager does (the render path, txhost check, the tests, the benchmarks),
+// so that none of them lays tiles out by a copy that rounds differently.
 #pragma once
 #include <windows.h>
+#include <vector>
+#include "zfctxmodule.h"
 
 namespace zfc {
 
@@ -19,9 +23,14 @@ public:
     LONG rows() const { return rows_; }
     // Tile (i, j), 1-based: column i, row j.
     TileRect at(LONG i, LONG j) const;
+    // Every tile in call order: columns outer, rows inner.
+    std::vector<TileRect> all() const;
 private:
     LONG width_, height_, columns_, rows_;
     float columnWidth_, rowHeight_;
 };
+
+// Points a render block at one tile.
+void PlaceTile(VXAPPLYPARAM& block, const TileRect& tile);
 
 }  // namespace zfc

@@ -76,23 +76,12 @@ VXAPPLYPARAM MakeBlock(Image& target, Image& a, Image& b, float progress, const 
         p.dwFlags |= TXE_EF_MASK;
     }
     p.fProgress = progress;
-    p.nTileX = tile.x;
-    p.nTileY = tile.y;
-    p.nTileWidth = tile.width;
-    p.nTileHeight = tile.height;
+    zfc::PlaceTile(p, tile);
     return p;
 }
 
 std::vector<Tile> TileGrid(LONG width, LONG height, int columns, int rows) {
-    std::vector<Tile> tiles;
-    const float cw = (float)width / columns, rh = (float)height / rows;
-    for (int i = 1; i <= columns; ++i)
-        for (int j = 1; j <= rows; ++j) {
-            LONG x0 = (LONG)((i - 1) * cw + 0.5f), x1 = (LONG)(i * cw + 0.5f);
-            LONG y0 = (LONG)((j - 1) * rh + 0.5f), y1 = (LONG)(j * rh + 0.5f);
-            tiles.push_back({x0, y0, x1 - x0, y1 - y0});
-        }
-    return tiles;
+    return zfc::TileGrid(width, height, columns, rows).all();
 }
 
 int RenderTiled(const Module& m, Image& target, Image& a, Image& b, float progress,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "packed_dib.h"
+#include "render/tiles.h"
 #include "zfctxmodule.h"
 
 namespace fxtest {
@@ -55,17 +56,14 @@ struct Params {
 // "dwParam0 3, dwParam1 ..., ..." for failure messages.
 std::string Describe(const Params& p);
 
-struct Tile {
-    LONG x, y, width, height;
-};
+using Tile = zfc::TileRect;
 
 // A block for one tile of target <- (a, b) at `progress`.  `mask` (8-bit
 // rows of the target's size) goes to pMaskBits and sets flag 0x04.
 VXAPPLYPARAM MakeBlock(Image& target, Image& a, Image& b, float progress, const Params& params,
                        const Tile& tile, const BYTE* mask = nullptr);
 
-// The tiles of a columns x rows grid, laid out as the manager lays them out
-// (columns outer, rounded float extents).
+// The tiles of a columns x rows grid: the manager's own layout.
 std::vector<Tile> TileGrid(LONG width, LONG height, int columns, int rows);
 
 // Renders the whole frame in columns x rows tiles, laid out as the manager

@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include "module_registry.h"
+#include "tile_cases.h"
 
 using namespace fxtest;
 
 namespace {
+
+// The harness lays tiles out as the manager does, edge for edge.
+TEST(EffectHarness, TilesAreLaidOutAsTheManagerLaysThemOut) {
+    for (const zfctest::TileCase& c : zfctest::TileCases())
+        EXPECT_EQ("", zfctest::TileLayoutDifference(c, TileGrid(c.width, c.height, c.tilesX, c.tilesY)));
+}
 
 class ShippedModuleTest : public ::testing::TestWithParam<ModuleEntry> {
 protected:

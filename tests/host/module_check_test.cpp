@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "check/check_frames.h"
 #include "check/module_check.h"
 #include "test_support.h"
+#include "tile_cases.h"
 #include "txhost_runner.h"
 
 using namespace zfctest;
@@ -32,6 +34,13 @@ std::string listing(const std::vector<CheckPoint>& points) {
     std::string s;
     for (const CheckPoint& p : points) s += txhost::CheckLine(p) + "\n";
     return s;
+}
+
+// check's tiles are the manager's, edge for edge, where single precision
+// rounds an edge the other way.
+TEST(ModuleCheck, TilesAreLaidOutAsTheManagerLaysThemOut) {
+    for (const TileCase& c : TileCases())
+        EXPECT_EQ("", TileLayoutDifference(c, txhost::ManagerTiles(c.width, c.height, c.tilesX, c.tilesY)));
 }
 
 TEST(ModuleCheck, GoodModulesPassEveryPoint) {

@@ -7,6 +7,7 @@
 #include "instance_test_support.h"
 #include "render_fixture.h"
 #include "test_support.h"
+#include "tile_cases.h"
 
 using rendertest::Frame;
 using rendertest::Image;
@@ -33,50 +34,9 @@ protected:
     }
 };
 
-struct Rect { LONG x, y, w, h; };
-
-struct TileCase {
-    const char* what;
-    LONG width, height, tilesX, tilesY;
-    std::vector<Rect> expected;   // columns outer
-};
-
-std::vector<Rect> Columns(LONG n, LONG width, LONG height) {
-    std::vector<Rect> r;
-    for (LONG i = 0; i < n; ++i) r.push_back({i * width, 0, width, height});
-    return r;
-}
-
 TEST_F(ApplyFrame, TilesColumnsOuterAtLeast10Pixels) {
     startWith({"RECORD"});
-    const TileCase cases[] = {
-        {"1 x 1", 720, 576, 1, 1, {{0, 0, 720, 576}}},
-        {"4 x 3", 720, 576, 4, 3,
-         {{0, 0, 180, 192}, {0, 192, 180, 192}, {0, 384, 180, 192},
-          {180, 0, 180, 192}, {180, 192, 180, 192}, {180, 384, 180, 192},
-          {360, 0, 180, 192}, {360, 192, 180, 192}, {360, 384, 180, 192},
-          {540, 0, 180, 192}, {540, 192, 180, 192}, {540, 384, 180, 192}}},
-        {"100 columns on 720 fall to 72", 720, 16, 100, 1, Columns(72, 10, 16)},
-        {"3 columns on 100", 100, 12, 3, 1, {{0, 0, 33, 12}, {33, 0, 34, 12}, {67, 0, 33, 12}}},
-        {"7 pixels wide", 7, 12, 1, 1, {{0, 0, 7, 12}}},
-        // 65 / 6 = 10.833333 in single precision, a little below 65 / 6:
-        // the third edge is trunc(32.499999 + 0.5) = 32, not 33.
-        {"6 columns on 65", 65, 12, 6, 1,
-         {{0, 0, 11, 12}, {11, 0, 11, 12}, {22, 0, 10, 12}, {32, 0, 11, 12}, {43, 0, 11, 12},
-          {54, 0, 11, 12}}},
-        {"6 rows on 65", 12, 65, 1, 6,
-         {{0, 0, 12, 11}, {0, 11, 12, 11}, {0, 22, 12, 10}, {0, 32, 12, 11}, {0, 43, 12, 11},
-          {0, 54, 12, 11}}},
-        // 109 / 10 = 10.8999996: the fifth edge is trunc(54.499998 + 0.5) = 54.
-        {"10 columns on 109", 109, 12, 10, 1,
-         {{0, 0, 11, 12}, {11, 0, 11, 12}, {22, 0, 11, 12}, {33, 0, 11, 12}, {44, 0, 10, 12},
-          {54, 0, 11, 12}, {65, 0, 11, 12}, {76, 0, 11, 12}, {87, 0, 11, 12}, {98, 0, 11, 12}}},
-        {"12 rows on 25 fall to 2", 30, 25, 1, 12, {{0, 0, 30, 13}, {0, 13, 30, 12}}},
-        {"0 columns", 720, 576, 0, 1, {}},
-        {"negative rows", 720, 576, 2, -3, {}},
-        {"a count from a corrupted record", 40, 20, 0x7FFFFFFF, 1, Columns(4, 10, 20)},
-    };
-    for (const TileCase& c : cases) {
+    for (const zfctest::TileCase& c : zfctest::TileCases()) {
         GETEFF r = AddWithTiles("RECORD", c.tilesX, c.tilesY);
         RECORDERSTATE* s = Preload(r, "RECORD");
         ASSERT_NE(nullptr, s);
@@ -85,7 +45,7 @@ TEST_F(ApplyFrame, TilesColumnsOuterAtLeast10Pixels) {
         ASSERT_EQ(static_cast<LONG>(c.expected.size()), s->nCalls) << c.what;
         for (size_t i = 0; i < c.expected.size() && i < RECORDER_MAX_CALLS; ++i) {
             const VXAPPLYPARAM& b = s->blocks[i];
-            const Rect& e = c.expected[i];
+            const zfctest::TileRectCase& e = c.expected[i];
             EXPECT_EQ(e.x, b.nTileX) << c.what << " tile " << i;
             EXPECT_EQ(e.y, b.nTileY) << c.what << " tile " << i;
             EXPECT_EQ(e.w, b.nTileWidth) << c.what << " tile " << i;
