@@ -69,13 +69,13 @@ bool FrameOutputs::finish(std::string& error) {
     return ComposeSheet(rows, layout, sheet, error) && imaging_.writePng(plan_.sheet, sheet, error);
 }
 
-std::string FrameOutputs::written() const {
+std::string FrameOutputs::written(std::string (*shown)(const std::string&)) const {
     std::string s;
     auto add = [&](const std::string& part) { s += (s.empty() ? "" : ", ") + part; };
-    if (!plan_.pngFolder.empty()) add(plan_.pngFolder + " (" + std::to_string(plan_.frames) + " PNG files)");
-    if (!plan_.gif.empty()) add(plan_.gif);
-    if (!plan_.y4m.empty()) add(plan_.y4m == "-" ? "stdout (YUV4MPEG2)" : plan_.y4m);
-    if (!plan_.sheet.empty()) add(plan_.sheet);
+    if (!plan_.pngFolder.empty()) add(shown(plan_.pngFolder) + " (" + std::to_string(plan_.frames) + " PNG files)");
+    if (!plan_.gif.empty()) add(shown(plan_.gif));
+    if (!plan_.y4m.empty()) add(plan_.y4m == "-" ? "stdout (YUV4MPEG2)" : shown(plan_.y4m));
+    if (!plan_.sheet.empty()) add(shown(plan_.sheet));
     return s;
 }
 
