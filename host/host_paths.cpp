@@ -71,6 +71,11 @@ bool CheckOutputFile(const std::string& path, std::string& error) {
         error = ShownPath(full) + " is a folder, not a file";
         return false;
     }
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY)) {
+        // Refused even where the system would let this user write it (root).
+        error = ShownPath(full) + " is read-only";
+        return false;
+    }
     if (a != INVALID_FILE_ATTRIBUTES) {
         // The file is there: it must open for writing (without changing it).
         HANDLE h = CreateFileA(full.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

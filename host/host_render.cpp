@@ -69,10 +69,7 @@ bool readSource(Imaging& imaging, const std::string& path, RenderOptions& o, Pic
         o.width = own.header.biWidth;
         o.height = own.header.biHeight;
     }
-    const FitBox box = FitBoxOf(own.header.biWidth, own.header.biHeight, o.width, o.height, o.fit);
-    const bool whole = o.fit == Fit::Crop ? box.width == own.header.biWidth && box.height == own.header.biHeight
-                                          : box.width == o.width && box.height == o.height;
-    if (!whole)
+    if (!SameShape(own.header.biWidth, own.header.biHeight, o.width, o.height))
         fprintf(stderr, "txhost: %s (%ldx%ld) is %s to the %ldx%ld frames (--fit %s for the other ways)\n",
                 path.c_str(), (long)own.header.biWidth, (long)own.header.biHeight, FitName(o.fit), (long)o.width,
                 (long)o.height, o.fit == Fit::Letterbox ? "crop or stretch" : o.fit == Fit::Crop ? "letterbox or stretch"
@@ -250,7 +247,8 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
     }
     bar.finish();
     if (!outputs.finish(error)) return failImage("the output could not be finished", error);
-    fprintf(stderr, "%lu frames of %ldx%ld written to %s\n", static_cast<unsigned long>(o.frames),
+    fprintf(stderr, "%lu frame%s of %ldx%ld written to %s\n", static_cast<unsigned long>(o.frames),
+            o.frames == 1 ? "" : "s",
             static_cast<long>(o.width), static_cast<long>(o.height), outputs.written(ShownPath).c_str());
     return 0;
 }

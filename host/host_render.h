@@ -49,9 +49,12 @@ struct RenderOptions {
 };
 
 // The bytes a render of `o` (at its width and height) needs at its peak,
-// and the most a 32-bit process can be expected to find for it.
+// and the most a 32-bit process can be expected to find for it.  Measured
+// under Wine: 8192x8192 with a sheet (estimate 1809 MB) ran out at 1.2 GB
+// resident; 7000x7000 with a sheet and a GIF (1470 MB) and 8192x8192 as PNG
+// files (1407 MB) ran, at 1.0 and 0.8 GB resident.
 unsigned long long RenderMemoryBytes(const RenderOptions& o);
-constexpr unsigned long long kMemoryBudget = 1200ull << 20;
+constexpr unsigned long long kMemoryBudget = 1500ull << 20;
 
 // Parses the words after "render"; false with `error` for a bad command line.
 bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& options,

@@ -17,11 +17,14 @@ const char* FitName(Fit fit) {
     return fit == Fit::Letterbox ? "letterboxed" : fit == Fit::Crop ? "cropped" : "stretched";
 }
 
+bool SameShape(LONG inW, LONG inH, LONG outW, LONG outH) {
+    const long long wide = (long long)inW * outH, tall = (long long)outW * inH;
+    return llabs(wide - tall) <= std::max<long long>(inH, outH);
+}
+
 FitBox FitBoxOf(LONG inW, LONG inH, LONG outW, LONG outH, Fit fit) {
     const long long wide = (long long)inW * outH, tall = (long long)outW * inH;
-    // Within a pixel either way is the same shape.
-    const bool same = llabs(wide - tall) <= std::max<long long>(inH, outH);
-    if (fit == Fit::Stretch || same) return fit == Fit::Crop ? FitBox{0, 0, inW, inH} : FitBox{0, 0, outW, outH};
+    if (fit == Fit::Stretch || SameShape(inW, inH, outW, outH)) return fit == Fit::Crop ? FitBox{0, 0, inW, inH} : FitBox{0, 0, outW, outH};
     FitBox b;
     if (fit == Fit::Letterbox) {
         // The whole source inside the frame: bars top and bottom, or at the sides.

@@ -15,6 +15,9 @@ const char* FitName(Fit fit);
 
 // The rectangle of `in` (crop) or of the frame (letterbox) the picture
 // takes: x, y, width, height.  Same shape (within a pixel): the whole.
+// The same shape within a pixel either way.
+bool SameShape(LONG inW, LONG inH, LONG outW, LONG outH);
+
 struct FitBox {
     LONG x = 0, y = 0, width = 0, height = 0;
 };
