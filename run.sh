@@ -27,8 +27,8 @@ fi
 "$top/cmake/wine-run.sh" "$txhost" catalog
 mkdir -p "$top/build/out"
 # Z: is Wine's drive for the host system's root.
-"$top/cmake/wine-run.sh" "$txhost" gallery --sheet "Z:$top/build/out/gallery.png" \
-  --html "Z:$top/build/out/gallery" --size 128x96
+"$top/cmake/wine-run.sh" "$txhost" gallery --sheet "Z:$top/build/out/gallery.png" --size 128x96
+"$top/cmake/wine-run.sh" "$txhost" gallery --html "Z:$top/build/out/gallery" --size 192x144
 echo
 echo "Gallery sheet: $top/build/out/gallery.png"
 echo "Gallery page:  $top/build/out/gallery/index.html"

@@ -77,7 +77,7 @@ const char kStyle[] =
     "body{font:14px/1.4 sans-serif;margin:16px;background:#f4f4f4;color:#222}"
     "h1{font-size:20px;margin:0 0 4px}p.lead{margin:0 0 16px;color:#555}"
     "main{display:flex;flex-wrap:wrap;gap:12px}"
-    ".fx{background:#fff;border:1px solid #ddd;border-radius:6px;padding:10px;width:min-content}"
+    ".fx{background:#fff;border:1px solid #ddd;border-radius:6px;padding:10px}"
     ".view{overflow:hidden;position:relative;background:#000}"
     ".view img{position:absolute;top:0;left:0;max-width:none}"
     ".bar{display:flex;align-items:center;gap:6px;margin:6px 0}"
@@ -112,8 +112,10 @@ std::string GalleryPageHtml(const std::vector<PageEntry>& entries, LONG width, L
            "<p class=\"lead\">Each runs on the default preview pictures; drag its slider to see any progress "
            "from 0 to 1.</p>\n<main>\n";
     for (const PageEntry& e : entries) {
-        out += Fmt("<section class=\"fx\" data-file=\"%s\" data-frames=\"%u\" data-width=\"%ld\" data-frame=\"0\">\n",
-                   html(e.fileName).c_str(), kPageSteps, (long)width);
+        // A card as wide as its preview, and wide enough for its words.
+        out += Fmt("<section class=\"fx\" style=\"width:%ldpx\" data-file=\"%s\" data-frames=\"%u\" "
+                   "data-width=\"%ld\" data-frame=\"0\">\n",
+                   (long)(width > 232 ? width : 232), html(e.fileName).c_str(), kPageSteps, (long)width);
         out += Fmt("<div class=\"view\" style=\"width:%ldpx;height:%ldpx\">", (long)width, (long)height);
         if (!e.strip.empty())
             out += Fmt("<img src=\"%s\" width=\"%ld\" height=\"%ld\" alt=\"%s\">", html(e.strip).c_str(),

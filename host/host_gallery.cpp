@@ -108,7 +108,7 @@ int RunGallery(const GalleryOptions& o) {
             fx.vxGetPreviewTitle(item.wEffectNo, title);
             row.label = {field(title, sizeof title), field(fi.szName, sizeof fi.szName),
                          field(item.szFileName, sizeof item.szFileName)};
-            if (!renderRow(fx, item.wEffectNo, a, b, row)) failed.push_back(row.label[2]);
+            if (!o.sheet.empty() && !renderRow(fx, item.wEffectNo, a, b, row)) failed.push_back(row.label[2]);
             rows.push_back(std::move(row));
         }
     }
