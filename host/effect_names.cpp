@@ -72,7 +72,8 @@ std::vector<EffectName> InstalledEffects(CzTxEffect& fx) {
     return effects;
 }
 
-NameMatch MatchEffectName(const std::vector<EffectName>& effects, const std::string& name) {
+NameMatch MatchEffectName(const std::vector<EffectName>& effects, const std::string& name,
+                          const PresetLookup& presets) {
     if (name.empty()) return NameMatch{};
     const std::string up = upper(name);
     // Whole names first: a whole name never loses to a longer name it starts.
@@ -86,8 +87,11 @@ NameMatch MatchEffectName(const std::vector<EffectName>& effects, const std::str
     for (size_t i = 0; i < whole.size(); ++i)
         if (!whole[i].empty()) return result(whole[i], kWholeHow[i]);
 
-    // Presets go here: a preset's name is as whole a name as a title, so it
-    // is looked up before the starts of names below.
+    // A preset's name is as whole a name as a title, so it is looked up
+    // before the starts of names below.
+    int presetEffect = -1;
+    if (presets && presets(name, presetEffect))
+        return result(select(effects, [&](const EffectName& e) { return e.effectNo == presetEffect; }), "preset");
 
     // The start of a file name, then of a title, any case.
     std::vector<EffectName> prefix =

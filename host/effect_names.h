@@ -5,6 +5,7 @@
 // candidates.  The manager's own vxGetEffectIDByName is not used: it matches
 // the start of a file name byte for byte and takes the first fit silently.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include "host_views.h"
@@ -30,11 +31,15 @@ struct NameMatch {
 // left out).
 std::vector<EffectName> InstalledEffects(CzTxEffect& fx);
 
+// A preset look-up: the effect number of the preset named `name`, or false.
+using PresetLookup = std::function<bool(const std::string& name, int& effectNo)>;
+
 // `name` against `effects`, in the order of the header comment; each rule
-// is tried only when the ones before it found nothing.  Presets: once the
-// manager offers named presets, a preset name is looked up where the
-// comment in the body says, before the prefix rules.
-NameMatch MatchEffectName(const std::vector<EffectName>& effects, const std::string& name);
+// is tried only when the ones before it found nothing.  A preset name (with
+// `presets` given) counts as a whole name, after the effect number and
+// before the starts of names; its match says how = "preset".
+NameMatch MatchEffectName(const std::vector<EffectName>& effects, const std::string& name,
+                          const PresetLookup& presets = nullptr);
 
 // Why `name` found nothing or too much, with the known names or the
 // candidates; the exit code to end with in `exitCode` (1 none, 2 ambiguous).

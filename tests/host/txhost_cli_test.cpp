@@ -4,6 +4,7 @@
 // case (arguments, exit code, a phrase of what it says).
 #include <gtest/gtest.h>
 #include <string>
+#include "effect_names.h"
 #include "host_images.h"
 #include "host_paths.h"
 #include "test_support.h"
@@ -140,6 +141,49 @@ TEST(TxhostCommandLine, EveryCaseInWords) {
     EXPECT_TRUE(FileExists(work / "frames\\frame0002.png"));
     EXPECT_FALSE(FileExists(work / "frames\\frame0003.png"));
     EXPECT_FALSE(FileExists(inst.folder() + "frames"));
+}
+
+// The rules of effect names on a made-up catalog, in their order: a whole
+// name wins over a longer name it starts, a preset is a whole name.
+TEST(EffectNames, RulesInOrder) {
+    const std::vector<txhost::EffectName> effects = {
+        {0, "WIPE.TXE", "Wipe"}, {1, "WIPE2.TXE", "Soft Wipe"}, {2, "BLUR.TXE", "Blur Dissolve"},
+        {3, "BLINDS.TXE", "Venetian Blinds"}, {4, "7.TXE", "Seven"}};
+    const txhost::PresetLookup presets = [](const std::string& name, int& effectNo) {
+        effectNo = 3;
+        return name == "shutters";
+    };
+    struct Case {
+        const char* name;
+        txhost::NameMatch::Kind kind;
+        int effectNo;
+        const char* how;
+    } cases[] = {
+        {"WIPE", txhost::NameMatch::Found, 0, "file name"},
+        {"WIPE.TXE", txhost::NameMatch::Found, 0, "file name"},
+        {"wipe2", txhost::NameMatch::Found, 1, "file name"},
+        {"soft wipe", txhost::NameMatch::Found, 1, "title"},
+        {"7", txhost::NameMatch::Found, 4, "file name"},
+        {"2", txhost::NameMatch::Found, 2, "effect number"},
+        {"shutters", txhost::NameMatch::Found, 3, "preset"},
+        {"BLU", txhost::NameMatch::Found, 2, "start of the file name"},
+        {"venet", txhost::NameMatch::Found, 3, "start of the title"},
+        {"BL", txhost::NameMatch::Ambiguous, -1, "start of the file name"},
+        {"WI", txhost::NameMatch::Ambiguous, -1, "start of the file name"},
+        {"NOPE", txhost::NameMatch::NotFound, -1, "start of the title"},
+        {"", txhost::NameMatch::NotFound, -1, ""},
+    };
+    for (const Case& c : cases) {
+        const txhost::NameMatch m = txhost::MatchEffectName(effects, c.name, presets);
+        EXPECT_EQ(c.kind, m.kind) << c.name;
+        EXPECT_EQ(c.effectNo, m.effectNo) << c.name;
+        EXPECT_EQ(c.how, m.how) << c.name;
+    }
+    int code = 0;
+    const txhost::ErrorView e =
+        txhost::NameError(effects, "BL", txhost::MatchEffectName(effects, "BL"), code);
+    EXPECT_EQ(2, code);
+    EXPECT_EQ("Candidates: BLUR.TXE (Blur Dissolve), BLINDS.TXE (Venetian Blinds).", e.detail);
 }
 
 // Sources and outputs named relative to the folder txhost runs in land
