@@ -11,13 +11,7 @@ std::string field(const char* s, size_t n) { return std::string(s, strnlen(s, n)
 
 // ANSI text as HTML text (UTF-8, with the five special characters escaped).
 std::string html(const std::string& ansi) {
-    std::wstring w = Wide(ansi);
-    std::string utf8;
-    if (!w.empty()) {
-        int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), nullptr, 0, nullptr, nullptr);
-        utf8.assign(n, '\0');
-        WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), &utf8[0], n, nullptr, nullptr);
-    }
+    const std::string utf8 = Utf8(ansi);
     std::string out;
     for (char c : utf8) {
         switch (c) {

@@ -86,4 +86,14 @@ std::wstring Wide(const std::string& s) {
     return w;
 }
 
+std::string Utf8(const std::string& ansi) {
+    const std::wstring w = Wide(ansi);
+    std::string utf8;
+    if (w.empty()) return utf8;
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), nullptr, 0, nullptr, nullptr);
+    utf8.assign(n > 0 ? n : 0, '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), &utf8[0], n, nullptr, nullptr);
+    return utf8;
+}
+
 }  // namespace txhost

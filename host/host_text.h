@@ -23,5 +23,7 @@ std::string HresultWords(HRESULT hr);
 std::string SystemErrorWords(DWORD code);
 // Text in the ANSI code page as UTF-16, for the imaging component's paths.
 std::wstring Wide(const std::string& s);
+// Text in the ANSI code page as UTF-8, for JSON and HTML.
+std::string Utf8(const std::string& ansi);
 
 }  // namespace txhost

@@ -1,5 +1,6 @@
 #include "frame_outputs.h"
 #include <stdio.h>
+#include "host_text.h"
 
 namespace txhost {
 
@@ -28,7 +29,7 @@ bool FrameOutputs::OnSheet(DWORD n, DWORD frames) {
 bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
     if (!plan_.pngFolder.empty() && !CreateDirectoryA(plan_.pngFolder.c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
-        error = "the folder " + plan_.pngFolder + " could not be made";
+        error = "the folder " + plan_.pngFolder + " could not be made: " + SystemErrorWords(GetLastError());
         return false;
     }
     if (!plan_.gif.empty() && !gif_.open(plan_.gif, error)) return false;

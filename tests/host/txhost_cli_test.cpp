@@ -51,7 +51,7 @@ const Row kRows[] = {
     {"help", 0, "usage: txhost COMMAND"},
     {"--help", 0, "usage: txhost COMMAND"},
     {"-h", 0, "  render   frames of a transition"},
-    {"help render", 0, "\n  --fit HOW           a source of another shape"},
+    {"help render", 0, "\n  --fit HOW           another shape: letterbox (default)"},
     {"render --help", 0, "\n  --sheet FILE.png    a contact sheet"},
     {"render -h", 0, "\n  --at P[,P...]       one frame per progress value"},
     {"gallery --help", 0, "\n  --html FOLDER"},
@@ -214,18 +214,6 @@ TEST(TxhostCommandLine, MasksListsTheInstalledPack) {
     EXPECT_TRUE(Has(r.out, "(2 files; dark areas change first)")) << r.out;
     EXPECT_TRUE(Has(r.out, "  TINY.PGM       8-bit PGM   4 x 2\n  WIDE.PNG       PNG         8 x 2\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "txhost render MASKLUMA --mask ")) << r.out;
-}
-
-// The crash guard's exit names the module the scan had in hand.
-TEST(TxhostCommandLine, ACrashNamesTheModule) {
-    Installation inst;
-    ASSERT_TRUE(CopyFileA((ProgramFolder() + "..\\fixtures\\FAULT2.TXE").c_str(),
-                          (inst.effects() + "FAULTY.TXE").c_str(), FALSE));
-    Output crash = inst.run("catalog");
-    EXPECT_EQ((int)EXCEPTION_ACCESS_VIOLATION, crash.exitCode);
-    EXPECT_TRUE(Has(crash.err, "the effect module FAULTY.TXE ended the process in its info entry, call 2 of 3"))
-        << crash.err;
-    EXPECT_TRUE(Has(crash.err, "txhost catalog --retry FAULTY.TXE")) << crash.err;
 }
 
 // The page: one card per transition with its strip, slider and words.

@@ -182,6 +182,9 @@ TEST(Txhost, ACrashingModuleIsListedAsSetAsideAndCanBeRetried) {
     Output crash = inst.run("catalog");
     EXPECT_EQ((int)EXCEPTION_ACCESS_VIOLATION, crash.exitCode);
     EXPECT_TRUE(Has(crash.err, "txhost: ended by exception 0xC0000005 at ")) << crash.err;
+    // The crash guard names the module the scan had in hand.
+    EXPECT_TRUE(Has(crash.err, "the effect module FAULTY.TXE ended the process in its info entry, call 2 of 3"))
+        << crash.err;
 
     Output listed = inst.run("catalog");
     ASSERT_EQ(0, listed.exitCode) << listed.err;
