@@ -144,8 +144,16 @@ OutputPlan planOf(const RenderOptions& o) {
 bool checkOutputs(const RenderOptions& o, std::string& error) {
     const OutputPlan plan = planOf(o);
     if (!plan.pngFolder.empty() && !CheckOutputFolder(plan.pngFolder, error)) return false;
-    for (const std::string* file : {&plan.gif, &plan.sheet, &plan.y4m})
-        if (!file->empty() && *file != "-" && !CheckOutputFile(*file, error)) return false;
+    for (const std::string* file : {&plan.gif, &plan.sheet, &plan.y4m}) {
+        if (file->empty() || *file == "-") continue;
+        if (!CheckOutputFile(*file, error)) return false;
+        // An output over one of the inputs would lose it.
+        for (const std::string* input : {&o.sourceA, &o.sourceB, &o.mask})
+            if (!input->empty() && _stricmp(FullPath(*input).c_str(), FullPath(*file).c_str()) == 0) {
+                error = ShownPath(*file) + " is an input of this render; name another output file";
+                return false;
+            }
+    }
     return true;
 }
 

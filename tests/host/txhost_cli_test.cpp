@@ -42,6 +42,7 @@ std::string flat(const std::string& s) {
 
 struct Row {
     const char* args;   // {cache}: the installation's catalog cache file
+    // {work}: the full path of the folder the rows run in, as txhost shows it
     int exitCode;
     const char* phrase;   // in stdout or stderr
 };
@@ -77,19 +78,24 @@ const Row kRows[] = {
     {"render DIS --at 0.5 --sheet n.png", 2, "DISTANCE.TXE (Distance Dissolve)"},
     {"info wpie", 1, "no effect is named \"wpie\""},
     {"render wpie --at 0.5", 1, "Did you mean WIPE?"},
+    {"render wipe --size 16x8 --at 0.5 --sheet lw.png", 0, "1 frame of 16x8 written to {work}lw.png"},
+    {"render \"Distance Dissolve\" --size 16x8 --at 0.5 --sheet t.png", 0, "written to {work}t.png"},
+    {"info B --json", 2, "\"message\": \"\\\"B\\\" fits 2 effects"},
 
     // Failures said before the work.
     {"render WIPE --size 12000x12000", 1, "frames of 12000x12000 need about"},
     {"render WIPE --size 8192x8192 --sheet big.png", 1, "a 32-bit process can count on about 1500 MB"},
-    {"render WIPE --size 16x8 --gif missing\\x.gif", 1, "missing does not exist (make it first)"},
+    {"render WIPE --size 16x8 --gif missing\\x.gif", 1, "the folder {work}missing does not exist (make it first)"},
+    {"render WIPE --size 16x8 --sheet missing\\x.png", 1, "the folder {work}missing does not exist"},
     {"render WIPE --size 16x8 --sheet ro.png", 1, "ro.png is read-only"},
     {"render WIPE --size 16x8 --out ro.png", 1, "ro.png is a file, not a folder"},
     {"render WIPE --size 16x8 --sheet sub", 1, "sub is a folder, not a file"},
     {"render WIPE missing.png b.png --at 0.5 --sheet x.png", 1, "missing.png: no such file"},
+    {"render WIPE a.png b.png --at 0.5 --sheet B.PNG", 1, "{work}b.png is an input of this render"},
 
     // One still; the frames folder holds the latest render only.
     {"render WIPE --size 16x8 --at 0.5 --sheet one.png", 0, "1 frame of 16x8 written to "},
-    {"render WIPE --size 16x8 --frames 3", 0, "3 frames of 16x8 written to "},
+    {"render WIPE --size 16x8 --frames 3", 0, "3 frames of 16x8 written to {work}frames (3 PNG files)"},
     {"render WIPE --size 16x8 --frames 2", 0, "removed 3 frame files of an earlier render from "},
 
     // Masks said, and other shapes fitted as asked.
@@ -124,12 +130,15 @@ TEST(TxhostCommandLine, EveryCaseInWords) {
     ASSERT_TRUE(SetFileAttributesA((work / "ro.png").c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(CreateDirectoryA((work / "sub").c_str(), nullptr));
     ASSERT_EQ(0, inst.run("catalog").exitCode);   // leaves the cache file
+    std::string shownWork = txhost::ShownPath(work / "x");
+    shownWork.pop_back();
 
     for (const Row& row : kRows) {
         const std::string args = replaced(row.args, "{cache}", inst.appData() + "TXCACHE.DAT");
+        const std::string phrase = replaced(row.phrase, "{work}", shownWork);
         Output r = inst.run(args, work.path());
         EXPECT_EQ(row.exitCode, r.exitCode) << args << "\n" << r.out << r.err;
-        EXPECT_TRUE(Has(flat(r.out + r.err), flat(row.phrase))) << args << "\n" << r.out << r.err;
+        EXPECT_TRUE(Has(flat(r.out + r.err), flat(phrase))) << args << "\n" << phrase << "\n" << r.out << r.err;
         // stdout is for pipes: LF line ends only.
         EXPECT_EQ(std::string::npos, r.rawOut.find('\r')) << args;
     }
