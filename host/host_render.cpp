@@ -147,10 +147,13 @@ bool checkOutputs(const RenderOptions& o, std::string& error) {
     for (const std::string* file : {&plan.gif, &plan.sheet, &plan.y4m}) {
         if (file->empty() || *file == "-") continue;
         if (!CheckOutputFile(*file, error)) return false;
-        // An output over one of the inputs would lose it.
-        for (const std::string* input : {&o.sourceA, &o.sourceB, &o.mask})
-            if (!input->empty() && _stricmp(FullPath(*input).c_str(), FullPath(*file).c_str()) == 0) {
-                error = ShownPath(*file) + " is an input of this render; name another output file";
+        // An output over one of the inputs would lose it; two outputs in
+        // one file would leave only the last.
+        for (const std::string* other : {&o.sourceA, &o.sourceB, &o.mask, &plan.gif, &plan.sheet, &plan.y4m})
+            if (other != file && !other->empty() && _stricmp(FullPath(*other).c_str(), FullPath(*file).c_str()) == 0) {
+                const bool input = other == &o.sourceA || other == &o.sourceB || other == &o.mask;
+                error = ShownPath(*file) + (input ? " is an input of this render" : " is named for two outputs") +
+                        "; name another output file";
                 return false;
             }
     }

@@ -92,6 +92,7 @@ const Row kRows[] = {
     {"render WIPE --size 16x8 --sheet sub", 1, "sub is a folder, not a file"},
     {"render WIPE missing.png b.png --at 0.5 --sheet x.png", 1, "missing.png: no such file"},
     {"render WIPE a.png b.png --at 0.5 --sheet B.PNG", 1, "{work}b.png is an input of this render"},
+    {"render WIPE --at 0.5 --sheet same.gif --gif same.gif", 1, "same.gif is named for two outputs"},
 
     // One still; the frames folder holds the latest render only.
     {"render WIPE --size 16x8 --at 0.5 --sheet one.png", 0, "1 frame of 16x8 written to "},
