@@ -49,7 +49,10 @@ def chromium(args, profile):
     # Chromium's sandbox refuses to start as root; only then is it left off.
     if os.geteuid() == 0:
         command.append("--no-sandbox")
-    return subprocess.run(command + args, capture_output=True, text=True, timeout=120)
+    try:
+        return subprocess.run(command + args, capture_output=True, text=True, timeout=120)
+    except FileNotFoundError:
+        sys.exit("chromium is not installed (scripts/setup.sh installs it: scripts/packages.sh lists it)")
 
 
 def main():
