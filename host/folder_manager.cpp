@@ -1,13 +1,14 @@
 #include "folder_manager.h"
+#include "host_paths.h"
 #include "svcCommon.h"
 
 namespace txhost {
 
 FolderManager::FolderManager() {
-    char folder[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof folder, folder);
+    // The installation's folder, wherever txhost was started from.
+    std::string folder = InstallFolder();
     ResetModuleErrorInfo();
-    started_ = fx.vxInit(folder, 0) == 1;
+    started_ = fx.vxInit(&folder[0], 0) == 1;
 }
 
 }  // namespace txhost

@@ -2,6 +2,8 @@
 #include <stdio.h>
 #include <string.h>
 #include "check/info_protocol.h"
+#include "effect_names.h"
+#include "host_paths.h"
 #include "svcCommon.h"
 #include "host_report.h"
 #include "host_set_aside.h"
@@ -18,12 +20,6 @@ std::string resourceString(UINT id) {
 }
 
 std::string fieldText(const char* field, size_t width) { return std::string(field, strnlen(field, width)); }
-
-bool hasLowerCase(const char* s) {
-    for (; *s; ++s)
-        if (*s >= 'a' && *s <= 'z') return true;
-    return false;
-}
 
 std::string upperCased(const char* s) {
     std::string u(s);
@@ -112,10 +108,10 @@ Catalog::~Catalog() {
 
 bool Catalog::start(ErrorView& error) {
     host_ = std::make_unique<Host>();
-    char folder[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof folder, folder);
+    // The installation's folder, wherever txhost was started from.
+    std::string folder = InstallFolder();
     ResetModuleErrorInfo();
-    startResult_ = host_->effect.vxInit(folder, 0);
+    startResult_ = host_->effect.vxInit(&folder[0], 0);
     host_->started = true;
     if (startResult_ == 1) return true;
     if (startResult_ == 2) {
@@ -163,29 +159,17 @@ bool Catalog::read(CatalogView& view, ErrorView& error) {
     return true;
 }
 
-bool Catalog::describe(const char* name, EffectView& view, ErrorView& error) {
+bool Catalog::describe(const char* name, EffectView& view, ErrorView& error, int* exitCode) {
     CzTxEffect& fx = host_->effect;
-    int n = -1;
-    if (!fx.vxGetEffectIDByName(&n, const_cast<char*>(name))) {
-        error.what = std::string("no effect's module file name begins with \"") + name + "\"";
-        if (hasLowerCase(name))
-            error.detail = "Module file names are kept in upper case: try \"" + upperCased(name) + "\".";
-        CatalogView catalog;
-        ErrorView ignored;
-        if (read(catalog, ignored)) {
-            std::string names;
-            for (const FolderView& f : catalog.folders)
-                for (const ItemView& i : f.items)
-                    if (!i.placeholder) {
-                        if (!names.empty()) names += ", ";
-                        names += i.fileName;
-                    }
-            if (!error.detail.empty()) error.detail += " ";
-            if (names.empty()) error.detail += "The catalog is empty.";
-            else error.detail += "Known: " + names + ".";
-        }
+    const std::vector<EffectName> effects = InstalledEffects(fx);
+    const NameMatch match = MatchEffectName(effects, name);
+    if (match.kind != NameMatch::Found) {
+        int code = 1;
+        error = NameError(effects, name, match, code);
+        if (exitCode) *exitCode = code;
         return false;
     }
+    const int n = match.effectNo;
     view.effectNo = n;
 
     char title[40] = "", description[111] = "";

@@ -20,8 +20,9 @@ public:
     // The gallery tree and the paths around it.
     bool read(CatalogView& view, ErrorView& error);
 
-    // One effect found by file name prefix, as vxGetEffectIDByName finds it.
-    bool describe(const char* name, EffectView& view, ErrorView& error);
+    // One effect by the names effect_names.h takes.  False with `error`
+    // and the exit code in `exitCode` (1 none, 2 ambiguous).
+    bool describe(const char* name, EffectView& view, ErrorView& error, int* exitCode = nullptr);
 
 private:
     struct Host;

@@ -1,11 +1,15 @@
 #include "host_gallery.h"
 #include <stdio.h>
 #include <string.h>
+#include <iterator>
 #include <vector>
+#include "command_line.h"
 #include "folder_manager.h"
+#include "host_paths.h"
 #include "host_catalog.h"
 #include "host_images.h"
 #include "host_report.h"
+#include "gallery_page.h"
 #include "render/contact_sheet.h"
 #include "zfctxeff.h"
 
@@ -28,31 +32,54 @@ int fail(const std::string& what, const std::string& detail = "") {
 
 std::string field(const char* s, size_t n) { return std::string(s, strnlen(s, n)); }
 
-// The three pictures of one effect; false when a frame does not render.
-bool renderRow(CzTxEffect& fx, int effectNo, Picture& a, Picture& b, SheetRow& row) {
+}  // namespace
+
+bool RenderProgressFrames(CzTxEffect& fx, int effectNo, const Picture& a, const Picture& b, DWORD frames,
+                          const std::vector<DWORD>& which, std::vector<Picture>& out) {
     GETEFF instance{};
     instance.nEffectNo = effectNo;
     if (!fx.vxClipAdd(&instance)) return false;
     bool ok = true;
-    int handle = CzTxEffect::vxApplyBegin(&instance, kFrames);
+    int handle = CzTxEffect::vxApplyBegin(&instance, frames);
     if (!handle) ok = false;
-    for (size_t i = 0; ok && i < 3; ++i) {
-        SheetCell cell;
-        cell.picture.resize(a.header.biWidth, a.header.biHeight);
+    for (size_t i = 0; ok && i < which.size(); ++i) {
+        Picture picture;
+        picture.resize(a.header.biWidth, a.header.biHeight);
         unsigned long result = 0;
-        ok = CzTxEffect::vxApply(handle, &cell.picture.header, cell.picture.bits.data(), &a.header, a.bits.data(),
-                                 &b.header, b.bits.data(), kFrames, kShownFrames[i], 0, 0, &result) != 0;
-        cell.caption = kCaptions[i];
-        row.cells.push_back(std::move(cell));
+        ok = CzTxEffect::vxApply(handle, &picture.header, picture.bits.data(), const_cast<BITMAPINFOHEADER*>(&a.header),
+                                 const_cast<BYTE*>(a.bits.data()), const_cast<BITMAPINFOHEADER*>(&b.header),
+                                 const_cast<BYTE*>(b.bits.data()), frames, which[i], 0, 0, &result) != 0;
+        out.push_back(std::move(picture));
     }
     if (handle) CzTxEffect::vxApplyEnd(handle);
     fx.vxClipDelete(&instance);
     return ok;
 }
 
+namespace {
+
+// The three pictures of one effect; false when a frame does not render.
+bool renderRow(CzTxEffect& fx, int effectNo, const Picture& a, const Picture& b, SheetRow& row) {
+    std::vector<Picture> pictures;
+    const bool ok = RenderProgressFrames(fx, effectNo, a, b, kFrames,
+                                         std::vector<DWORD>(std::begin(kShownFrames), std::end(kShownFrames)), pictures);
+    for (size_t i = 0; i < pictures.size(); ++i) row.cells.push_back({std::move(pictures[i]), kCaptions[i]});
+    return ok;
+}
+
+int reportFailed(const std::vector<std::string>& failed) {
+    if (failed.empty()) return 0;
+    std::string names;
+    for (const std::string& n : failed) names += (names.empty() ? "" : ", ") + n;
+    return fail("some transitions did not render", "Their rows stay empty: " + names + ".");
+}
+
 }  // namespace
 
 int RunGallery(const GalleryOptions& o) {
+    std::string error;
+    if (!o.sheet.empty() && !CheckOutputFile(o.sheet, error)) return fail("the gallery was not started", error);
+    if (!o.html.empty() && !CheckOutputFolder(o.html, error)) return fail("the gallery was not started", error);
     FolderManager manager;
     if (!manager.started()) return fail("the catalog could not be started");
     CzTxEffect& fx = manager.fx;
@@ -64,7 +91,6 @@ int RunGallery(const GalleryOptions& o) {
     fx.vxGetDefaultDIB(0, &dibA);
     fx.vxGetDefaultDIB(1, &dibB);
     Picture a, b;
-    std::string error;
     if (!imaging.fromDIB(dibA, o.width, o.height, a, error) || !imaging.fromDIB(dibB, o.width, o.height, b, error))
         return fail("the default preview pictures could not be read", error);
 
@@ -82,12 +108,21 @@ int RunGallery(const GalleryOptions& o) {
             fx.vxGetPreviewTitle(item.wEffectNo, title);
             row.label = {field(title, sizeof title), field(fi.szName, sizeof fi.szName),
                          field(item.szFileName, sizeof item.szFileName)};
-            if (!renderRow(fx, item.wEffectNo, a, b, row)) failed.push_back(row.label[2]);
+            if (!o.sheet.empty() && !renderRow(fx, item.wEffectNo, a, b, row)) failed.push_back(row.label[2]);
             rows.push_back(std::move(row));
         }
     }
     fx.vxDeleteFolderInfo(tree);
     if (rows.empty()) return fail("no transition is installed", "The effect folder holds no effect module.");
+
+    if (!o.html.empty()) {
+        std::vector<std::string> pageFailed;
+        if (!WriteGalleryPage(fx, o.html, a, b, imaging, pageFailed, error))
+            return fail("the gallery page could not be written", error);
+        fprintf(stderr, "%u transitions on the page %s\n", (unsigned)rows.size(),
+                ShownPath(o.html + "\\index.html").c_str());
+    }
+    if (o.sheet.empty()) return reportFailed(failed);
 
     SheetLayout layout;
     layout.heading = std::to_string(rows.size()) + " transitions at progress 0.25, 0.5 and 0.75";
@@ -95,36 +130,35 @@ int RunGallery(const GalleryOptions& o) {
     Picture sheet;
     if (!ComposeSheet(rows, layout, sheet, error) || !imaging.writePng(o.sheet, sheet, error))
         return fail("the gallery sheet could not be written", error);
-    fprintf(stderr, "%u transitions drawn into %s\n", (unsigned)rows.size(), o.sheet.c_str());
-    if (failed.empty()) return 0;
-    std::string names;
-    for (const std::string& n : failed) names += (names.empty() ? "" : ", ") + n;
-    return fail("some transitions did not render", "Their rows stay empty: " + names + ".");
+    fprintf(stderr, "%u transitions drawn into %s\n", (unsigned)rows.size(), ShownPath(o.sheet).c_str());
+    return reportFailed(failed);
 }
 
 int GalleryCommand(int argc, char** argv) {
+    const CommandHelp& command = *FindCommand("gallery");
     GalleryOptions o;
     std::string error;
     for (int i = 0; i < argc && error.empty(); ++i) {
         const std::string w = argv[i];
-        if ((w == "--sheet" || w == "--size") && i + 1 < argc) {
+        const OptionHelp* option = FindOption(command, w);
+        if (!option || !option->value) {
+            error = w.size() > 1 && w[0] == '-' ? UnknownOption(command, w) : "unexpected argument " + w;
+        } else if (i + 1 >= argc) {
+            error = w + " needs a value (" + option->value + ")";
+        } else {
             const std::string v = argv[++i];
             if (w == "--sheet") o.sheet = v;
+            if (w == "--html") o.html = v;
             long x = 0, y = 0;
             char tail = 0;
             if (w == "--size" && (sscanf(v.c_str(), "%ldx%ld%c", &x, &y, &tail) != 2 || x < 16 || y < 16 ||
                                   x > 1920 || y > 1080))
                 error = "--size takes WxH from 16x16 to 1920x1080";
             if (w == "--size") o.width = x, o.height = y;
-        } else {
-            error = "unknown or incomplete argument " + w;
         }
     }
-    if (error.empty() && o.sheet.empty()) error = "gallery needs --sheet FILE.png";
-    if (!error.empty()) {
-        fprintf(stderr, "txhost gallery: %s\nusage: txhost gallery --sheet FILE.png [--size WxH]\n", error.c_str());
-        return 2;
-    }
+    if (error.empty() && o.sheet.empty() && o.html.empty()) error = "gallery needs --sheet FILE.png or --html FOLDER";
+    if (!error.empty()) return BadCommandLine(command, error);
     return RunGallery(o);
 }
 

@@ -2,15 +2,21 @@
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include "command_line.h"
+#include "effect_names.h"
 #include "folder_manager.h"
 #include "host_catalog.h"
 #include "host_images.h"
+#include "host_paths.h"
 #include "host_report.h"
+#include "host_text.h"
 #include "render/frame_outputs.h"
 #include "render/image_source.h"
 #include "render/key_list.h"
 #include "render/progress_bar.h"
 #include "svcCommon.h"
+#include "zfctxmodule.h"
 
 namespace txhost {
 
@@ -53,15 +59,30 @@ int failImage(const std::string& what, const std::string& detail) {
     return 1;
 }
 
-// The two sources at the render size: image files, or the default pictures.
+// A source file at its own size, fitted to the render size (the first
+// source sets that size when --size is not given).  A change of shape is
+// said on stderr, with the other ways.
+bool readSource(Imaging& imaging, const std::string& path, RenderOptions& o, Picture& out, std::string& error) {
+    Picture own;
+    if (!ReadSourceImage(imaging, path, 0, 0, own, error)) return false;
+    if (o.width == 0) {
+        o.width = own.header.biWidth;
+        o.height = own.header.biHeight;
+    }
+    if (!SameShape(own.header.biWidth, own.header.biHeight, o.width, o.height))
+        fprintf(stderr, "txhost: %s (%ldx%ld) is %s to the %ldx%ld frames (--fit %s for the other ways)\n",
+                path.c_str(), (long)own.header.biWidth, (long)own.header.biHeight, FitName(o.fit), (long)o.width,
+                (long)o.height, o.fit == Fit::Letterbox ? "crop or stretch" : o.fit == Fit::Crop ? "letterbox or stretch"
+                                                                                                 : "letterbox or crop");
+    return FitPicture(imaging, own, o.width, o.height, o.fit, out, error);
+}
+
+// The two sources at the render size: image files, or the default pictures
+// (patterns drawn for any shape: scaled to fill the frame).
 bool loadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Picture& a, Picture& b,
                  std::string& error) {
-    if (!o.sourceA.empty()) {
-        if (!ReadSourceImage(imaging, o.sourceA, o.width, o.height, a, error)) return false;
-        o.width = a.header.biWidth;
-        o.height = a.header.biHeight;
-        return ReadSourceImage(imaging, o.sourceB, o.width, o.height, b, error);
-    }
+    if (!o.sourceA.empty())
+        return readSource(imaging, o.sourceA, o, a, error) && readSource(imaging, o.sourceB, o, b, error);
     if (o.width == 0) {
         o.width = 720;
         o.height = 576;
@@ -119,10 +140,100 @@ OutputPlan planOf(const RenderOptions& o) {
     return plan;
 }
 
+// The outputs can be written, before any work: folders there, files free.
+bool checkOutputs(const RenderOptions& o, std::string& error) {
+    const OutputPlan plan = planOf(o);
+    if (!plan.pngFolder.empty() && !CheckOutputFolder(plan.pngFolder, error)) return false;
+    for (const std::string* file : {&plan.gif, &plan.sheet, &plan.y4m}) {
+        if (file->empty() || *file == "-") continue;
+        if (!CheckOutputFile(*file, error)) return false;
+        // An output over one of the inputs would lose it; two outputs in
+        // one file would leave only the last.
+        for (const std::string* other : {&o.sourceA, &o.sourceB, &o.mask, &plan.gif, &plan.sheet, &plan.y4m})
+            if (other != file && !other->empty() && _stricmp(FullPath(*other).c_str(), FullPath(*file).c_str()) == 0) {
+                const bool input = other == &o.sourceA || other == &o.sourceB || other == &o.mask;
+                error = ShownPath(*file) + (input ? " is an input of this render" : " is named for two outputs") +
+                        "; name another output file";
+                return false;
+            }
+    }
+    return true;
+}
+
+bool checkMemory(const RenderOptions& o, std::string& error) {
+    const unsigned long long need = RenderMemoryBytes(o);
+    if (need <= kMemoryBudget) return true;
+    error = Fmt("frames of %ldx%ld need about %llu MB at once; a 32-bit process can count on about %llu MB "
+                "for them: ask for a smaller --size",
+                (long)o.width, (long)o.height, need >> 20, kMemoryBudget >> 20);
+    return false;
+}
+
+// A mask that would be ignored, and a mask transition left on the default
+// mask, are said before the render: both give frames that look wrong.
+void warnAboutMask(const RenderOptions& o, const GETEFF& instance) {
+    const bool maskEffect = (instance.dwEffectFlags & TXE_EF_MASK) != 0;
+    if (!o.mask.empty() && !maskEffect)
+        fprintf(stderr, "txhost: warning: %s is not a mask transition: --mask %s is ignored\n", o.effect.c_str(),
+                o.mask.c_str());
+    if (o.mask.empty() && maskEffect)
+        fprintf(stderr, "txhost: warning: %s is a mask transition and runs on the default mask; --mask FILE "
+                        "gives it another (txhost masks lists the installed pack)\n",
+                o.effect.c_str());
+}
+
+bool isFrameFileName(const char* name) {
+    if (strlen(name) != 13 || _strnicmp(name, "frame", 5) != 0 || _stricmp(name + 9, ".png") != 0) return false;
+    for (int i = 5; i < 9; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+// The frames folder holds the frames of the latest render only: frame
+// files of an earlier one are removed first (no other file is touched).
+void clearEarlierFrames(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\frame*.png").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    unsigned removed = 0;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && isFrameFileName(found.cFileName) &&
+            DeleteFileA((folder + "\\" + found.cFileName).c_str()))
+            ++removed;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    if (removed)
+        fprintf(stderr, "txhost: removed %u frame files of an earlier render from %s\n", removed,
+                ShownPath(folder).c_str());
+}
+
+std::string renderJson(const RenderOptions& o, int effectNo) {
+    std::string out = "{\n  \"effect\": " + JsonString(o.effect) + ", \"effectNo\": " + std::to_string(effectNo) +
+                      ",\n  \"width\": " + std::to_string(o.width) + ", \"height\": " + std::to_string(o.height) +
+                      ", \"frames\": " + std::to_string(o.frames) + ",\n  \"tiles\": " +
+                      JsonString(std::to_string(o.tilesX) + "x" + std::to_string(o.tilesY)) +
+                      ", \"reversed\": " + (o.reverse ? "true" : "false") + ", \"fit\": " +
+                      JsonString(o.sourceA.empty() ? "stretch" : FitName(o.fit)) + ",\n  \"outputs\": [";
+    const OutputPlan plan = planOf(o);
+    std::string list;
+    auto add = [&](const char* kind, const std::string& path) {
+        if (path.empty()) return;
+        list += std::string(list.empty() ? "\n" : ",\n") + "    {\"kind\": \"" + kind + "\", \"path\": " +
+                JsonString(path == "-" ? "-" : ShownPath(path)) + "}";
+    };
+    add("png", plan.pngFolder);
+    add("gif", plan.gif);
+    add("y4m", plan.y4m);
+    add("sheet", plan.sheet);
+    return out + list + "\n  ]\n}\n";
+}
+
 // Renders every frame of the begun transition into the outputs.
 int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>& keys, Picture& a, Picture& b,
                  Imaging& imaging) {
-    FrameOutputs outputs(imaging, planOf(o));
+    const OutputPlan plan = planOf(o);
+    if (!plan.pngFolder.empty()) clearEarlierFrames(plan.pngFolder);
+    FrameOutputs outputs(imaging, plan);
     std::string error;
     if (!outputs.open(o.width, o.height, error)) return failImage("the output could not be opened", error);
     Picture target;
@@ -147,8 +258,9 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
     }
     bar.finish();
     if (!outputs.finish(error)) return failImage("the output could not be finished", error);
-    fprintf(stderr, "%lu frames of %ldx%ld written to %s\n", static_cast<unsigned long>(o.frames),
-            static_cast<long>(o.width), static_cast<long>(o.height), outputs.written().c_str());
+    fprintf(stderr, "%lu frame%s of %ldx%ld written to %s\n", static_cast<unsigned long>(o.frames),
+            o.frames == 1 ? "" : "s",
+            static_cast<long>(o.width), static_cast<long>(o.height), outputs.written(ShownPath).c_str());
     return 0;
 }
 
@@ -156,19 +268,19 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
 
 bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
                         std::string& error) {
+    const CommandHelp& command = *FindCommand("render");
     std::vector<std::string> files;
-    bool framesGiven = false, keysGiven = false, atGiven = false;
-    static const char* const kValued[] = {"--size", "--tiles", "--frames", "--mask", "--out", "--sheet", "--gif",
-                                          "--y4m", "--param0", "--param1", "--param2", "--f1", "--f2", "--keys", "--at"};
+    bool framesGiven = false, keysGiven = false, atGiven = false, oneValue = false;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        bool valued = false;
-        for (const char* name : kValued) valued = valued || w == name;
+        const OptionHelp* option = FindOption(command, w);
         if (w == "--reverse") {
             o.reverse = true;
-        } else if (valued) {
+        } else if (w == "--json") {
+            o.json = true;
+        } else if (option && option->value) {
             if (i + 1 >= words.size()) {
-                error = w + " needs a value";
+                error = w + " needs a value (" + option->value + ")";
                 return false;
             }
             const std::string& v = words[++i];
@@ -185,6 +297,7 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
                 o.frames = static_cast<DWORD>(n);
                 framesGiven = true;
             }
+            if (w == "--fit" && !ParseFit(v, o.fit)) error = "--fit takes letterbox, crop or stretch";
             if (w == "--mask") o.mask = v;
             if (w == "--out") o.outFolder = v, o.outGiven = true;
             if (w == "--sheet") o.sheet = v;
@@ -200,11 +313,11 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
             }
             if (w == "--keys") ParseKeyList(v, o.keys, error), keysGiven = true;
             if (w == "--at" && !ParseProgressList(v, o.keys, error))
-                error = "--at takes progress values, at least two, e.g. 0,0.25,0.5,0.75,1";
-            if (w == "--at") atGiven = true;
+                error = "--at takes progress values, e.g. 0.5 or 0,0.25,0.5,0.75,1";
+            if (w == "--at") atGiven = true, oneValue = v.find(',') == std::string::npos;
             if (!error.empty()) return false;
-        } else if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
-            error = "unknown option " + w;
+        } else if (w.size() > 1 && w[0] == '-') {
+            error = UnknownOption(command, w);
             return false;
         } else {
             files.push_back(w);
@@ -224,12 +337,33 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
         error = "--at gives one frame per value: it goes without --frames and --keys";
         return false;
     }
-    if (!o.keys.empty() && !framesGiven) o.frames = o.keys.back().nFrame + 1;
+    if (o.json && o.y4m == "-") {
+        error = "--json and --y4m - both want stdout: write the stream to a file";
+        return false;
+    }
+    if (!o.keys.empty() && !framesGiven) o.frames = oneValue ? 1 : o.keys.back().nFrame + 1;
     return true;
+}
+
+unsigned long long RenderMemoryBytes(const RenderOptions& o) {
+    const unsigned long long frame = ((unsigned long long)o.width * 3 + 3) / 4 * 4 * (unsigned long long)o.height;
+    // The two sources and the target, the manager's own copy of a frame
+    // (tiles, masks), and the passing copies of reading a source or writing
+    // a frame (the decoded file, its DIB, the top-down rows, the encoder's).
+    unsigned long long frames = 3 + 1 + 3;
+    if (!o.sheet.empty()) frames += 2;   // each sheet picture scaled from a copy of the frame
+    if (!o.gif.empty()) frames += 1;
+    return frames * frame;
 }
 
 int RunRender(const RenderOptions& options) {
     RenderOptions o = options;
+    // What can be known before the catalog starts is checked first: a
+    // render that cannot end well stops before its first frame.
+    std::string error;
+    if (!checkOutputs(o, error)) return failImage("the render was not started", error);
+    if (o.width && !checkMemory(o, error)) return failImage("the render was not started", error);
+
     FolderManager manager;
     if (!manager.started()) {
         ErrorView e;
@@ -239,16 +373,22 @@ int RunRender(const RenderOptions& options) {
     CzTxEffect& fx = manager.fx;
 
     GETEFF instance{};
-    if (!fx.vxGetEffectIDByName(reinterpret_cast<int*>(&instance.nEffectNo), &o.effect[0])) {
-        ErrorView e;
-        e.what = "no effect's module file name begins with \"" + o.effect + "\"";
-        return PrintFailure(e);
+    const std::vector<EffectName> effects = InstalledEffects(fx);
+    const NameMatch match = MatchEffectName(effects, o.effect);
+    if (match.kind != NameMatch::Found) {
+        int code = 1;
+        ErrorView e = NameError(effects, o.effect, match, code);
+        fputs(ErrorText(e).c_str(), stderr);
+        return code;
     }
+    o.effect = match.fileName;
+    instance.nEffectNo = match.effectNo;
     if (!fx.vxClipAdd(&instance)) {
         ErrorView e;
         e.what = "no instance of " + o.effect + " could be made";
         return PrintFailure(e);
     }
+    warnAboutMask(o, instance);
     instance.nTilesX = o.tilesX;
     instance.nTilesY = o.tilesY;
     if (o.reverse) fx.vxSetDirection(&instance, 1);
@@ -267,9 +407,7 @@ int RunRender(const RenderOptions& options) {
         return failImage("the mask file " + o.mask + " cannot be found", "");
     }
     if (!o.mask.empty()) {
-        char full[MAX_PATH];
-        DWORD n = GetFullPathNameA(o.mask.c_str(), sizeof full, full, nullptr);
-        if (n > 0 && n < sizeof full) o.mask = full;
+        o.mask = FullPath(o.mask);
         instance.nMaskSource = 15;
         instance.pData = &o.mask[0];
         instance.cbData = static_cast<DWORD>(o.mask.size() + 1);
@@ -278,11 +416,12 @@ int RunRender(const RenderOptions& options) {
     int code = 1;
     Imaging imaging;
     Picture a, b;
-    std::string error;
     if (!imaging.ready()) {
         code = failImage("the imaging component could not be started", "");
     } else if (!loadSources(fx, imaging, o, a, b, error)) {
         code = failImage("the sources could not be read", error);
+    } else if (!checkMemory(o, error)) {
+        code = failImage("the render was not started", error);
     } else {
         ResetModuleErrorInfo();
         int handle = CzTxEffect::vxApplyBegin(&instance, o.frames);
@@ -293,6 +432,7 @@ int RunRender(const RenderOptions& options) {
         } else {
             code = renderFrames(handle, o, keys, a, b, imaging);
             CzTxEffect::vxApplyEnd(handle);
+            if (code == 0 && o.json) fputs(renderJson(o, match.effectNo).c_str(), stdout);
         }
     }
     // The mask path is this program's, not the instance's to free.
@@ -309,16 +449,7 @@ int RenderCommand(int argc, char** argv) {
     std::vector<std::string> words(argv, argv + argc);
     RenderOptions o;
     std::string error;
-    if (!ParseRenderOptions(words, o, error)) {
-        fprintf(stderr, "txhost render: %s\n"
-                        "usage: txhost render EFFECT [A B] [--size WxH] [--frames N] [--tiles CxR]\n"
-                        "                     [--reverse] [--mask FILE] [--out FOLDER]\n"
-                        "                     [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-]\n"
-                        "                     [--param0 N] [--param1 N] [--param2 N] [--f1 X] [--f2 X]\n"
-                        "                     [--keys \"0:0,12:1,24:0\" | --at 0,0.25,0.5,0.75,1]\n",
-                error.c_str());
-        return 2;
-    }
+    if (!ParseRenderOptions(words, o, error)) return BadCommandLine(*FindCommand("render"), error);
     return RunRender(o);
 }
 

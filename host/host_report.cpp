@@ -204,16 +204,7 @@ std::string ErrorJson(const ErrorView& v) {
 }
 
 std::string JsonString(const std::string& ansi) {
-    // ANSI -> UTF-16 -> UTF-8, then escape.
-    std::string utf8;
-    if (!ansi.empty()) {
-        int wn = MultiByteToWideChar(CP_ACP, 0, ansi.data(), (int)ansi.size(), nullptr, 0);
-        std::wstring wide(wn, L'\0');
-        MultiByteToWideChar(CP_ACP, 0, ansi.data(), (int)ansi.size(), &wide[0], wn);
-        int un = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wn, nullptr, 0, nullptr, nullptr);
-        utf8.assign(un, '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), wn, &utf8[0], un, nullptr, nullptr);
-    }
+    const std::string utf8 = Utf8(ansi);
     std::string out = "\"";
     for (unsigned char c : utf8) {
         switch (c) {

@@ -103,4 +103,22 @@ std::string SetAsideText(const std::vector<TXASIDE>& entries) {
     return out;
 }
 
+std::string ModuleInHand() {
+    char folder[MAX_PATH] = "";
+    GetAppDataFolder(folder, sizeof folder, 0, 0);
+    // The scan holds the marker open for writing: read it beside that.
+    HANDLE h = CreateFileA((std::string(folder) + "TXSCAN.DAT").c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "";
+    TXASIDE record{};
+    DWORD got = 0;
+    const bool read = ReadFile(h, &record, sizeof record, &got, nullptr) && got == sizeof record;
+    CloseHandle(h);
+    record.szFileName[sizeof record.szFileName - 1] = 0;
+    if (!read || !record.szFileName[0]) return "";
+    return std::string("the effect module ") + record.szFileName + " ended the process " + stepWords(record.bStep) +
+           " while the catalog scanned it; the next start-up sets it aside (txhost catalog --retry " +
+           record.szFileName + " tries it again)";
+}
+
 }  // namespace txhost

@@ -24,4 +24,9 @@ bool RetrySetAside(const std::string& path, const std::string& name);
 // command that tries it again; "" for no entries.
 std::string SetAsideText(const std::vector<TXASIDE>& entries);
 
+// The module the catalog scan has in hand, in words, from the scan marker
+// (TXSCAN.DAT beside the list); "" when no module is in hand.  For a crash
+// report: the module that takes the process down is named by it.
+std::string ModuleInHand();
+
 }  // namespace txhost

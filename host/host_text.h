@@ -13,9 +13,17 @@ std::string Fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
 std::string Hex32(DWORD v);
 // "0x00000804 (mask, hardware)": the flags in hex, then the bits by name.
 std::string EffectFlagWords(DWORD flags);
-// "<what> failed (0x80004005)": an imaging call that did not succeed.
+// "<what> failed: access is denied (0x80070005)": a call that did not
+// succeed, in words with the code after them.
 std::string HresultFailure(const std::string& what, HRESULT hr);
+// An HRESULT in words, then its code: "not enough memory (0x8007000E)".
+std::string HresultWords(HRESULT hr);
+// A Windows error code (GetLastError) in words, then its code:
+// "the system cannot find the path specified (error 3)".
+std::string SystemErrorWords(DWORD code);
 // Text in the ANSI code page as UTF-16, for the imaging component's paths.
 std::wstring Wide(const std::string& s);
+// Text in the ANSI code page as UTF-8, for JSON and HTML.
+std::string Utf8(const std::string& ansi);
 
 }  // namespace txhost

@@ -39,6 +39,7 @@ bool FieldReader::need(size_t offset, size_t n, const std::string& what) {
 
 void FieldReader::line(const std::string& name, const std::string& value, int indent) {
     out_.text += std::string(indent, ' ') + Fmt("%-18s ", name.c_str()) + value + "\n";
+    out_.fields.push_back({out_.section, name, value});
 }
 
 bool FieldReader::text(const std::string& name, size_t offset, size_t width, int indent) {

@@ -31,7 +31,10 @@ public:
     void line(const std::string& name, const std::string& value, int indent = 2);
     // A text field of `width` bytes: false (damage) without a NUL.
     bool text(const std::string& name, size_t offset, size_t width, int indent = 2);
-    void heading(const std::string& text) { out_.text += text + "\n"; }
+    void heading(const std::string& text) {
+        out_.text += text + "\n";
+        out_.section = text;
+    }
 
 private:
     const std::vector<BYTE>& b_;

@@ -2,6 +2,7 @@
 #include <math.h>
 #include <string.h>
 #include "field_reader.h"
+#include "host_report.h"
 
 namespace txhost {
 
@@ -183,6 +184,67 @@ FileReport ReadFileReport(const std::vector<BYTE>& bytes, const std::string& cac
     if (kind == ReportKind::CacheFile || (kind == ReportKind::Guess && startsWithHeader(bytes, cacheName)))
         return ReportCacheFile(bytes, cacheName);
     return ReportStream(bytes);
+}
+
+namespace {
+
+// Known file kinds by their first bytes, to say what a file is instead.
+const char* knownKind(const std::vector<BYTE>& b) {
+    struct Magic {
+        const char* bytes;
+        size_t n;
+        const char* kind;
+    };
+    static const Magic kMagic[] = {
+        {"\x89PNG", 4, "a PNG picture"}, {"\xFF\xD8\xFF", 3, "a JPEG picture"}, {"GIF8", 4, "a GIF picture"},
+        {"BM", 2, "a BMP picture"}, {"II*", 3, "a TIFF picture"}, {"MM\0*", 4, "a TIFF picture"},
+        {"MZ", 2, "a Windows program or library"}, {"\x7F" "ELF", 4, "an ELF program"}, {"PK", 2, "a ZIP archive"},
+        {"%PDF", 4, "a PDF document"}, {"YUV4MPEG2", 9, "a YUV4MPEG2 stream"}, {"P5", 2, "a PGM picture"},
+        {"TXASIDE.DAT", 12, "the set-aside list"},
+    };
+    for (const Magic& m : kMagic)
+        if (b.size() >= m.n && memcmp(b.data(), m.bytes, m.n) == 0) return m.kind;
+    return nullptr;
+}
+
+bool isText(const BYTE* p, size_t width, size_t available) {
+    for (size_t i = 0; i < width && i < available; ++i) {
+        if (p[i] == 0) return true;
+        if (p[i] < 0x20 || p[i] == 0x7F) return false;
+    }
+    return width > available;   // cut short: judged on what is there
+}
+
+}  // namespace
+
+bool LooksLikeStream(const std::vector<BYTE>& b, std::string& seen) {
+    std::string first;
+    for (size_t i = 0; i < b.size() && i < 8; ++i) first += Fmt("%s%02X", i ? " " : "", b[i]);
+    if (const char* kind = knownKind(b)) {
+        seen = std::string("it starts as ") + kind + " does (" + first + ")";
+        return false;
+    }
+    LONG effectNo = 0;
+    if (b.size() >= 4) memcpy(&effectNo, b.data(), 4);
+    const bool plausible = b.size() >= 4 && effectNo >= -1 && effectNo <= 0xFFFF &&
+                           (b.size() <= 4 || isText(b.data() + 4, 20, b.size() - 4)) &&
+                           (b.size() <= 24 || isText(b.data() + 24, 13, b.size() - 24));
+    if (plausible) return true;
+    seen = b.size() < 4 ? Fmt("it has %u bytes, fewer than an effect number", (unsigned)b.size())
+                        : "its first bytes (" + first + ") are no effect number followed by a title";
+    return false;
+}
+
+std::string FileReportJson(const FileReport& r) {
+    std::string out = "{\n  \"kind\": " + JsonString(r.kind) + ",\n  \"fields\": [";
+    for (size_t i = 0; i < r.fields.size(); ++i)
+        out += std::string(i ? ",\n" : "\n") + "    {\"section\": " + JsonString(r.fields[i].section) +
+               ", \"name\": " + JsonString(r.fields[i].name) + ", \"value\": " + JsonString(r.fields[i].value) + "}";
+    out += "\n  ],\n  \"damaged\": " + std::string(r.damaged ? "true" : "false");
+    if (r.damaged)
+        out += ",\n  \"damage\": {\"offset\": " + std::to_string(r.damageOffset) + ", \"what\": " +
+               JsonString(r.damage) + "}";
+    return out + "\n}\n";
 }
 
 }  // namespace txhost

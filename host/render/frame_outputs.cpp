@@ -1,5 +1,6 @@
 #include "frame_outputs.h"
 #include <stdio.h>
+#include "host_text.h"
 
 namespace txhost {
 
@@ -28,7 +29,7 @@ bool FrameOutputs::OnSheet(DWORD n, DWORD frames) {
 bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
     if (!plan_.pngFolder.empty() && !CreateDirectoryA(plan_.pngFolder.c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
-        error = "the folder " + plan_.pngFolder + " could not be made";
+        error = "the folder " + plan_.pngFolder + " could not be made: " + SystemErrorWords(GetLastError());
         return false;
     }
     if (!plan_.gif.empty() && !gif_.open(plan_.gif, error)) return false;
@@ -69,13 +70,13 @@ bool FrameOutputs::finish(std::string& error) {
     return ComposeSheet(rows, layout, sheet, error) && imaging_.writePng(plan_.sheet, sheet, error);
 }
 
-std::string FrameOutputs::written() const {
+std::string FrameOutputs::written(std::string (*shown)(const std::string&)) const {
     std::string s;
     auto add = [&](const std::string& part) { s += (s.empty() ? "" : ", ") + part; };
-    if (!plan_.pngFolder.empty()) add(plan_.pngFolder + " (" + std::to_string(plan_.frames) + " PNG files)");
-    if (!plan_.gif.empty()) add(plan_.gif);
-    if (!plan_.y4m.empty()) add(plan_.y4m == "-" ? "stdout (YUV4MPEG2)" : plan_.y4m);
-    if (!plan_.sheet.empty()) add(plan_.sheet);
+    if (!plan_.pngFolder.empty()) add(shown(plan_.pngFolder) + " (" + std::to_string(plan_.frames) + " PNG files)");
+    if (!plan_.gif.empty()) add(shown(plan_.gif));
+    if (!plan_.y4m.empty()) add(plan_.y4m == "-" ? "stdout (YUV4MPEG2)" : shown(plan_.y4m));
+    if (!plan_.sheet.empty()) add(shown(plan_.sheet));
     return s;
 }
 

@@ -28,8 +28,9 @@ public:
     // Frame n (1-based) with the progress value the manager gave it.
     bool add(DWORD n, double progress, const Picture& frame, std::string& error);
     bool finish(std::string& error);
-    // What was written, for the closing line: "frames/ (25 PNG files), a.gif".
-    std::string written() const;
+    // What was written, for the closing line: "frames/ (25 PNG files), a.gif",
+    // each path as `shown` gives it.
+    std::string written(std::string (*shown)(const std::string&)) const;
 
     // The frames a sheet shows: all up to 48, else 48 spread evenly
     // (always the first and the last).

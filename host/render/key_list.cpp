@@ -45,11 +45,13 @@ bool ParseProgressList(const std::string& text, std::vector<TRACKKEY>& keys, std
         keys.push_back(TRACKKEY{(DWORD)keys.size(), value});
         p = *end ? end + 1 : end;
     }
-    if (*p || keys.size() < 2) {
+    if (*p || keys.empty()) {
         keys.clear();
-        error = "progress values, at least two, separated by commas";
+        error = "progress values separated by commas";
         return false;
     }
+    // A track needs two keys: one value is a still, held from frame 0 to 1.
+    if (keys.size() == 1) keys.push_back(TRACKKEY{1, keys[0].fValue});
     return true;
 }
 

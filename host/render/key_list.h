@@ -13,8 +13,9 @@ namespace txhost {
 // rising, values finite.  False with `error` otherwise.
 bool ParseKeyList(const std::string& text, std::vector<TRACKKEY>& keys, std::string& error);
 
-// Parses "P,P,...": at least two finite progress values, which become keys
-// at frames 0, 1, 2, ... so that frame n of the render has the n-th value.
+// Parses "P,P,...": finite progress values, which become keys at frames 0,
+// 1, 2, ... so that frame n of the render has the n-th value.  One value
+// gives two equal keys (a track has at least two), for a one-frame render.
 bool ParseProgressList(const std::string& text, std::vector<TRACKKEY>& keys, std::string& error);
 
 // The key track value at frame f (0-based) of a render of `frames` frames,

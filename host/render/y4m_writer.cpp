@@ -1,4 +1,6 @@
 #include "y4m_writer.h"
+#include <errno.h>
+#include <string.h>
 #include <fcntl.h>
 #include <io.h>
 #include <math.h>
@@ -56,14 +58,14 @@ bool Y4mWriter::open(const std::string& path, LONG width, LONG height, int fps, 
         file_ = fopen(path.c_str(), "wb");
     }
     if (!file_) {
-        error = "the file " + path + " cannot be created";
+        error = "the file " + path + " cannot be created: " + strerror(errno);
         return false;
     }
     width_ = width;
     height_ = height;
     if (fprintf(file_, "YUV4MPEG2 W%ld H%ld F%d:1 Ip A1:1 C420jpeg XCOLORRANGE=FULL\n", (long)width, (long)height,
                 fps) < 0) {
-        error = "writing the stream header failed";
+        error = std::string("writing the stream header failed: ") + strerror(errno);
         return false;
     }
     return true;
@@ -72,7 +74,7 @@ bool Y4mWriter::open(const std::string& path, LONG width, LONG height, int fps, 
 bool Y4mWriter::write(const Picture& frame, std::string& error) {
     PictureToYuv420(frame, planes_);
     if (fputs("FRAME\n", file_) < 0 || fwrite(planes_.data(), 1, planes_.size(), file_) != planes_.size()) {
-        error = "writing a frame failed (the reader stopped?)";
+        error = std::string("writing a frame failed (the reader stopped?): ") + strerror(errno);
         return false;
     }
     return true;
@@ -83,7 +85,7 @@ bool Y4mWriter::close(std::string& error) {
     bool ok = fflush(file_) == 0;
     if (!stdout_) ok = fclose(file_) == 0 && ok;
     file_ = nullptr;
-    if (!ok) error = "finishing the stream failed";
+    if (!ok) error = std::string("finishing the stream failed: ") + strerror(errno);
     return ok;
 }
 

@@ -217,11 +217,17 @@ TEST(FileReport, CommandErrors) {
               r.err);
 
     // Not a cache file, so read as a stream: the message says so.
-    ASSERT_TRUE(WriteBytes(path, "hello", 5));
+    ASSERT_TRUE(WriteBytes(path, "\0\0\0\0Wi", 6));
     Output s = inst.run("inspect broken.dat");
     EXPECT_EQ(1, s.exitCode);
-    EXPECT_TRUE(Has(s.err, "damaged at byte 5: the file ends at byte 5, inside the 120-byte instance record")) << s.err;
+    EXPECT_TRUE(Has(s.err, "damaged at byte 6: the file ends at byte 6, inside the 120-byte instance record")) << s.err;
     EXPECT_TRUE(Has(s.err, "--cache reads it as one")) << s.err;
+    // Plainly neither kind by its first bytes: refused before any field.
+    ASSERT_TRUE(WriteBytes(path, "hello", 5));
+    Output h = inst.run("inspect broken.dat");
+    EXPECT_EQ(1, h.exitCode);
+    EXPECT_EQ("", h.out);
+    EXPECT_TRUE(Has(h.err, "is neither a catalog cache file")) << h.err;
 
     Output missing = inst.run("inspect nothing.dat");
     EXPECT_EQ(1, missing.exitCode);

@@ -101,12 +101,18 @@ TEST(RenderCommandLine, OutputsAndInstanceSettings) {
     ASSERT_EQ(3u, at.keys.size());
     EXPECT_EQ(2u, at.keys[2].nFrame);
     EXPECT_EQ(0.75f, at.keys[2].fValue);
+    // One value: one still, the value held over the track's two keys.
+    txhost::RenderOptions still;
+    ASSERT_TRUE(txhost::ParseRenderOptions({"WIPE", "--at", "0.5"}, still, error)) << error;
+    EXPECT_EQ(1u, still.frames);
+    ASSERT_EQ(2u, still.keys.size());
+    EXPECT_EQ(0.5f, still.keys[1].fValue);
 
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"WIPE", "--param0", "-1"}, {"WIPE", "--param1", "x"},
           {"WIPE", "--param2", "4294967296"}, {"WIPE", "--f1", "nan"}, {"WIPE", "--f2"},
           {"WIPE", "--keys", "1:0,2:1"}, {"WIPE", "--size", "20000x10"}, {"WIPE", "--gif"},
-          {"WIPE", "--at", "0.5"}, {"WIPE", "--at", "0,x"}, {"WIPE", "--at", "0,1,"},
+          {"WIPE", "--at", ""}, {"WIPE", "--at", "0,x"}, {"WIPE", "--at", "0,1,"},
           {"WIPE", "--at", "0,1", "--frames", "5"}, {"WIPE", "--at", "0,1", "--keys", "0:0,1:1"}}) {
         txhost::RenderOptions b;
         error.clear();
@@ -327,7 +333,7 @@ TEST(RenderCommand, StdoutAndErrors) {
         int exitCode;
         const char* message;
     } cases[] = {
-        {"render NOSUCH --gif out.gif", 1, "no effect's module file name begins with \"NOSUCH\""},
+        {"render NOSUCH --gif out.gif", 1, "no effect is named \"NOSUCH\""},
         {"render WIPE missing.png other.png --gif out.gif", 1, "missing.png: no such file"},
         {"render WIPE --keys 3:0,4:1 --gif out.gif", 2, "--keys takes FRAME:VALUE pairs"},
         {"render WIPE --size 0x9 --gif out.gif", 2, "--size takes WxH"},
@@ -346,7 +352,8 @@ TEST(Gallery, SheetOfEveryTransition) {
     Installation inst;
     Output g = inst.run("gallery --sheet g.png");
     ASSERT_EQ(0, g.exitCode) << g.err;
-    EXPECT_TRUE(Has(g.err, "2 transitions drawn into g.png")) << g.err;
+    EXPECT_TRUE(Has(g.err, "2 transitions drawn into ")) << g.err;
+    EXPECT_TRUE(Has(g.err, "g.png\n")) << g.err;
     txhost::Imaging imaging;
     Picture sheet;
     std::string error;

@@ -88,17 +88,20 @@ TEST(Txhost, InfoShowsFlagsOptionSizeAndHardwareValue) {
 
 TEST(Txhost, NoSuchEffect) {
     Installation inst;
+    // Letter case does not matter; a slip gets the nearest name.
     Output lower = inst.run("info wipe");
-    EXPECT_EQ(1, lower.exitCode);
-    EXPECT_EQ("", lower.out);
-    EXPECT_TRUE(Has(lower.err, "no effect's module file name begins with \"wipe\"")) << lower.err;
-    EXPECT_TRUE(Has(lower.err, "try \"WIPE\"")) << lower.err;
-    EXPECT_TRUE(Has(lower.err, "Known: DISSOLVE.TXE,\n  WIPE.TXE.")) << lower.err;
+    EXPECT_EQ(0, lower.exitCode) << lower.err;
+    EXPECT_TRUE(Has(lower.out, "WIPE.TXE  (effect 1, new)")) << lower.out;
+    Output slip = inst.run("info wpie");
+    EXPECT_EQ(1, slip.exitCode);
+    EXPECT_EQ("", slip.out);
+    EXPECT_TRUE(Has(slip.err, "no effect is named \"wpie\"")) << slip.err;
+    EXPECT_TRUE(Has(slip.err, "Did you mean WIPE?")) << slip.err;
+    EXPECT_TRUE(Has(slip.err, "Known: DISSOLVE.TXE, WIPE.TXE.")) << slip.err;
 
     Output json = inst.run("info NOPE --json");
     EXPECT_EQ(1, json.exitCode);
-    EXPECT_TRUE(Has(json.out, "\"message\": \"no effect's module file name begins with \\\"NOPE\\\"\""))
-        << json.out;
+    EXPECT_TRUE(Has(json.out, "\"message\": \"no effect is named \\\"NOPE\\\"")) << json.out;
 }
 
 // A resource module without one of the default pictures: the start-up fails
@@ -179,6 +182,9 @@ TEST(Txhost, ACrashingModuleIsListedAsSetAsideAndCanBeRetried) {
     Output crash = inst.run("catalog");
     EXPECT_EQ((int)EXCEPTION_ACCESS_VIOLATION, crash.exitCode);
     EXPECT_TRUE(Has(crash.err, "txhost: ended by exception 0xC0000005 at ")) << crash.err;
+    // The crash guard names the module the scan had in hand.
+    EXPECT_TRUE(Has(crash.err, "the effect module FAULTY.TXE ended the process in its info entry, call 2 of 3"))
+        << crash.err;
 
     Output listed = inst.run("catalog");
     ASSERT_EQ(0, listed.exitCode) << listed.err;

@@ -20,7 +20,7 @@ Installation::Installation()
         EXPECT_TRUE(CopyInto(dist + "EFFECTS\\" + file, effects())) << file;
 }
 
-Output Installation::run(const std::string& arguments) const {
+Output Installation::run(const std::string& arguments, const std::string& folder) const {
     Output r;
     const std::string outPath = dir_.path() + "out.txt", errPath = dir_.path() + "err.txt";
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
@@ -34,7 +34,8 @@ Output Installation::run(const std::string& arguments) const {
     si.hStdError = err;
     PROCESS_INFORMATION pi = {};
     std::string cmd = "\"" + dir_.path() + "txhost.exe\" " + arguments;
-    if (CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, dir_.path().c_str(), &si, &pi)) {
+    if (CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr,
+                       (folder.empty() ? dir_.path() : folder).c_str(), &si, &pi)) {
         WaitForSingleObject(pi.hProcess, INFINITE);
         DWORD code = 0;
         GetExitCodeProcess(pi.hProcess, &code);
@@ -45,6 +46,8 @@ Output Installation::run(const std::string& arguments) const {
     CloseHandle(out);
     CloseHandle(err);
     r.out = ReadText(outPath);
+    const std::vector<unsigned char> raw = ReadBytes(outPath);
+    r.rawOut.assign(raw.begin(), raw.end());
     r.err = ReadText(errPath);
     return r;
 }

@@ -11,6 +11,7 @@ namespace zfctest {
 struct Output {
     int exitCode = -1;
     std::string out, err;
+    std::string rawOut;   // stdout byte for byte (line ends as written)
 };
 
 // The file's text with the console's CR LF line ends read as LF.
@@ -24,8 +25,9 @@ public:
     std::string effects() const { return dir_.path() + "EFFECTS\\"; }
     std::string appData() const { return appData_.path(); }
 
-    // Runs txhost with `arguments` from the installation folder.
-    Output run(const std::string& arguments) const;
+    // Runs txhost with `arguments` from the installation folder, or from
+    // `folder` when one is given.
+    Output run(const std::string& arguments, const std::string& folder = "") const;
 
 private:
     ScratchFolder dir_, appData_;
