@@ -132,6 +132,37 @@ TEST_F(HandlePoolTest, HandlesOutsideThePoolAreRejected) {
     EXPECT_EQ(1, RefCount(h));
 }
 
+// The index equal to the capacity names the first slot past the array, at
+// every capacity from 1 to 8: never read.
+TEST_F(HandlePoolTest, IndexEqualToTheCapacityIsRefused) {
+    for (DWORD n = 1; n <= 8; ++n) {
+        ASSERT_EQ(19660800u + n - 1, hpAlloc(kApplyPoolId));
+        ASSERT_EQ(LONG(n), pool()->capacity);
+        const DWORD past = 19660800u + n;
+        EXPECT_EQ(nullptr, hpLock(past)) << n;
+        EXPECT_EQ(0, hpUnlock(past)) << n;
+        EXPECT_EQ(0, hpFree(past)) << n;
+        EXPECT_EQ(LONG(n), pool()->used) << n;
+    }
+}
+
+// An editor that ends an apply and then applies with its handle again: the
+// pool went idle and released its slot array, so the handle's index (0)
+// equals the capacity (0) and nothing may be read for it.
+TEST_F(HandlePoolTest, StaleHandleOfAnIdlePoolIsRefused) {
+    DWORD h = hpAlloc(kApplyPoolId);
+    ASSERT_EQ(19660800u, h);
+    ASSERT_EQ(1, hpFree(h));
+    ASSERT_EQ(nullptr, pool()->slots);
+    ASSERT_EQ(0, pool()->capacity);
+    EXPECT_EQ(nullptr, hpLock(h));
+    EXPECT_EQ(0, hpUnlock(h));
+    EXPECT_EQ(0, hpFree(h));
+    EXPECT_EQ(0, pool()->used);
+    EXPECT_EQ(19660800u, hpAlloc(kApplyPoolId));
+    EXPECT_EQ(1, RefCount(19660800u));
+}
+
 TEST_F(HandlePoolTest, AllocationStopsAtTheHeapLimit) {
     // The private heap's maximum bounds the pool; the exact count depends on
     // the heap's bookkeeping.
