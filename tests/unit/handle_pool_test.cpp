@@ -57,6 +57,9 @@ TEST_F(HandlePoolTest, SlotsAreReusedLowestFirstAndTheArrayGrowsByOne) {
     EXPECT_EQ(3, pool()->used);
 }
 
+// The freed handle is then stale, as when an editor ends an apply and
+// applies with its handle again: its index (0) equals the capacity (0), and
+// with no slot array nothing may be read for it.
 TEST_F(HandlePoolTest, FreeingTheLastSlotReleasesTheArray) {
     DWORD h = hpAlloc(kApplyPoolId);
     ASSERT_EQ(19660800u, h);
@@ -64,7 +67,12 @@ TEST_F(HandlePoolTest, FreeingTheLastSlotReleasesTheArray) {
     EXPECT_EQ(nullptr, pool()->slots);
     EXPECT_EQ(0, pool()->capacity);
     EXPECT_EQ(0, pool()->used);
+    EXPECT_EQ(nullptr, hpLock(h));
+    EXPECT_EQ(0, hpUnlock(h));
+    EXPECT_EQ(0, hpFree(h));
+    EXPECT_EQ(0, pool()->used);
     EXPECT_EQ(19660800u, hpAlloc(kApplyPoolId));
+    EXPECT_EQ(1, RefCount(h));
     EXPECT_EQ(1, pool()->capacity);
 }
 
@@ -144,23 +152,6 @@ TEST_F(HandlePoolTest, IndexEqualToTheCapacityIsRefused) {
         EXPECT_EQ(0, hpFree(past)) << n;
         EXPECT_EQ(LONG(n), pool()->used) << n;
     }
-}
-
-// An editor that ends an apply and then applies with its handle again: the
-// pool went idle and released its slot array, so the handle's index (0)
-// equals the capacity (0) and nothing may be read for it.
-TEST_F(HandlePoolTest, StaleHandleOfAnIdlePoolIsRefused) {
-    DWORD h = hpAlloc(kApplyPoolId);
-    ASSERT_EQ(19660800u, h);
-    ASSERT_EQ(1, hpFree(h));
-    ASSERT_EQ(nullptr, pool()->slots);
-    ASSERT_EQ(0, pool()->capacity);
-    EXPECT_EQ(nullptr, hpLock(h));
-    EXPECT_EQ(0, hpUnlock(h));
-    EXPECT_EQ(0, hpFree(h));
-    EXPECT_EQ(0, pool()->used);
-    EXPECT_EQ(19660800u, hpAlloc(kApplyPoolId));
-    EXPECT_EQ(1, RefCount(19660800u));
 }
 
 TEST_F(HandlePoolTest, AllocationStopsAtTheHeapLimit) {
