@@ -34,8 +34,13 @@ struct Axis {
     int16_t* weight;
 };
 
+// Kernel levels of the passes: plain code, SSE2, and SSE2 with the AVX2
+// row blend.  Every level gives the same bytes.
+enum Level : int { kPlain = 0, kSse2 = 1, kAvx2 = 2 };
+
 struct Plan {
     Axis x, y;
+    Level level;                       // of the kernels that run the plan
     DWORD sourceWidth, sourceHeight;   // of the job's source header
     bool topDown;                      // source rows stored top row first
     int16_t* ring;                     // ringRows intermediate rows
@@ -46,8 +51,10 @@ struct Plan {
     // source rows at a time are turned into columns of eight, scaled across
     // as whole columns and turned back into rows of a 16-row ring.
     bool banded;
-    // Each target column is a blend from its nearer source column, as the
+    // With two taps across and at most kRingTaps down (banded or not), each
+    // target column is a blend from its nearer source column, as the
     // two-tap rows are (see BlendFor): base + (other - base) x f / 65536.
+    // Null otherwise.
     DWORD* nearer;      // per target column: nearer and farther source column
     int16_t* fraction;  // per target column: f, eight times over
     int16_t* columns;   // per source column: eight Q7 samples, one per band row
@@ -55,9 +62,10 @@ struct Plan {
     const int16_t** rows;              // y.taps row pointers, rebuilt per target row
 };
 
-// A plan for source w x h (h < 0: top-down rows) to target W x H, in one
-// block of the process heap; null for sizes beyond the limits or no memory.
-Plan* NewPlan(DWORD w, LONG h, DWORD W, DWORD H);
+// A plan for source w x h (h < 0: top-down rows) to target W x H at a
+// level, in one block of the process heap; null for sizes beyond the limits
+// or no memory.
+Plan* NewPlan(DWORD w, LONG h, DWORD W, DWORD H, Level level);
 void FreePlan(Plan* plan);
 
 // Scales source rows (stride from the source width, 8 bits, rows padded to
@@ -65,10 +73,13 @@ void FreePlan(Plan* plan);
 // target are not written.
 void RunPlan(Plan* plan, const BYTE* source, BYTE* target);
 
-// Whether the SSE2 kernels run on this processor.
-bool HaveSse2();
+// The processor's best level, capped by the environment variable
+// ZFCTX_TXE_KERNELS ("scalar", "sse2" or "avx2") as the effect modules' is;
+// asked for each job, so that one process can compare the levels.
+Level KernelLevel();
 
-// A plan for these sizes: the spare one when it matches, else a new one.
+// A plan for these sizes at KernelLevel(): the spare one when it matches,
+// else a new one.
 Plan* PlanFor(DWORD w, LONG h, DWORD W, DWORD H);
 // Keeps an ended plan as the spare (freeing the one before); null frees it.
 void RetirePlan(Plan* plan);

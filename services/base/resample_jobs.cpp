@@ -37,9 +37,10 @@ bool SameSizes(const Plan* p, DWORD w, LONG h, DWORD W, DWORD H) {
 
 Plan* PlanFor(DWORD w, LONG h, DWORD W, DWORD H) {
     Plan* spare = static_cast<Plan*>(InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&g_spare), nullptr));
-    if (spare && SameSizes(spare, w, h, W, H)) return spare;
+    const Level level = KernelLevel();
+    if (spare && SameSizes(spare, w, h, W, H) && spare->level == level) return spare;
     FreePlan(spare);
-    return NewPlan(w, h, W, H);
+    return NewPlan(w, h, W, H, level);
 }
 
 void RetirePlan(Plan* plan) {

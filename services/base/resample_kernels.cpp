@@ -17,15 +17,27 @@ namespace svcbase {
 
 namespace {
 
-// AVX2 and the system's saving of its registers; asked once.  The library
-// runs no start-up code, so the compiler's processor table is filled here.
-bool HaveAvx2() {
-    static volatile LONG answer = -1;
+// The processor's best level; asked once.  The library runs no start-up
+// code, so the compiler's processor table is filled here.
+Level ProcessorLevel() {
+    static volatile LONG answer = -1;   // constant-initialised; races only repeat the query
     if (answer < 0) {
         __builtin_cpu_init();
-        answer = __builtin_cpu_supports("avx2") ? 1 : 0;
+        answer = __builtin_cpu_supports("avx2") ? kAvx2
+                 : IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) ? kSse2
+                                                                              : kPlain;
     }
-    return answer == 1;
+    return Level(answer);
+}
+
+// The level ZFCTX_TXE_KERNELS names; no cap when it is unset or unknown.
+Level EnvironmentCap() {
+    char text[16];
+    DWORD n = GetEnvironmentVariableA("ZFCTX_TXE_KERNELS", text, sizeof text);
+    if (n == 0 || n >= sizeof text) return kAvx2;
+    if (lstrcmpiA(text, "scalar") == 0) return kPlain;
+    if (lstrcmpiA(text, "sse2") == 0) return kSse2;
+    return kAvx2;
 }
 
 // Q14 weights on 8-bit samples give Q21 sums; Q7 keeps 7 fractional bits
@@ -40,6 +52,15 @@ void RowXPlain(const Axis& a, const BYTE* s, int16_t* out) {
         int sum = 0;
         for (DWORD k = 0; k < a.taps; ++k) sum += p[k] * w[k];
         out[i] = int16_t((sum + kQ7Half) >> kToQ7);
+    }
+}
+
+// Two taps across as a blend from the nearer column, the same arithmetic as
+// BandX2Sse2 on one row.
+void RowXBlendPlain(const Plan& p, const BYTE* s, int16_t* out) {
+    for (DWORD i = 0; i < p.x.target; ++i) {
+        const int base = s[p.nearer[2 * i]] << kToQ7, other = s[p.nearer[2 * i + 1]] << kToQ7;
+        out[i] = int16_t(base + (((other - base) * p.fraction[8 * i]) >> 16));
     }
 }
 
@@ -163,9 +184,9 @@ __attribute__((target("avx2"))) DWORD RowY2Avx2(const Blend& b, DWORD width, BYT
     return x;
 }
 
-SVC_SSE2 void RowY2Sse2(const Blend& b, DWORD width, BYTE* d) {
+SVC_SSE2 void RowY2Sse2(const Blend& b, DWORD width, BYTE* d, bool avx2) {
     const __m128i f = _mm_set1_epi16(int16_t(b.f)), half = _mm_set1_epi16(kQ7Half);
-    DWORD x = HaveAvx2() ? RowY2Avx2(b, width, d) : 0;
+    DWORD x = avx2 ? RowY2Avx2(b, width, d) : 0;
     for (; x + 16 <= width; x += 16)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
                          _mm_packus_epi16(BlendEight(b, x, f, half), BlendEight(b, x + 8, f, half)));
@@ -278,10 +299,9 @@ static SVC_SSE2 void RowX1Sse2(const BYTE* s, DWORD n, int16_t* out) {
     for (; i < n; ++i) out[i] = int16_t(s[i] << kToQ7);
 }
 
-bool HaveSse2() {
-    static volatile LONG answer = -1;   // constant-initialised; races only repeat the query
-    if (answer < 0) answer = IsProcessorFeaturePresent(PF_XMMI64_INSTRUCTIONS_AVAILABLE) ? 1 : 0;
-    return answer == 1;
+Level KernelLevel() {
+    const Level best = ProcessorLevel(), cap = EnvironmentCap();
+    return cap < best ? cap : best;
 }
 
 
@@ -299,11 +319,13 @@ void RunPlan(Plan* plan, const BYTE* source, BYTE* target) {
         for (DWORD r = 0; r < ay.target; ++r) memcpy(target + size_t(r) * dstStride, sourceRow(r), ax.target);
         return;
     }
-    const bool sse2 = HaveSse2();
+    const bool sse2 = plan->level >= kSse2;
     const bool sameWidth = ax.taps == 1 && ax.source == ax.target;
     auto scaleRow = [&](DWORD r, int16_t* out) {
         if (sse2 && sameWidth)
             RowX1Sse2(sourceRow(r), ax.target, out);
+        else if (plan->nearer)   // not banded: below SSE2
+            RowXBlendPlain(*plan, sourceRow(r), out);
         else if (sse2 && ax.taps == 2)
             RowX2Sse2(ax, sourceRow(r), out);
         else
@@ -340,7 +362,7 @@ void RunPlan(Plan* plan, const BYTE* source, BYTE* target) {
             const Blend b = ay.taps == 2 ? BlendFor(ringRow(first), ringRow(first + 1), w)
                                          : Blend{ringRow(first), ringRow(first), 0};
             if (sse2)
-                RowY2Sse2(b, ax.target, d);
+                RowY2Sse2(b, ax.target, d, plan->level >= kAvx2);
             else
                 RowY2Plain(b, ax.target, d, 0);
             continue;

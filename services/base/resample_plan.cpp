@@ -80,16 +80,20 @@ bool SizeValid(DWORD w, DWORD h) {
 
 }  // namespace
 
-Plan* NewPlan(DWORD w, LONG h, DWORD W, DWORD H) {
+Plan* NewPlan(DWORD w, LONG h, DWORD W, DWORD H, Level level) {
     const DWORD rows = h < 0 ? DWORD(-int64_t(h)) : DWORD(h);
     if (!SizeValid(w, rows) || !SizeValid(W, H)) return nullptr;
     const DWORD tx = TapsFor(w, W), ty = TapsFor(rows, H);
     const DWORD ringStride = (W + 7) & ~7u;
     // Up to kRingTaps taps the intermediate rows are kept in a ring, each
     // scaled once; beyond, one row at a time is added into 32-bit sums.
-    const bool banded = tx == 2 && ty <= kRingTaps && HaveSse2();
+    // Two taps across over the ring are a blend from the nearer column at
+    // every level, so that the levels agree; SSE2 runs it in bands.
+    const bool blendAcross = tx == 2 && ty <= kRingTaps;
+    const bool banded = blendAcross && level >= kSse2;
     const DWORD ringRows = banded ? kBandRing : ty <= kRingTaps ? ty : 1;
-    const size_t bandBytes = banded ? size_t(W) * (16 + 16 + 8) + size_t(w) * 16 : 0;
+    const size_t bandBytes = (blendAcross ? size_t(W) * (16 + 8) : 0) +
+                             (banded ? size_t(W) * 16 + size_t(w) * 16 : 0);
     const size_t sumBytes = ty <= kRingTaps ? 0 : size_t(W) * 4;
     auto round16 = [](size_t n) { return (n + 15) & ~size_t(15); };
     const size_t ringBytes = size_t(ringRows) * ringStride * 2;
@@ -114,10 +118,11 @@ Plan* NewPlan(DWORD w, LONG h, DWORD W, DWORD H) {
                    reinterpret_cast<int16_t*>(take(size_t(H) * ty * 2))};
     plan->sums = sumBytes ? reinterpret_cast<int32_t*>(take(sumBytes)) : nullptr;
     plan->rows = reinterpret_cast<const int16_t**>(take(size_t(ty) * sizeof(void*)));
+    plan->level = level;
     plan->ringRows = ringRows;
     plan->banded = banded;
-    plan->nearer = banded ? reinterpret_cast<DWORD*>(take(size_t(W) * 8)) : nullptr;
-    plan->fraction = banded ? reinterpret_cast<int16_t*>(take(size_t(W) * 16)) : nullptr;
+    plan->nearer = blendAcross ? reinterpret_cast<DWORD*>(take(size_t(W) * 8)) : nullptr;
+    plan->fraction = blendAcross ? reinterpret_cast<int16_t*>(take(size_t(W) * 16)) : nullptr;
     plan->band = banded ? reinterpret_cast<int16_t*>(take(size_t(W) * 16)) : nullptr;
     plan->columns = banded ? reinterpret_cast<int16_t*>(take(size_t(w) * 16)) : nullptr;
     plan->sourceWidth = w;
@@ -126,7 +131,7 @@ Plan* NewPlan(DWORD w, LONG h, DWORD W, DWORD H) {
     plan->ringStride = ringStride;
     Fill(plan->x);
     Fill(plan->y);
-    if (banded) {
+    if (blendAcross) {
         for (DWORD i = 0; i < W; ++i) {
             const DWORD s0 = plan->x.start[i];
             const int w1 = plan->x.weight[2 * i + 1];

@@ -3,6 +3,7 @@
 // looks for its fault, with the reason.  Then the shipped modules, and the
 // command's exit codes.
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string>
 #include <vector>
 #include "check/check_frames.h"
@@ -139,6 +140,17 @@ TEST(ModuleCheck, CommandExitCodes) {
     }
 }
 
+// Whether this run checks the module at `position`: ZFC_TEST_SHARD "i/n"
+// takes every n-th from the i-th (CTest runs the shards side by side);
+// without it, every module.
+bool inShard(int position) {
+    char text[16];
+    DWORD n = GetEnvironmentVariableA("ZFC_TEST_SHARD", text, sizeof text);
+    int index = 0, count = 0;
+    if (n == 0 || n >= sizeof text || sscanf(text, "%d/%d", &index, &count) != 2 || count < 1) return true;
+    return position % count == index;
+}
+
 // Every module the installation ships keeps the contract.
 TEST(ModuleCheck, EveryShippedModulePasses) {
     const std::string effects = ProgramFolder() + "..\\..\\dist\\EFFECTS\\";
@@ -148,8 +160,10 @@ TEST(ModuleCheck, EveryShippedModulePasses) {
     Installation inst;
     int modules = 0;
     do {
-        Output r = inst.run("check \"" + effects + found.cFileName + "\"");
-        EXPECT_EQ(0, r.exitCode) << found.cFileName << "\n" << r.out;
+        if (inShard(modules)) {
+            Output r = inst.run("check \"" + effects + found.cFileName + "\"");
+            EXPECT_EQ(0, r.exitCode) << found.cFileName << "\n" << r.out;
+        }
         ++modules;
     } while (FindNextFileA(search, &found));
     FindClose(search);

@@ -6,6 +6,7 @@
 #include <string.h>
 #include <vector>
 #include "svcBase.h"
+#include "test_support.h"
 
 namespace {
 
@@ -108,6 +109,94 @@ TEST(Resample, OneColumnWorkedByHand) {
     for (DWORD r = 0; r < 4; ++r)
         for (DWORD x = 0; x < 3; ++x) EXPECT_EQ(expect[r], t.at(x, r)) << x << "," << r;
     EXPECT_TRUE(t.GuardsIntact());
+}
+
+// Every kernel level of the resampler, chosen for each job.
+const char* const kLevels[] = {"scalar", "sse2", "avx2"};
+
+// Nine or more identical rows shrunk to one row take more taps down than the
+// ring holds, so each source row is scaled across by the two-tap row pass
+// (enlarging 21 -> 45: eight targets a step and a tail of five) and added
+// into the sums.  Identical rows average to themselves, so the row is the
+// row enlarged: source 12 x s, target centre (7i - 4) / 15 in source samples,
+// value 12 (7i - 4) / 15 = (28i - 16) / 5, never a half (nearest: (28i - 14)
+// / 5 in integers); the first and last centres fall outside and hold the end
+// samples.
+TEST(Resample, ManyRowsShrunkToOneAndEnlargedAcross) {
+    BYTE expect[45];
+    for (int i = 0; i < 45; ++i) expect[i] = BYTE(i == 0 ? 0 : i == 44 ? 240 : (28 * i - 14) / 5);
+    const BYTE spot[][2] = {{1, 2}, {2, 8}, {3, 14}, {8, 42}, {40, 221}, {43, 238}};   // worked one by one
+    for (const auto& p : spot) ASSERT_EQ(p[1], expect[p[0]]) << int(p[0]);
+    for (const char* level : kLevels) {
+        zfctest::ScopedEnv env("ZFCTX_TXE_KERNELS", level);
+        for (LONG h : {9, 16, 100, -9}) {
+            Source s(21, h);
+            for (DWORD r = 0; r < DWORD(h < 0 ? -h : h); ++r)
+                for (DWORD x = 0; x < 21; ++x) s.at(x, r) = BYTE(12 * x);
+            Target t(45, 1);
+            ASSERT_TRUE(Resample(s, t)) << level << " " << h;
+            for (DWORD x = 0; x < 45; ++x) EXPECT_EQ(expect[x], t.at(x, 0)) << level << " " << h << ": " << x;
+            EXPECT_TRUE(t.GuardsIntact()) << level << " " << h;
+        }
+    }
+}
+
+// Samples 0 and 5 enlarged to 5, across and down: centres at -0.3 (held at
+// 0), 0.1, 0.5, 0.9 and 1.3 (held at 1).  Each target is a blend from its
+// nearer sample with f = 4 x the farther weight, the weights Q14 rounded to
+// nearest (1638.4, 8192.5 and 1638.4 from the far side): 0 + 640 x 6552 /
+// 65536 = 63 -> 0; 0 + 640 x 32767 / 65536 = 319 -> 2; 640 - 640 x 6552 /
+// 65536 = 576, exactly 4.5 -> 5.  Without the rounding of the weights the
+// last one is 575 -> 4.
+TEST(Resample, TwoSamplesEnlargedToFiveRoundTheWeights) {
+    const BYTE expect[5] = {0, 0, 2, 5, 5};
+    for (const char* level : kLevels) {
+        zfctest::ScopedEnv env("ZFCTX_TXE_KERNELS", level);
+        Source row(2, 1);
+        row.at(0, 0) = 0;
+        row.at(1, 0) = 5;
+        Target across(5, 1);
+        ASSERT_TRUE(Resample(row, across)) << level;
+        Source column(1, 2);
+        column.at(0, 0) = 0;
+        column.at(0, 1) = 5;
+        Target down(1, 5);
+        ASSERT_TRUE(Resample(column, down)) << level;
+        for (DWORD i = 0; i < 5; ++i) {
+            EXPECT_EQ(expect[i], across.at(i, 0)) << level << " across " << i;
+            EXPECT_EQ(expect[i], down.at(0, i)) << level << " down " << i;
+        }
+        EXPECT_TRUE(across.GuardsIntact() && down.GuardsIntact()) << level;
+    }
+}
+
+// The levels agree byte for byte on noise, in every mode of the plan: one
+// tap or two each way, the band of eight rows, the sums beyond eight taps
+// down, widths on and off the vector steps, rows either way up.
+TEST(Resample, EveryLevelGivesTheSameBytes) {
+    struct Case {
+        LONG w, h;
+        DWORD W, H;
+    };
+    const Case cases[] = {{21, 9, 45, 1},   {21, 100, 45, 7},  {37, 5, 37, 23},  {50, 40, 50, 3},
+                          {13, 11, 67, 29}, {90, 70, 33, 31},  {33, 31, 90, 70}, {200, 17, 61, 2},
+                          {7, -19, 40, 2},  {64, -48, 129, 97}, {100, 3, 17, 50}, {1, 9, 33, 1}};
+    for (const Case& c : cases) {
+        Source s(c.w, c.h);
+        DWORD seed = 12345;
+        for (BYTE& b : s.rows) b = BYTE((seed = seed * 1103515245u + 12345u) >> 23);
+        std::vector<std::vector<BYTE>> out;
+        for (const char* level : kLevels) {
+            zfctest::ScopedEnv env("ZFCTX_TXE_KERNELS", level);
+            Target t(c.W, c.H);
+            ASSERT_TRUE(Resample(s, t)) << level;
+            EXPECT_TRUE(t.GuardsIntact()) << level;
+            out.push_back(t.bytes);
+        }
+        for (size_t k = 1; k < out.size(); ++k)
+            EXPECT_TRUE(out[k] == out[0]) << kLevels[k] << " against scalar: " << c.w << "x" << c.h << " -> "
+                                          << c.W << "x" << c.H;
+    }
 }
 
 // A ramp of 1 per pixel across and 1 per row upward stays a ramp: enlarged

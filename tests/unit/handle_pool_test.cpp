@@ -57,6 +57,9 @@ TEST_F(HandlePoolTest, SlotsAreReusedLowestFirstAndTheArrayGrowsByOne) {
     EXPECT_EQ(3, pool()->used);
 }
 
+// The freed handle is then stale, as when an editor ends an apply and
+// applies with its handle again: its index (0) equals the capacity (0), and
+// with no slot array nothing may be read for it.
 TEST_F(HandlePoolTest, FreeingTheLastSlotReleasesTheArray) {
     DWORD h = hpAlloc(kApplyPoolId);
     ASSERT_EQ(19660800u, h);
@@ -64,7 +67,12 @@ TEST_F(HandlePoolTest, FreeingTheLastSlotReleasesTheArray) {
     EXPECT_EQ(nullptr, pool()->slots);
     EXPECT_EQ(0, pool()->capacity);
     EXPECT_EQ(0, pool()->used);
+    EXPECT_EQ(nullptr, hpLock(h));
+    EXPECT_EQ(0, hpUnlock(h));
+    EXPECT_EQ(0, hpFree(h));
+    EXPECT_EQ(0, pool()->used);
     EXPECT_EQ(19660800u, hpAlloc(kApplyPoolId));
+    EXPECT_EQ(1, RefCount(h));
     EXPECT_EQ(1, pool()->capacity);
 }
 
@@ -130,6 +138,20 @@ TEST_F(HandlePoolTest, HandlesOutsideThePoolAreRejected) {
     }
     EXPECT_EQ(1, pool()->used);
     EXPECT_EQ(1, RefCount(h));
+}
+
+// The index equal to the capacity names the first slot past the array, at
+// every capacity from 1 to 8: never read.
+TEST_F(HandlePoolTest, IndexEqualToTheCapacityIsRefused) {
+    for (DWORD n = 1; n <= 8; ++n) {
+        ASSERT_EQ(19660800u + n - 1, hpAlloc(kApplyPoolId));
+        ASSERT_EQ(LONG(n), pool()->capacity);
+        const DWORD past = 19660800u + n;
+        EXPECT_EQ(nullptr, hpLock(past)) << n;
+        EXPECT_EQ(0, hpUnlock(past)) << n;
+        EXPECT_EQ(0, hpFree(past)) << n;
+        EXPECT_EQ(LONG(n), pool()->used) << n;
+    }
 }
 
 TEST_F(HandlePoolTest, AllocationStopsAtTheHeapLimit) {
