@@ -1,0 +1,50 @@
+// Fork-join inside one render call: a tile is cut into bands of whole rows
+// that run on the system's thread pool and on the calling thread, and the
+// call returns only when every band is done.  Nothing of the module runs on
+// any thread once the render entry has returned, so the manager may free
+// the module between calls; the library entry waits for nothing.
+//
+// Every band renders with the calling thread's floating-point control state
+// (x87 control word and MXCSR), and the modules compute their geometry in
+// frame coordinates, so the bytes are those of one tile on one thread.
+//
+// The thread count is the number of processors the process may use, or the
+// value of ZFCTX_TXE_THREADS (1 .. 64; 1 renders on the calling thread
+// alone), read when the module is loaded.  A band has at least
+// ZFCTX_TXE_BAND_PIXELS pixels (default kTxeBandPixels), so small tiles stay
+// on the calling thread.
+#pragma once
+#include <windows.h>
+#include "txe_pixels.h"
+
+constexpr int kTxeMaxThreads = 64;
+
+// Below this many pixels a band costs more to hand over than it saves: the
+// pool's fork-join is 20 to 60 microseconds, a plain dissolve 0.45 ns a
+// pixel.
+constexpr long kTxeBandPixels = 65536;
+
+// Reads the thread count and the band size; the library entry calls it at
+// attach.  Without a thread-local slot the module renders on the calling
+// thread alone.
+void TxeChooseThreads();
+
+// Gives back the per-thread state (the library entry calls it at detach).
+void TxeReleaseThreads();
+
+// The thread count in use (1 .. kTxeMaxThreads).
+int TxeThreads();
+
+// Which band's working state the current code runs under: 0 on the calling
+// thread, 1 .. kTxeMaxThreads - 1 in a worker (see txe_scratch.h).
+int TxeSlot();
+
+// How many bands TxeRenderBands cuts the tile into (1: not cut).
+int TxeBandCount(const TxeTile& tile);
+
+typedef void (*TxeBandRenderer)(const TxeTile& band, const void* context);
+
+// Renders the tile as bands of whole rows, render(band, context) each, and
+// returns when all are done.  One band (few rows, few pixels, one thread)
+// runs directly on the calling thread.
+void TxeRenderBands(const TxeTile& tile, TxeBandRenderer render, const void* context);
