@@ -7,6 +7,10 @@ long gBandPixels = kTxeBandPixels;
 DWORD gSlotIndex = TLS_OUT_OF_INDEXES;
 bool gHasSse = false;
 
+// Bands a thread's share is cut into: threads that start late find smaller
+// pieces left, and the calling thread takes what they do not get to.
+constexpr int kBandsPerThread = 4;
+
 // A whole number from the environment, or `fallback` when unset or not one.
 long environmentNumber(const char* name, long fallback) {
     char text[16];
@@ -107,13 +111,26 @@ int TxeSlot() {
     return (int)reinterpret_cast<INT_PTR>(TlsGetValue(gSlotIndex));
 }
 
+namespace {
+
+// Threads worth waking for the tile: one per kTxeBandPixels pixels, at most
+// one per row.
+int workingThreads(const TxeTile& tile) {
+    const long long rows = tile.y1 - tile.y0;
+    long long n = rows * (tile.x1 - tile.x0) / gBandPixels;
+    if (n > gThreads) n = gThreads;
+    if (n > rows) n = rows;
+    return (int)n;
+}
+
+}  // namespace
+
 int TxeBandCount(const TxeTile& tile) {
     const long long rows = tile.y1 - tile.y0;
-    const long long pixels = rows * (tile.x1 - tile.x0);
-    long long bands = gThreads;
-    if (bands > rows) bands = rows;
-    if (bands > pixels / gBandPixels) bands = pixels / gBandPixels;
-    return bands > 1 ? (int)bands : 1;
+    const long long threads = workingThreads(tile);
+    if (threads < 2) return 1;
+    const long long bands = threads * kBandsPerThread;
+    return bands < rows ? (int)bands : (int)rows;
 }
 
 void TxeRenderBands(const TxeTile& tile, TxeBandRenderer render, const void* context) {
@@ -122,10 +139,13 @@ void TxeRenderBands(const TxeTile& tile, TxeBandRenderer render, const void* con
         Job job{&tile, render, context, bands, 0, 0, currentFpState()};
         PTP_WORK work = CreateThreadpoolWork(worker, &job, nullptr);
         if (work) {
-            for (int i = 1; i < bands; ++i) SubmitThreadpoolWork(work);
+            const int workers = workingThreads(tile) - 1;
+            for (int i = 0; i < workers; ++i) SubmitThreadpoolWork(work);
             runBands(job, 0);
             // Returns once every callback has returned: no worker is left
-            // inside the module.
+            // inside the module.  (Dropping the callbacks that have not
+            // started would save their wake-up, but under Wine that costs
+            // some 250 microseconds more than waiting for them.)
             WaitForThreadpoolWorkCallbacks(work, FALSE);
             CloseThreadpoolWork(work);
             return;

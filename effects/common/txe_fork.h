@@ -10,19 +10,21 @@
 //
 // The thread count is the number of processors the process may use, or the
 // value of ZFCTX_TXE_THREADS (1 .. 64; 1 renders on the calling thread
-// alone), read when the module is loaded.  A band has at least
+// alone), read when the module is loaded.  A tile wakes one thread per
 // ZFCTX_TXE_BAND_PIXELS pixels (default kTxeBandPixels), so small tiles stay
-// on the calling thread.
+// on the calling thread, and is cut into four bands per thread, taken in
+// turn by whichever thread is free.
 #pragma once
 #include <windows.h>
 #include "txe_pixels.h"
 
 constexpr int kTxeMaxThreads = 64;
 
-// Below this many pixels a band costs more to hand over than it saves: the
-// pool's fork-join is 20 to 60 microseconds, a plain dissolve 0.45 ns a
-// pixel.
-constexpr long kTxeBandPixels = 65536;
+// Pixels per thread woken.  Waking a pool thread and waiting for it costs 30
+// to 100 microseconds under Wine; a plain dissolve of fresh frames, bound by
+// memory, gains from a second thread at about 500,000 pixels, a soft iris at
+// about 250,000 (bench/transition_bench bands).
+constexpr long kTxeBandPixels = 131072;
 
 // Reads the thread count and the band size; the library entry calls it at
 // attach.  Without a thread-local slot the module renders on the calling

@@ -87,10 +87,10 @@ TEST(ForkJoin, BandsCoverTheTileOnceAndSmallTilesStayOnTheCaller) {
         size_t bands;
     } cases[] = {
         {"1", "1", 50, 0, 40, 1},         // one thread: today's behaviour
-        {"2", "1", 50, 3, 40, 2},
-        {"3", "1", 50, 0, 61, 3},
+        {"2", "1", 50, 3, 40, 8},         // four bands a thread
+        {"3", "1", 50, 0, 61, 12},
         {"16", "1", 50, 10, 21, 11},      // more threads than rows: a row each
-        {"8", "500", 50, 0, 40, 4},       // 2000 pixels make four bands of 500
+        {"8", "500", 50, 0, 40, 16},      // 2000 pixels wake four threads
         {"8", "2001", 50, 0, 40, 1},      // too small to cut
         {"8", nullptr, 97, 0, 61, 1},     // the default band size keeps small frames whole
     };
@@ -155,7 +155,7 @@ TEST(ForkJoin, WorkersRunWithTheCallersFloatingPointState) {
         __asm__ volatile("ldmxcsr %0" : : "m"(savedMxcsr));
         EXPECT_EQ(s.x87, afterX87);
         EXPECT_EQ(s.mxcsr, afterMxcsr);
-        ASSERT_EQ(8u, r.bands.size());
+        ASSERT_EQ(32u, r.bands.size());
         std::set<DWORD> threads;
         std::map<int, DWORD> slots;
         for (const BandRecord& b : r.bands) {
