@@ -112,6 +112,7 @@ OutputPlan planOf(const RenderOptions& o) {
     if (!other || o.outGiven) plan.pngFolder = o.outFolder;
     plan.gif = o.gif;
     plan.y4m = o.y4m;
+    plan.y4mTvRange = o.tvRange;
     plan.sheet = o.sheet;
     plan.frames = o.frames;
     plan.sheetHeading = o.effect + "  " + std::to_string(o.width) + " x " + std::to_string(o.height) + ", " +
@@ -166,6 +167,8 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
         for (const char* name : kValued) valued = valued || w == name;
         if (w == "--reverse") {
             o.reverse = true;
+        } else if (w == "--tv-range") {
+            o.tvRange = true;
         } else if (valued) {
             if (i + 1 >= words.size()) {
                 error = w + " needs a value";
@@ -313,7 +316,7 @@ int RenderCommand(int argc, char** argv) {
         fprintf(stderr, "txhost render: %s\n"
                         "usage: txhost render EFFECT [A B] [--size WxH] [--frames N] [--tiles CxR]\n"
                         "                     [--reverse] [--mask FILE] [--out FOLDER]\n"
-                        "                     [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-]\n"
+                        "                     [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-] [--tv-range]\n"
                         "                     [--param0 N] [--param1 N] [--param2 N] [--f1 X] [--f2 X]\n"
                         "                     [--keys \"0:0,12:1,24:0\" | --at 0,0.25,0.5,0.75,1]\n",
                 error.c_str());

@@ -32,7 +32,7 @@ bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
         return false;
     }
     if (!plan_.gif.empty() && !gif_.open(plan_.gif, error)) return false;
-    if (!plan_.y4m.empty() && !y4m_.open(plan_.y4m, width, height, plan_.fps, error)) return false;
+    if (!plan_.y4m.empty() && !y4m_.open(plan_.y4m, width, height, plan_.fps, plan_.y4mTvRange, error)) return false;
     thumbW_ = width > kThumbWidth ? kThumbWidth : width;
     thumbH_ = (LONG)((long long)height * thumbW_ / width);
     if (thumbH_ < 1) thumbH_ = 1;

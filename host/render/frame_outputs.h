@@ -16,6 +16,7 @@ namespace txhost {
 struct OutputPlan {
     std::string pngFolder;   // empty: no PNG files
     std::string gif, y4m, sheet;
+    bool y4mTvRange = false;   // Y 16..235, chroma 16..240 instead of full range
     DWORD frames = 0;
     int fps = 25;
     std::string sheetHeading;
@@ -23,7 +24,7 @@ struct OutputPlan {
 
 class FrameOutputs {
 public:
-    FrameOutputs(Imaging& imaging, const OutputPlan& plan) : imaging_(imaging), plan_(plan), gif_(imaging) {}
+    FrameOutputs(Imaging& imaging, const OutputPlan& plan) : imaging_(imaging), plan_(plan) {}
     bool open(LONG width, LONG height, std::string& error);
     // Frame n (1-based) with the progress value the manager gave it.
     bool add(DWORD n, double progress, const Picture& frame, std::string& error);
