@@ -9,6 +9,7 @@
 #include "contact_sheet.h"
 #include "gif_writer.h"
 #include "host_images.h"
+#include "png_queue.h"
 #include "y4m_writer.h"
 
 namespace txhost {
@@ -41,6 +42,7 @@ private:
     OutputPlan plan_;
     GifWriter gif_;
     Y4mWriter y4m_;
+    std::unique_ptr<PngQueue> png_;   // the PNG files, written while the next frames render
     std::vector<SheetCell> thumbnails_;
     LONG thumbW_ = 0, thumbH_ = 0;
 };

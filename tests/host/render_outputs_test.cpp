@@ -12,6 +12,7 @@
 #include "host_render.h"
 #include "render/gif_timing.h"
 #include "render/gif_writer.h"
+#include "render/png_queue.h"
 #include "render/key_list.h"
 #include "render/progress_bar.h"
 #include "render/y4m_writer.h"
@@ -395,6 +396,49 @@ TEST(RenderGif, FramesReadBackWithinTheDitheringError) {
         EXPECT_LE(worstMean, 2) << "frame " << n;
     }
     decoder->Release();
+}
+
+// PNG files written by several threads while the caller goes on: every
+// file holds its own picture once finish() returns, and a file that cannot
+// be written fails the next call.
+TEST(RenderPng, QueuedFilesAreWrittenWhileTheCallerGoesOn) {
+    ScratchFolder out("pngq");
+    auto name = [&](int n) {
+        char file[16];
+        snprintf(file, sizeof file, "f%d.png", n);
+        return out / file;
+    };
+    txhost::Imaging imaging;
+    ASSERT_TRUE(imaging.ready());
+    std::string error;
+    {
+        txhost::PngQueue queue(imaging, 3);
+        for (int n = 0; n < 12; ++n) {
+            Picture p;
+            p.resize(33, 17);
+            for (size_t i = 0; i < p.bits.size(); ++i) p.bits[i] = (BYTE)(i * 7 + n * 13);
+            ASSERT_TRUE(queue.add(name(n), p, error)) << error;
+        }
+        ASSERT_TRUE(queue.finish(error)) << error;
+    }
+    for (int n = 0; n < 12; ++n) {
+        Picture back;
+        ASSERT_TRUE(imaging.read(name(n), 0, 0, back, error)) << error;
+        ASSERT_EQ(33, back.header.biWidth);
+        ASSERT_EQ(17, back.header.biHeight);
+        for (LONG y = 0; y < 17; ++y)
+            for (LONG x = 0; x < 33 * 3; ++x)
+                ASSERT_EQ((BYTE)((y * back.stride() + x) * 7 + n * 13), back.bits[y * back.stride() + x])
+                    << "file " << n << " byte " << x << " of row " << y;
+    }
+
+    txhost::PngQueue queue(imaging, 2);
+    Picture p;
+    p.resize(4, 4);
+    ASSERT_TRUE(queue.add(out / "no such folder\\f.png", p, error)) << error;
+    EXPECT_FALSE(queue.finish(error));
+    EXPECT_NE(std::string::npos, error.find("f.png")) << error;
+    EXPECT_FALSE(queue.add(out / "g.png", p, error));
 }
 
 // Two one-pixel images without extensions, as the imaging component under
