@@ -10,6 +10,7 @@
 //
 //   transition_bench.exe [xfade times file]
 //   transition_bench.exe bands        only where cutting a tile pays
+//   transition_bench.exe scaling      only the table of thread counts
 //
 // Frames rotate through four sets of three (75 MB at 1080p), more than the
 // caches hold, so every render and the floor read frames fresh from memory,
@@ -429,6 +430,10 @@ int main(int argc, char** argv) {
     useFrames(1920, 1080, kSets);
     if (argc > 1 && strcmp(argv[1], "bands") == 0) {   // only where cutting pays
         bandTable(effectsFolder());
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "scaling") == 0) {   // only the scaling table
+        scalingTable(effectsFolder());
         return 0;
     }
     const std::map<std::string, Xfade> xfade = readXfade(argc > 1 ? argv[1] : nullptr);

@@ -148,6 +148,8 @@ int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, TxeReads
     t.src1 = rowsOf(p.pSrc1Bits, t.frameWidth);
     t.src2 = rowsOf(p.pSrc2Bits, t.frameWidth);
     t.progress = clampProgress(p.fProgress);
+    t.callY0 = t.y0;
+    t.callY1 = t.y1;
     if (reads == kTxeReadsNeighbours && inPlace(t) && !copyOverwrittenSource(t)) {
         render(t, p);
         return 1;
