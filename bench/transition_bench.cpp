@@ -347,35 +347,42 @@ void printHeading(const char* what) {
            "xf all", "faster");
 }
 
+// A module with parameters, for the tables of thread counts.
+struct Case {
+    const char* label;
+    const char* file;
+    Params params;
+};
+
+// 1, 2, 4, 8 and every thread (0: the module's own choice).
+const int kThreadCounts[] = {1, 2, 4, 8, 0};
+
+// Times on each thread count, in `unit`s: the first alone, the others with
+// their speed-up against it.
+void printTimes(const std::vector<double>& times, double unit, const char* first) {
+    printf(first, times[0] * unit);
+    for (size_t i = 1; i < times.size(); ++i) printf(" %7.3f (%4.2f)", times[i] * unit, times[0] / times[i]);
+    printf("\n");
+}
+
 // Per-frame times of a few modules on 1, 2, 4, 8 and every thread.
 void scalingTable(const std::string& dir) {
-    const struct {
-        const char* label;
-        const char* file;
-        Params params;
-    } cases[] = {
+    const Case cases[] = {
         {"DISSOLVE.TXE (fade)", "DISSOLVE.TXE", {0}},
         {"IRIS.TXE soft 1100 (circleopen)", "IRIS.TXE", {0, 0xFF00, 1100}},
         {"BLUR.TXE both ways", "BLUR.TXE", {0}},
         {"ZOOM.TXE (zoomin)", "ZOOM.TXE", {0}},
     };
-    const int counts[] = {1, 2, 4, 8, 0};
     printf("\nthreads, ms a frame (speed-up against one)   %8s %14s %14s %14s %14s\n", "1", "2", "4", "8",
            "all");
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         printf("%-44s", c.label);
-        double one = 0;
-        for (int n : counts) {
+        std::vector<double> times;
+        for (int n : kThreadCounts) {
             Loaded m(dir + c.file, n);
-            const double t = timeRender(m, c.params, 1, 1);
-            if (n == 1) {
-                one = t;
-                printf(" %8.3f", t * 1e3);
-            } else {
-                printf(" %7.3f (%4.2f)", t * 1e3, one / t);
-            }
+            times.push_back(timeRender(m, c.params, 1, 1));
         }
-        printf("\n");
+        printTimes(times, 1e3, " %8.3f");
     }
 }
 
@@ -383,33 +390,25 @@ void scalingTable(const std::string& dir) {
 // (ZFCTX_TXE_BAND_PIXELS 1): where waking threads starts to pay
 // (kTxeBandPixels).
 void bandTable(const std::string& dir) {
-    const struct {
-        const char* label;
-        const char* file;
-        Params params;
-    } cases[] = {
+    const Case cases[] = {
         {"DISSOLVE.TXE", "DISSOLVE.TXE", {0}},
         {"IRIS.TXE soft 1100", "IRIS.TXE", {0, 0xFF00, 1100}},
     };
-    const int counts[] = {1, 2, 4, 8, 0};
     const LONG rows[] = {4, 8, 16, 32, 64, 128, 256, 540};
     printf("\none tile of 1920-pixel rows on 1 .. all threads, microseconds (speed-up against one)\n");
     printf("%-24s %6s %8s %8s %14s %14s %14s %14s\n", "", "rows", "pixels", "1", "2", "4", "8", "all");
     setEnv("ZFCTX_TXE_BAND_PIXELS", "1");
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         // One load at a time: a second load of a loaded module is the same
         // module, with the thread count of the first.
-        std::vector<std::vector<double>> times;
-        for (int n : counts) {
+        std::vector<std::vector<double>> times(sizeof rows / sizeof rows[0]);
+        for (int n : kThreadCounts) {
             Loaded m(dir + c.file, n);
-            times.emplace_back();
-            for (LONG r : rows) times.back().push_back(timeTile(m, c.params, r));
+            for (size_t j = 0; j < times.size(); ++j) times[j].push_back(timeTile(m, c.params, rows[j]));
         }
-        for (size_t j = 0; j < sizeof rows / sizeof rows[0]; ++j) {
-            printf("%-24s %6ld %8ld %8.1f", c.label, rows[j], rows[j] * gWidth, times[0][j] * 1e6);
-            for (size_t i = 1; i < times.size(); ++i)
-                printf(" %7.1f (%4.2f)", times[i][j] * 1e6, times[0][j] / times[i][j]);
-            printf("\n");
+        for (size_t j = 0; j < times.size(); ++j) {
+            printf("%-24s %6ld %8ld", c.label, rows[j], rows[j] * gWidth);
+            printTimes(times[j], 1e6, " %8.1f");
         }
     }
     setEnv("ZFCTX_TXE_BAND_PIXELS", nullptr);
