@@ -120,7 +120,7 @@ Floors measureFloors() {
     frame.frameHeight = frame.y1 = gHeight;
     f.all = fresh([&](FrameSet& s) {
         const FloorJob job{&s, avx2 && f.avx2 < f.sse2};
-        TxeRenderBands(frame, floorBand, &job);
+        TxeRenderBands(frame, floorBand, &job, 1);
     });
     return f;
 }

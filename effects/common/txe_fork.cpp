@@ -7,10 +7,6 @@ long gBandPixels = kTxeBandPixels;
 DWORD gSlotIndex = TLS_OUT_OF_INDEXES;
 bool gHasSse = false;
 
-// Bands a thread's share is cut into: threads that start late find smaller
-// pieces left, and the calling thread takes what they do not get to.
-constexpr int kBandsPerThread = 4;
-
 // A whole number from the environment, or `fallback` when unset or not one.
 long environmentNumber(const char* name, long fallback) {
     char text[16];
@@ -125,16 +121,16 @@ int workingThreads(const TxeTile& tile) {
 
 }  // namespace
 
-int TxeBandCount(const TxeTile& tile) {
+int TxeBandCount(const TxeTile& tile, int bandsPerThread) {
     const long long rows = tile.y1 - tile.y0;
     const long long threads = workingThreads(tile);
     if (threads < 2) return 1;
-    const long long bands = threads * kBandsPerThread;
+    const long long bands = threads * (bandsPerThread > 1 ? bandsPerThread : 1);
     return bands < rows ? (int)bands : (int)rows;
 }
 
-void TxeRenderBands(const TxeTile& tile, TxeBandRenderer render, const void* context) {
-    const int bands = TxeBandCount(tile);
+void TxeRenderBands(const TxeTile& tile, TxeBandRenderer render, const void* context, int bandsPerThread) {
+    const int bands = TxeBandCount(tile, bandsPerThread);
     if (bands > 1) {
         Job job{&tile, render, context, bands, 0, 0, currentFpState()};
         PTP_WORK work = CreateThreadpoolWork(worker, &job, nullptr);

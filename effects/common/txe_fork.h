@@ -12,8 +12,8 @@
 // value of ZFCTX_TXE_THREADS (1 .. 64; 1 renders on the calling thread
 // alone), read when the module is loaded.  A tile wakes one thread per
 // ZFCTX_TXE_BAND_PIXELS pixels (default kTxeBandPixels), so small tiles stay
-// on the calling thread, and is cut into four bands per thread, taken in
-// turn by whichever thread is free.
+// on the calling thread, and is cut into bands (by default four a thread),
+// taken in turn by whichever thread is free.
 #pragma once
 #include <windows.h>
 #include "txe_pixels.h"
@@ -41,12 +41,19 @@ int TxeThreads();
 // thread, 1 .. kTxeMaxThreads - 1 in a worker (see txe_scratch.h).
 int TxeSlot();
 
+// Bands a thread's share is cut into where rows cost unlike amounts (an
+// edge, a shape): threads that start late find smaller pieces left, and the
+// calling thread takes what they do not get to.  Work that sets up per band
+// (window sums, block rows) wants one band a thread.
+constexpr int kTxeBandsPerThread = 4;
+
 // How many bands TxeRenderBands cuts the tile into (1: not cut).
-int TxeBandCount(const TxeTile& tile);
+int TxeBandCount(const TxeTile& tile, int bandsPerThread = kTxeBandsPerThread);
 
 typedef void (*TxeBandRenderer)(const TxeTile& band, const void* context);
 
 // Renders the tile as bands of whole rows, render(band, context) each, and
 // returns when all are done.  One band (few rows, few pixels, one thread)
 // runs directly on the calling thread.
-void TxeRenderBands(const TxeTile& tile, TxeBandRenderer render, const void* context);
+void TxeRenderBands(const TxeTile& tile, TxeBandRenderer render, const void* context,
+                    int bandsPerThread = kTxeBandsPerThread);

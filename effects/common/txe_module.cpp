@@ -95,7 +95,7 @@ bool inPlace(const TxeTile& t) { return t.src1.bits == t.target.bits || t.src2.b
 // (copied in bands of its own); anything else stays on the calling thread,
 // where the module's own order holds.  False: render as one band.
 bool copyOverwrittenSource(TxeTile& t) {
-    if (TxeBandCount(t) < 2 || t.x0 != 0 || t.y0 != 0 || t.x1 != t.frameWidth || t.y1 != t.frameHeight)
+    if (TxeBandCount(t, 1) < 2 || t.x0 != 0 || t.y0 != 0 || t.x1 != t.frameWidth || t.y1 != t.frameHeight)
         return false;
     const size_t bytes = t.target.stride * (size_t)t.frameHeight;
     BYTE* copy = TxeFrameScratch(bytes);
@@ -106,7 +106,7 @@ bool copyOverwrittenSource(TxeTile& t) {
     frame.x1 = t.frameWidth;
     frame.y1 = t.frameHeight;
     const CopyJob job{t.target.bits, copy, t.target.stride};
-    TxeRenderBands(frame, copyBand, &job);
+    TxeRenderBands(frame, copyBand, &job, 1);
     if (t.src1.bits == t.target.bits) t.src1.bits = copy;
     if (t.src2.bits == t.target.bits) t.src2.bits = copy;
     return true;
@@ -154,7 +154,9 @@ int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, TxeReads
         render(t, p);
         return 1;
     }
+    // Modules that read neighbours set up per band (window sums, block
+    // rows, a moving picture's rows) and their rows cost alike.
     const TileJob job{render, &p};
-    TxeRenderBands(t, renderBand, &job);
+    TxeRenderBands(t, renderBand, &job, reads == kTxeReadsNeighbours ? 1 : kTxeBandsPerThread);
     return 1;
 }

@@ -195,7 +195,7 @@ void PictureToYuv420(const Picture& p, std::vector<BYTE>& planes, bool tvRange) 
     TxeTile rows{};
     rows.frameWidth = rows.x1 = 2 * w;
     rows.frameHeight = rows.y1 = ch;
-    TxeRenderBands(rows, convertRows, &job);
+    TxeRenderBands(rows, convertRows, &job, 1);
 }
 
 Y4mWriter::~Y4mWriter() {

@@ -84,22 +84,25 @@ TEST(ForkJoin, BandsCoverTheTileOnceAndSmallTilesStayOnTheCaller) {
         const char* threads;
         const char* bandPixels;
         LONG width, y0, y1;
+        int perThread;
         size_t bands;
     } cases[] = {
-        {"1", "1", 50, 0, 40, 1},         // one thread: today's behaviour
-        {"2", "1", 50, 3, 40, 8},         // four bands a thread
-        {"3", "1", 50, 0, 61, 12},
-        {"16", "1", 50, 10, 21, 11},      // more threads than rows: a row each
-        {"8", "500", 50, 0, 40, 16},      // 2000 pixels wake four threads
-        {"8", "2001", 50, 0, 40, 1},      // too small to cut
-        {"8", nullptr, 97, 0, 61, 1},     // the default band size keeps small frames whole
+        {"1", "1", 50, 0, 40, 4, 1},         // one thread: today's behaviour
+        {"2", "1", 50, 3, 40, 4, 8},         // four bands a thread
+        {"3", "1", 50, 0, 61, 4, 12},
+        {"3", "1", 50, 0, 61, 1, 3},         // one band a thread
+        {"16", "1", 50, 10, 21, 4, 11},      // more threads than rows: a row each
+        {"8", "500", 50, 0, 40, 4, 16},      // 2000 pixels wake four threads
+        {"8", "500", 50, 0, 40, 1, 4},
+        {"8", "2001", 50, 0, 40, 4, 1},      // too small to cut
+        {"8", nullptr, 97, 0, 61, 4, 1},     // the default band size keeps small frames whole
     };
     for (const auto& c : cases) {
         ForkSettings settings(c.threads, c.bandPixels);
         Recorder r;
         const TxeTile tile = tileOf(c.width, 100, c.y0, c.y1);
-        EXPECT_EQ((int)c.bands, TxeBandCount(tile)) << c.threads << " threads";
-        TxeRenderBands(tile, recordBand, &r);
+        EXPECT_EQ((int)c.bands, TxeBandCount(tile, c.perThread)) << c.threads << " threads";
+        TxeRenderBands(tile, recordBand, &r, c.perThread);
         ASSERT_EQ(c.bands, r.bands.size()) << c.threads << " threads, " << c.bandPixels << " pixels";
         expectCovered(r.bands, c.y0, c.y1);
         if (c.bands == 1) {
