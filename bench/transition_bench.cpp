@@ -1,14 +1,22 @@
-// Per-frame cost of every shipped transition at 1080p, 24-bit, one thread,
-// against the floor of a weighted blend of two fresh frames, as one tile and
-// as 4 x 3 tiles (the manager renders in the instance's tiles), and against
-// ffmpeg's xfade filter when run_transition_bench.sh hands in its figures.
+// Per-frame cost of every shipped transition at 1080p, 24-bit, on one thread
+// and on every core (the modules cut their tiles into bands of rows, see
+// effects/common/txe_fork.h), against the floor of a weighted blend of two
+// fresh frames on one thread and on every core, as one tile and as 4 x 3
+// tiles (the manager renders in the instance's tiles), and against ffmpeg's
+// xfade filter when run_transition_bench.sh hands in its figures.  Then: the
+// dissolve, the soft iris, the blur and the zoom on 1, 2, 4, 8 and all
+// threads; where cutting a tile into bands starts to pay; and one pass of
+// every transition at 3840 x 2160.
 //
 //   transition_bench.exe [xfade times file]
+//   transition_bench.exe bands        only where cutting a tile pays
+//   transition_bench.exe scaling      only the table of thread counts
 //
-// Frames rotate through four sets of three (75 MB), more than the caches
-// hold, so every render and the floor read frames fresh from memory, as an
-// editor's do.  The xfade file has lines "<transition> <ms per frame>".
-// Prints medians and ratios; reads the modules of build/dist/EFFECTS.
+// Frames rotate through four sets of three (75 MB at 1080p), more than the
+// caches hold, so every render and the floor read frames fresh from memory,
+// as an editor's do.  The xfade file has lines "<transition> <ms per frame
+// on one thread> <ms per frame with ffmpeg's default threads>".  Prints
+// medians and ratios; reads the modules of build/dist/EFFECTS.
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -18,28 +26,31 @@
 #include <vector>
 #include "bench_timing.h"
 #include "render/tiles.h"
+#include "txe_fork.h"
 #include "zfctxmodule.h"
 
 namespace {
 
-constexpr LONG kWidth = 1920, kHeight = 1080;
-constexpr size_t kStride = ((size_t)kWidth * 3 + 3) & ~(size_t)3;
-constexpr size_t kBytes = kStride * kHeight;
-constexpr int kSets = 4;   // 4 x 3 frames of 6.2 MB: 75 MB
-constexpr int kRuns = 24;
+constexpr int kSets = 4;   // 4 x 3 frames of 6.2 MB at 1080p: 75 MB
+int gRuns = 24;
+
+// The frame size in use, and its frames.
+LONG gWidth = 1920, gHeight = 1080;
+size_t gStride = 0, gBytes = 0;
 
 struct Frame {
     BITMAPINFOHEADER header{};
     BYTE* bits;
     explicit Frame(BYTE seed) {
         header.biSize = sizeof header;
-        header.biWidth = kWidth;
-        header.biHeight = kHeight;
+        header.biWidth = gWidth;
+        header.biHeight = gHeight;
         header.biPlanes = 1;
         header.biBitCount = 24;
-        bits = static_cast<BYTE*>(VirtualAlloc(nullptr, kBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-        for (size_t i = 0; i < kBytes; ++i) bits[i] = (BYTE)((i / 3 % kWidth) * 7 + (i / kStride) * 3 + seed);
+        bits = static_cast<BYTE*>(VirtualAlloc(nullptr, gBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        for (size_t i = 0; i < gBytes; ++i) bits[i] = (BYTE)((i / 3 % gWidth) * 7 + (i / gStride) * 3 + seed);
     }
+    ~Frame() { VirtualFree(bits, 0, MEM_RELEASE); }
 };
 
 struct FrameSet {
@@ -50,11 +61,26 @@ struct FrameSet {
 std::vector<FrameSet*> gSets;
 std::vector<BYTE> gMask;   // for mask transitions: a ramp of the frame's size
 
-// Median of kRuns calls of fn(set), each on the next set of frames.
+// Frames (and the mask) of width x height, `sets` sets of them.
+void useFrames(LONG width, LONG height, int sets) {
+    for (FrameSet* s : gSets) delete s;
+    gSets.clear();
+    gWidth = width;
+    gHeight = height;
+    gStride = ((size_t)width * 3 + 3) & ~(size_t)3;
+    gBytes = gStride * height;
+    for (int k = 0; k < sets; ++k) gSets.push_back(new FrameSet(k));
+    const size_t maskStride = ((size_t)width + 3) & ~(size_t)3;
+    gMask.assign(maskStride * height, 0);
+    for (LONG y = 0; y < height; ++y)
+        for (LONG x = 0; x < width; ++x) gMask[(size_t)y * maskStride + x] = (BYTE)(x * 255 / (width - 1));
+}
+
+// Median of gRuns calls of fn(set), each on the next set of frames.
 template <class Fn>
 double fresh(Fn fn) {
-    int k = 0;
-    return bench::MedianOf(kRuns, [&] { fn(*gSets[k++ % kSets]); });
+    size_t k = 0;
+    return bench::MedianOf(gRuns, [&] { fn(*gSets[k++ % gSets.size()]); });
 }
 
 // The floor: out = (a (256 - w) + b w + 128) >> 8, the dissolve's blend.
@@ -64,6 +90,42 @@ inline __attribute__((always_inline)) void blendBody(BYTE* d, const BYTE* a, con
 __attribute__((target("sse2"))) void floorSse2(BYTE* d, const BYTE* a, const BYTE* b, size_t n) { blendBody(d, a, b, n); }
 __attribute__((target("avx2"))) void floorAvx2(BYTE* d, const BYTE* a, const BYTE* b, size_t n) { blendBody(d, a, b, n); }
 
+struct FloorJob {
+    FrameSet* set;
+    bool avx2;
+};
+
+// The floor on every core: bands of rows through the modules' own fork-join.
+void floorBand(const TxeTile& band, const void* context) {
+    const FloorJob& job = *static_cast<const FloorJob*>(context);
+    const size_t at = (size_t)band.y0 * gStride, n = (size_t)(band.y1 - band.y0) * gStride;
+    FrameSet& s = *job.set;
+    if (job.avx2) floorAvx2(s.target.bits + at, s.a.bits + at, s.b.bits + at, n);
+    else floorSse2(s.target.bits + at, s.a.bits + at, s.b.bits + at, n);
+}
+
+struct Floors {
+    double copy = 0, sse2 = 0, avx2 = 0, one = 0, all = 0;
+};
+
+Floors measureFloors() {
+    Floors f;
+    f.copy = fresh([](FrameSet& s) { memcpy(s.target.bits, s.a.bits, gBytes); });
+    f.sse2 = fresh([](FrameSet& s) { floorSse2(s.target.bits, s.a.bits, s.b.bits, gBytes); });
+    __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) f.avx2 = fresh([](FrameSet& s) { floorAvx2(s.target.bits, s.a.bits, s.b.bits, gBytes); });
+    f.one = avx2 && f.avx2 < f.sse2 ? f.avx2 : f.sse2;
+    TxeTile frame{};
+    frame.frameWidth = frame.x1 = gWidth;
+    frame.frameHeight = frame.y1 = gHeight;
+    f.all = fresh([&](FrameSet& s) {
+        const FloorJob job{&s, avx2 && f.avx2 < f.sse2};
+        TxeRenderBands(frame, floorBand, &job, 1);
+    });
+    return f;
+}
+
 std::string effectsFolder() {
     char path[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
@@ -72,12 +134,21 @@ std::string effectsFolder() {
     return dir.substr(0, dir.find_last_of('\\') + 1) + "..\\..\\dist\\EFFECTS\\";
 }
 
+// Sets (or, for null, removes) an environment variable the modules read
+// when they are loaded.
+void setEnv(const char* name, const char* value) { SetEnvironmentVariableA(name, value); }
+
 struct Loaded {
     HMODULE module = nullptr;
     TXE_RENDER_ENTRY render = nullptr;
     EFFDESC desc{};
-    explicit Loaded(const std::string& path) {
+    // threads 0: as many as the module chooses (every processor).
+    Loaded(const std::string& path, int threads) {
+        char count[16];
+        snprintf(count, sizeof count, "%d", threads);
+        setEnv("ZFCTX_TXE_THREADS", threads > 0 ? count : nullptr);
         module = LoadLibraryA(path.c_str());
+        setEnv("ZFCTX_TXE_THREADS", nullptr);
         if (!module) return;
         auto info = reinterpret_cast<TXE_INFO_ENTRY>(reinterpret_cast<void*>(GetProcAddress(module, "TxEffectInfo")));
         render = reinterpret_cast<TXE_RENDER_ENTRY>(reinterpret_cast<void*>(GetProcAddress(module, "TxEffectRender")));
@@ -86,6 +157,8 @@ struct Loaded {
     ~Loaded() {
         if (module) FreeLibrary(module);
     }
+    Loaded(const Loaded&) = delete;
+    Loaded& operator=(const Loaded&) = delete;
 };
 
 struct Params {
@@ -93,8 +166,7 @@ struct Params {
     float f1 = 0.5f, f2 = 0.5f;
 };
 
-// One frame at progress 0.5 in columns x rows tiles, the manager's layout.
-double timeRender(const Loaded& m, const Params& params, int columns, int rows) {
+VXAPPLYPARAM blockOf(const Loaded& m, const Params& params) {
     VXAPPLYPARAM p{};
     p.dwParam0 = params.p0;
     p.dwParam1 = params.p1;
@@ -106,18 +178,41 @@ double timeRender(const Loaded& m, const Params& params, int columns, int rows) 
         p.pMaskBits = gMask.data();
         p.dwFlags = TXE_EF_MASK;
     }
-    const std::vector<zfc::TileRect> tiles = zfc::TileGrid(kWidth, kHeight, columns, rows).all();
+    return p;
+}
+
+void setImages(VXAPPLYPARAM& p, FrameSet& s) {
+    p.pTargetHeader = &s.target.header;
+    p.pTargetBits = s.target.bits;
+    p.pSrc1Header = &s.a.header;
+    p.pSrc1Bits = s.a.bits;
+    p.pSrc2Header = &s.b.header;
+    p.pSrc2Bits = s.b.bits;
+}
+
+// One frame at progress 0.5 in columns x rows tiles, the manager's layout.
+double timeRender(const Loaded& m, const Params& params, int columns, int rows) {
+    VXAPPLYPARAM p = blockOf(m, params);
+    const std::vector<zfc::TileRect> tiles = zfc::TileGrid(gWidth, gHeight, columns, rows).all();
     return fresh([&](FrameSet& s) {
-        p.pTargetHeader = &s.target.header;
-        p.pTargetBits = s.target.bits;
-        p.pSrc1Header = &s.a.header;
-        p.pSrc1Bits = s.a.bits;
-        p.pSrc2Header = &s.b.header;
-        p.pSrc2Bits = s.b.bits;
+        setImages(p, s);
         for (const zfc::TileRect& tile : tiles) {
             zfc::PlaceTile(p, tile);
             m.render(TXE_CMD_RENDER, &p, 0);
         }
+    });
+}
+
+// One tile of whole rows across the middle of the frame.
+double timeTile(const Loaded& m, const Params& params, LONG rows) {
+    VXAPPLYPARAM p = blockOf(m, params);
+    p.nTileX = 0;
+    p.nTileWidth = gWidth;
+    p.nTileY = (gHeight - rows) / 2;
+    p.nTileHeight = rows;
+    return fresh([&](FrameSet& s) {
+        setImages(p, s);
+        m.render(TXE_CMD_RENDER, &p, 0);
     });
 }
 
@@ -168,15 +263,33 @@ const Counterpart kExtras[] = {
     {nullptr, "BLUR.TXE", {0}},
 };
 
-std::map<std::string, double> readXfade(const char* path) {
-    std::map<std::string, double> times;
+// xfade's time per frame on one thread and with ffmpeg's default threads.
+struct Xfade {
+    double one = 0, all = 0;
+};
+
+std::map<std::string, Xfade> readXfade(const char* path) {
+    std::map<std::string, Xfade> times;
     FILE* f = path ? fopen(path, "r") : nullptr;
     if (!f) return times;
-    char name[64];
-    double ms;
-    while (fscanf(f, "%63s %lf", name, &ms) == 2) times[name] = ms;
+    char line[160], name[64];
+    Xfade x;
+    while (fgets(line, sizeof line, f))
+        if (sscanf(line, "%63s %lf %lf", name, &x.one, &x.all) >= 2) times[name] = x;
     fclose(f);
     return times;
+}
+
+// The transitions whose per-pixel work makes them the heavy ones: at least
+// twice as fast as xfade with its threads.
+bool heavy(const char* xfade) {
+    static const char* const names[] = {"circleopen", "circleclose", "circlecrop", "radial",
+                                        "dissolve",   "distance",    "pixelize",   "zoomin",
+                                        "hblur",      "diagtl",      "diagtr",     "diagbl",
+                                        "diagbr"};
+    for (const char* n : names)
+        if (xfade && strcmp(n, xfade) == 0) return true;
+    return false;
 }
 
 std::vector<std::string> moduleFiles(const std::string& dir) {
@@ -191,81 +304,166 @@ std::vector<std::string> moduleFiles(const std::string& dir) {
 }
 
 struct Goals {
-    int floorMissed = 0, tilesMissed = 0, xfadeMissed = 0;
+    int floorMissed = 0, xfadeMissed = 0;
 };
 
-void row(const char* label, const Loaded& m, const Params& params, double floor, double xfadeMs,
-         Goals& goals) {
-    const double whole = timeRender(m, params, 1, 1), tiled = timeRender(m, params, 4, 3);
-    const double x = whole / floor, t = tiled / whole;
-    goals.floorMissed += x > 3.0;
-    goals.tilesMissed += t > 1.15;
-    printf("%-40s %7.3f %6.2f%s %7.3f %5.2f%s", label, whole * 1e3, x, x > 3.0 ? "!" : " ", tiled * 1e3, t,
-           t > 1.15 ? "!" : " ");
-    if (xfadeMs > 0) {
-        const double faster = xfadeMs / (whole * 1e3);
-        goals.xfadeMissed += faster < 5.0;
-        printf(" %8.2f %6.1f%s", xfadeMs, faster, faster < 5.0 ? "!" : " ");
+// One transition: one thread against the one-thread floor, every core
+// against the all-core floor (goal: at most 2 x), 4 x 3 tiles on every
+// core, and xfade with its default threads (goal: not slower, the heavy
+// ones at least 2 x faster).
+void row(const char* label, const std::string& path, const Params& params, const Floors& floors,
+         const char* xfadeName, const Xfade* xfade, Goals& goals) {
+    double one, all, tiled;
+    {
+        Loaded m(path, 1);
+        if (!m.render) return;
+        one = timeRender(m, params, 1, 1);
+    }
+    {
+        Loaded m(path, 0);
+        all = timeRender(m, params, 1, 1);
+        tiled = timeRender(m, params, 4, 3);
+    }
+    const double x1 = one / floors.one, xa = all / floors.all;
+    goals.floorMissed += xa > 2.0;
+    printf("%-40s %7.3f %5.2f %7.3f %5.2f%s %6.2f %7.3f %5.2f", label, one * 1e3, x1, all * 1e3, xa,
+           xa > 2.0 ? "!" : " ", one / all, tiled * 1e3, tiled / all);
+    if (xfade) {
+        const double need = heavy(xfadeName) ? 2.0 : 1.0, faster = xfade->all / (all * 1e3);
+        goals.xfadeMissed += faster < need;
+        printf(" %7.2f %7.2f %6.1f%s", xfade->one, xfade->all, faster, faster < need ? "!" : " ");
     }
     printf("\n");
+}
+
+const char* const kHeading =
+    "%-40s %7s %5s %7s %6s %6s %7s %5s %7s %7s %6s\n";
+
+void printHeading(const char* what) {
+    printf(kHeading, what, "1 thr", "xfl1", "all ms", "xflA", "1/all", "4x3 ms", "/1x1", "xf 1 ms",
+           "xf all", "faster");
+}
+
+// A module with parameters, for the tables of thread counts.
+struct Case {
+    const char* label;
+    const char* file;
+    Params params;
+};
+
+// 1, 2, 4, 8 and every thread (0: the module's own choice).
+const int kThreadCounts[] = {1, 2, 4, 8, 0};
+
+// Times on each thread count, in `unit`s: the first alone, the others with
+// their speed-up against it.
+void printTimes(const std::vector<double>& times, double unit, const char* first) {
+    printf(first, times[0] * unit);
+    for (size_t i = 1; i < times.size(); ++i) printf(" %7.3f (%4.2f)", times[i] * unit, times[0] / times[i]);
+    printf("\n");
+}
+
+// Per-frame times of a few modules on 1, 2, 4, 8 and every thread.
+void scalingTable(const std::string& dir) {
+    const Case cases[] = {
+        {"DISSOLVE.TXE (fade)", "DISSOLVE.TXE", {0}},
+        {"IRIS.TXE soft 1100 (circleopen)", "IRIS.TXE", {0, 0xFF00, 1100}},
+        {"BLUR.TXE both ways", "BLUR.TXE", {0}},
+        {"ZOOM.TXE (zoomin)", "ZOOM.TXE", {0}},
+    };
+    printf("\nthreads, ms a frame (speed-up against one)   %8s %14s %14s %14s %14s\n", "1", "2", "4", "8",
+           "all");
+    for (const Case& c : cases) {
+        printf("%-44s", c.label);
+        std::vector<double> times;
+        for (int n : kThreadCounts) {
+            Loaded m(dir + c.file, n);
+            times.push_back(timeRender(m, c.params, 1, 1));
+        }
+        printTimes(times, 1e3, " %8.3f");
+    }
+}
+
+// A tile of whole rows on 1, 2, 4, 8 or every thread, whatever its size
+// (ZFCTX_TXE_BAND_PIXELS 1): where waking threads starts to pay
+// (kTxeBandPixels).
+void bandTable(const std::string& dir) {
+    const Case cases[] = {
+        {"DISSOLVE.TXE", "DISSOLVE.TXE", {0}},
+        {"IRIS.TXE soft 1100", "IRIS.TXE", {0, 0xFF00, 1100}},
+    };
+    const LONG rows[] = {4, 8, 16, 32, 64, 128, 256, 540};
+    printf("\none tile of 1920-pixel rows on 1 .. all threads, microseconds (speed-up against one)\n");
+    printf("%-24s %6s %8s %8s %14s %14s %14s %14s\n", "", "rows", "pixels", "1", "2", "4", "8", "all");
+    setEnv("ZFCTX_TXE_BAND_PIXELS", "1");
+    for (const Case& c : cases) {
+        // One load at a time: a second load of a loaded module is the same
+        // module, with the thread count of the first.
+        std::vector<std::vector<double>> times(sizeof rows / sizeof rows[0]);
+        for (int n : kThreadCounts) {
+            Loaded m(dir + c.file, n);
+            for (size_t j = 0; j < times.size(); ++j) times[j].push_back(timeTile(m, c.params, rows[j]));
+        }
+        for (size_t j = 0; j < times.size(); ++j) {
+            printf("%-24s %6ld %8ld", c.label, rows[j], rows[j] * gWidth);
+            printTimes(times[j], 1e6, " %8.1f");
+        }
+    }
+    setEnv("ZFCTX_TXE_BAND_PIXELS", nullptr);
+}
+
+void printFloors(const Floors& f) {
+    printf("%ld x %ld x 24 bits, %zu bytes a frame, %zu sets of 3 frames rotated, median of %d runs\n", gWidth,
+           gHeight, gBytes, gSets.size(), gRuns);
+    printf("copy of one frame %.3f ms; weighted blend of two: SSE2 %.3f ms, AVX2 %.3f ms -> floor %.3f ms; "
+           "on %d threads %.3f ms (%.2f x)\n\n",
+           f.copy * 1e3, f.sse2 * 1e3, f.avx2 * 1e3, f.one * 1e3, TxeThreads(), f.all * 1e3, f.one / f.all);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int k = 0; k < kSets; ++k) gSets.push_back(new FrameSet(k));
-    const size_t maskStride = ((size_t)kWidth + 3) & ~(size_t)3;
-    gMask.resize(maskStride * kHeight);
-    for (LONG y = 0; y < kHeight; ++y)
-        for (LONG x = 0; x < kWidth; ++x) gMask[(size_t)y * maskStride + x] = (BYTE)(x * 255 / (kWidth - 1));
-    const std::map<std::string, double> xfade = readXfade(argc > 1 ? argv[1] : nullptr);
-
-    const double copy = fresh([](FrameSet& s) { memcpy(s.target.bits, s.a.bits, kBytes); });
-    const double sse2 = fresh([](FrameSet& s) { floorSse2(s.target.bits, s.a.bits, s.b.bits, kBytes); });
-    double floor = sse2, avx2 = 0;
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) {
-        avx2 = fresh([](FrameSet& s) { floorAvx2(s.target.bits, s.a.bits, s.b.bits, kBytes); });
-        if (avx2 < floor) floor = avx2;
+    TxeChooseThreads();   // the all-core floor cuts its frame as the modules do
+    useFrames(1920, 1080, kSets);
+    if (argc > 1 && strcmp(argv[1], "bands") == 0) {   // only where cutting pays
+        bandTable(effectsFolder());
+        return 0;
     }
-    printf("1920 x 1080 x 24 bits, %zu bytes a frame, %d sets of 3 frames rotated, median of %d runs\n",
-           kBytes, kSets, kRuns);
-    printf("copy of one frame %.3f ms; weighted blend of two: SSE2 %.3f ms, AVX2 %.3f ms -> floor %.3f ms\n\n",
-           copy * 1e3, sse2 * 1e3, avx2 * 1e3, floor * 1e3);
-    printf("%-40s %7s %7s %7s %6s %8s %7s\n", "transition at progress 0.5", "1x1 ms", "xfloor", "4x3 ms",
-           "4x3/1", "xfade ms", "faster");
+    if (argc > 1 && strcmp(argv[1], "scaling") == 0) {   // only the scaling table
+        scalingTable(effectsFolder());
+        return 0;
+    }
+    const std::map<std::string, Xfade> xfade = readXfade(argc > 1 ? argv[1] : nullptr);
+    const Floors floors = measureFloors();
+    printFloors(floors);
+    printHeading("transition at progress 0.5");
 
     const std::string dir = effectsFolder();
     Goals goals;
     std::set<std::string> measured;
     for (const Counterpart& c : kCounterparts) {
-        Loaded m(dir + c.file);
         char label[80];
         snprintf(label, sizeof label, "%s = %s %lu", c.xfade, c.file, c.params.p0);
         auto it = xfade.find(c.xfade);
-        if (!m.render) {
-            printf("%-40s (no module)\n", label);
-            continue;
-        }
-        row(label, m, c.params, floor, it == xfade.end() ? 0 : it->second, goals);
+        row(label, dir + c.file, c.params, floors, c.xfade, it == xfade.end() ? nullptr : &it->second, goals);
+        Loaded m(dir + c.file, 1);
         if (c.params.p0 == m.desc.dwDefaultParam0 && c.params.p2 == 0) measured.insert(c.file);
     }
     for (const Counterpart& c : kExtras) {
-        Loaded m(dir + c.file);
-        if (!m.render) continue;
         char label[80];
         snprintf(label, sizeof label, "%s %lu, dwParam1 0x%lX, dwParam2 %lu", c.file, c.params.p0, c.params.p1,
                  c.params.p2);
-        row(label, m, c.params, floor, 0, goals);
+        row(label, dir + c.file, c.params, floors, nullptr, nullptr, goals);
     }
     // Every other module with a new instance's parameters.
     for (const std::string& file : moduleFiles(dir)) {
         if (measured.count(file)) continue;
-        Loaded m(dir + file);
-        if (!m.render) continue;
         Params defaults;
-        defaults.p0 = m.desc.dwDefaultParam0;
-        row((file + " (defaults)").c_str(), m, defaults, floor, 0, goals);
+        {
+            Loaded m(dir + file, 1);
+            if (!m.render) continue;
+            defaults.p0 = m.desc.dwDefaultParam0;
+        }
+        row((file + " (defaults)").c_str(), dir + file, defaults, floors, nullptr, nullptr, goals);
     }
 
     // The dissolve at each kernel level (not counted in the goals), and in
@@ -273,24 +471,44 @@ int main(int argc, char** argv) {
     printf("\n");
     Goals levels;
     for (const char* level : {"scalar", "sse2", "avx2"}) {
-        SetEnvironmentVariableA("ZFCTX_TXE_KERNELS", level);
-        Loaded m(dir + "DISSOLVE.TXE");
+        setEnv("ZFCTX_TXE_KERNELS", level);
         char label[80];
         snprintf(label, sizeof label, "DISSOLVE.TXE, %s kernels", level);
-        if (m.render) row(label, m, Params{}, floor, 0, levels);
+        row(label, dir + "DISSOLVE.TXE", Params{}, floors, nullptr, nullptr, levels);
     }
-    SetEnvironmentVariableA("ZFCTX_TXE_KERNELS", nullptr);
+    setEnv("ZFCTX_TXE_KERNELS", nullptr);
     {
-        Loaded m(dir + "DISSOLVE.TXE");
+        Loaded m(dir + "DISSOLVE.TXE", 1);
         if (m.render) {
             const double whole = timeRender(m, Params{}, 1, 1), bands = timeRender(m, Params{}, 1, 12);
-            printf("%-40s %7.3f ms in 1 x 12 bands of whole rows: %.2f x one tile\n", "DISSOLVE.TXE", whole * 1e3,
-                   bands / whole);
+            printf("%-40s %7.3f ms in 1 x 12 bands of whole rows: %.2f x one tile (one thread)\n",
+                   "DISSOLVE.TXE", whole * 1e3, bands / whole);
         }
     }
-    printf("\ngoals missed (marked !): %d above 3 x floor, %d with 4 x 3 tiles above 1.15 x one tile, "
-           "%d less than 5 x faster than xfade%s\n",
-           goals.floorMissed, goals.tilesMissed, goals.xfadeMissed,
+    printf("\ngoals missed (marked !): %d on every core above 2 x the all-core floor, %d slower than xfade "
+           "with its threads (the heavy ones: less than 2 x faster)%s\n",
+           goals.floorMissed, goals.xfadeMissed,
            xfade.empty() ? " (no xfade figures: see run_transition_bench.sh)" : "");
+
+    scalingTable(dir);
+    bandTable(dir);
+
+    // One pass at 3840 x 2160: two sets of frames (300 MB) still miss the caches.
+    printf("\n");
+    useFrames(3840, 2160, 2);
+    gRuns = 12;
+    const Floors big = measureFloors();
+    printFloors(big);
+    printHeading("3840 x 2160, progress 0.5");
+    Goals bigGoals;
+    for (const Counterpart& c : kCounterparts)
+        if (c.params.p0 == 0 || heavy(c.xfade)) {
+            char label[80];
+            snprintf(label, sizeof label, "%s = %s %lu", c.xfade, c.file, c.params.p0);
+            Params params = c.params;
+            if (params.p2 == 1100) params.p2 = 2200;   // xfade's edge: half the diagonal
+            row(label, dir + c.file, params, big, nullptr, nullptr, bigGoals);
+        }
+    printf("\n3840 x 2160: %d on every core above 2 x the all-core floor\n", bigGoals.floorMissed);
     return 0;
 }

@@ -36,6 +36,7 @@ std::vector<CommandHelp> makeCommands() {
           {"--sheet", "FILE.png", "a contact sheet of the frames (at most 48)"},
           {"--gif", "FILE.gif", "an animated GIF at 25 frames per second"},
           {"--y4m", "FILE", "a YUV4MPEG2 stream; - writes it to stdout"},
+          {"--tv-range", nullptr, "Y4M in TV range (16-235 luma) instead of full range"},
           {"--json", nullptr, "a summary of the render as JSON on stdout"},
           kHelp}},
         {"gallery", "gallery --sheet FILE.png | --html FOLDER [--size WxH]",

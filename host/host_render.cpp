@@ -133,6 +133,7 @@ OutputPlan planOf(const RenderOptions& o) {
     if (!other || o.outGiven) plan.pngFolder = o.outFolder;
     plan.gif = o.gif;
     plan.y4m = o.y4m;
+    plan.y4mTvRange = o.tvRange;
     plan.sheet = o.sheet;
     plan.frames = o.frames;
     plan.sheetHeading = o.effect + "  " + std::to_string(o.width) + " x " + std::to_string(o.height) + ", " +
@@ -278,6 +279,8 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
             o.reverse = true;
         } else if (w == "--json") {
             o.json = true;
+        } else if (w == "--tv-range") {
+            o.tvRange = true;
         } else if (option && option->value) {
             if (i + 1 >= words.size()) {
                 error = w + " needs a value (" + option->value + ")";

@@ -3,7 +3,7 @@
 //
 //   txhost render EFFECT [A B] [--size WxH] [--frames N] [--tiles CxR]
 //                 [--reverse] [--mask FILE] [--out FOLDER]
-//                 [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-]
+//                 [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-] [--tv-range]
 //                 [--param0 N] [--param1 N] [--param2 N] [--f1 X] [--f2 X]
 //                 [--keys "0:0,12:1,24:0" | --at 0,0.25,0.5] [--fit HOW] [--json]
 //
@@ -41,6 +41,7 @@ struct RenderOptions {
     std::string outFolder = "frames";
     bool outGiven = false;          // --out named: PNG files also beside other outputs
     std::string sheet, gif, y4m;    // empty: not written; y4m "-" is stdout
+    bool tvRange = false;           // --tv-range: the Y4M stream in TV range
     std::optional<DWORD> param0, param1, param2;
     std::optional<float> f1, f2;
     std::vector<TRACKKEY> keys;     // empty: the instance's own track

@@ -1,13 +1,24 @@
 #include "txe_module.h"
+#include <string.h>
+#include "txe_fork.h"
 #include "txe_kernels.h"
 #include "txe_scratch.h"
 
 // The modules are linked without the runtime's start-up code, so that a
-// catalog scan loads them cheaply: at attach only the kernel level is chosen;
-// at detach the working buffer, if a render made one, is given back.
-extern "C" BOOL WINAPI TxeEntry(HINSTANCE, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) TxeChooseKernels();
-    if (reason == DLL_PROCESS_DETACH) TxeReleaseScratch();
+// catalog scan loads them cheaply: at attach only the kernel level and the
+// thread count are chosen; at detach the working buffers, if a render made
+// any, are given back.  No thread of the module outlives a render call, so
+// nothing here waits.
+extern "C" BOOL WINAPI TxeEntry(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        DisableThreadLibraryCalls(instance);
+        TxeChooseKernels();
+        TxeChooseThreads();
+    }
+    if (reason == DLL_PROCESS_DETACH) {
+        TxeReleaseScratch();
+        TxeReleaseThreads();
+    }
     return TRUE;
 }
 
@@ -54,6 +65,53 @@ TxeImageRows rowsOf(void* bits, LONG width) {
     return TxeImageRows{static_cast<BYTE*>(bits), TxeRowBytes24(width)};
 }
 
+struct TileJob {
+    TxeTileRenderer render;
+    const VXAPPLYPARAM* block;
+};
+
+void renderBand(const TxeTile& band, const void* context) {
+    const TileJob& job = *static_cast<const TileJob*>(context);
+    job.render(band, *job.block);
+}
+
+struct CopyJob {
+    const BYTE* from;
+    BYTE* to;
+    size_t stride;
+};
+
+void copyBand(const TxeTile& band, const void* context) {
+    const CopyJob& job = *static_cast<const CopyJob*>(context);
+    const size_t at = (size_t)band.y0 * job.stride;
+    memcpy(job.to + at, job.from + at, (size_t)(band.y1 - band.y0) * job.stride);
+}
+
+bool inPlace(const TxeTile& t) { return t.src1.bits == t.target.bits || t.src2.bits == t.target.bits; }
+
+// A tile of a module that reads neighbours, rendered in place: the module
+// relies on the order in which it writes, which bands at the same time do
+// not keep.  A whole frame that is worth cutting reads a copy of the source
+// (copied in bands of its own); anything else stays on the calling thread,
+// where the module's own order holds.  False: render as one band.
+bool copyOverwrittenSource(TxeTile& t) {
+    if (TxeBandCount(t, 1) < 2 || t.x0 != 0 || t.y0 != 0 || t.x1 != t.frameWidth || t.y1 != t.frameHeight)
+        return false;
+    const size_t bytes = t.target.stride * (size_t)t.frameHeight;
+    BYTE* copy = TxeFrameScratch(bytes);
+    if (!copy) return false;
+    TxeTile frame = t;
+    frame.x0 = 0;
+    frame.y0 = 0;
+    frame.x1 = t.frameWidth;
+    frame.y1 = t.frameHeight;
+    const CopyJob job{t.target.bits, copy, t.target.stride};
+    TxeRenderBands(frame, copyBand, &job, 1);
+    if (t.src1.bits == t.target.bits) t.src1.bits = copy;
+    if (t.src2.bits == t.target.bits) t.src2.bits = copy;
+    return true;
+}
+
 }  // namespace
 
 int TxeAnswerInfo(EFFDESC* d, const TxeDescription& desc) {
@@ -73,7 +131,7 @@ int TxeAnswerInfo(EFFDESC* d, const TxeDescription& desc) {
     return 1;
 }
 
-int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render) {
+int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, TxeReads reads) {
     if (nCommand == TXE_CMD_OPTIONS) return 0;
     if (nCommand != TXE_CMD_RENDER || !pBlock) return -1;
     const VXAPPLYPARAM& p = *static_cast<const VXAPPLYPARAM*>(pBlock);
@@ -90,6 +148,15 @@ int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render) {
     t.src1 = rowsOf(p.pSrc1Bits, t.frameWidth);
     t.src2 = rowsOf(p.pSrc2Bits, t.frameWidth);
     t.progress = clampProgress(p.fProgress);
-    render(t, p);
+    t.callY0 = t.y0;
+    t.callY1 = t.y1;
+    if (reads == kTxeReadsNeighbours && inPlace(t) && !copyOverwrittenSource(t)) {
+        render(t, p);
+        return 1;
+    }
+    // Modules that read neighbours set up per band (window sums, block
+    // rows, a moving picture's rows) and their rows cost alike.
+    const TileJob job{render, &p};
+    TxeRenderBands(t, renderBand, &job, reads == kTxeReadsNeighbours ? 1 : kTxeBandsPerThread);
     return 1;
 }

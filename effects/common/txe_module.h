@@ -38,9 +38,20 @@ int TxeAnswerInfo(EFFDESC* pDesc, const TxeDescription& desc);
 // Renders the tile of one block.  Called only with a checked, non-empty tile.
 typedef void (*TxeTileRenderer)(const TxeTile& tile, const VXAPPLYPARAM& block);
 
+// What a module's pixels are made of, which decides how its tile may be cut
+// into bands that run at the same time (txe_fork.h).
+enum TxeReads : int {
+    kTxeReadsOwnPixel = 0,    // each target pixel from the same pixel of the sources
+    kTxeReadsNeighbours = 1,  // from other pixels too (a slide, a blur, a zoom)
+};
+
 // Answers the render entry.  Command 1: checks the block (24-bit bottom-up
 // target and sources of one size), clips the tile to the frame and calls
-// `render`; 1 when rendered or nothing was left to render, -1 for a block
-// that cannot be rendered.  Command 0 (options request): 0, since the shipped
-// modules have no options page.  Any other command: -1.
-int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render);
+// `render` on bands of its rows (txe_fork.h); 1 when rendered or nothing was
+// left to render, -1 for a block that cannot be rendered.  Command 0
+// (options request): 0, since the shipped modules have no options page.  Any
+// other command: -1.  A module that reads neighbours and renders in place
+// over a source gets a copy of that source when the tile is cut, so that no
+// band reads pixels another band has already written.
+int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render,
+                    TxeReads reads = kTxeReadsOwnPixel);

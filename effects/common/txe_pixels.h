@@ -31,6 +31,10 @@ struct TxeTile {
     LONG x0, y0, x1, y1;
     TxeImageRows target, src1, src2;
     float progress;   // 0 = source 1, 1 = source 2; already clamped
+    // The rows of the whole render call when this tile is one of its bands
+    // (txe_fork.h), so that work shared between rows of the call (a row and
+    // its mirror) is done once; y0 and y1 otherwise.
+    LONG callY0, callY1;
 };
 
 // Weight of source 2 in 256ths for a progress value in 0..1, rounded.

@@ -284,14 +284,16 @@ void TxeRenderShape(const TxeTile& t, const TxeShapeJob& job) {
     const bool oneLevel = job.softness >= (metric.shape == kTxeCross ? 1536u : 512u);
     // With the centre on a multiple of half a pixel, row y's centre and row
     // cy / 128 - 1 - y's lie equally far from it: the pair shares its
-    // weights (a centred shape's walk is done once for two rows).
+    // weights (a centred shape's walk is done once for two rows).  Pairs are
+    // those of the whole call, so a band renders the partners of its rows
+    // that lie below the centre, in other bands.
     const bool mirrored = metric.cy % 128 == 0;
     for (LONG y = t.y0; y < t.y1; ++y) {
         RowSet rows{{y, y}, 1};
         if (mirrored) {
             const int64_t partner = metric.cy / 128 - 1 - y;
-            if (partner < y && partner >= t.y0) continue;   // rendered with its partner
-            if (partner > y && partner < t.y1) rows.y[rows.count++] = (LONG)partner;
+            if (partner < y && partner >= t.callY0) continue;   // rendered with its partner
+            if (partner > y && partner < t.callY1) rows.y[rows.count++] = (LONG)partner;
         }
         const int64_t v = metric.across(y);
         renderSide(out, metric, th, rows, v, mid, t.x1, true, oneLevel);

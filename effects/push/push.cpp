@@ -32,5 +32,5 @@ extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
 }
 
 extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
+    return TxeAnswerRender(nCommand, pBlock, renderTile, kTxeReadsNeighbours);
 }

@@ -32,8 +32,9 @@ bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
         error = "the folder " + plan_.pngFolder + " could not be made: " + SystemErrorWords(GetLastError());
         return false;
     }
+    if (!plan_.pngFolder.empty()) png_ = std::make_unique<PngQueue>(imaging_, PngWriterCount());
     if (!plan_.gif.empty() && !gif_.open(plan_.gif, error)) return false;
-    if (!plan_.y4m.empty() && !y4m_.open(plan_.y4m, width, height, plan_.fps, error)) return false;
+    if (!plan_.y4m.empty() && !y4m_.open(plan_.y4m, width, height, plan_.fps, plan_.y4mTvRange, error)) return false;
     thumbW_ = width > kThumbWidth ? kThumbWidth : width;
     thumbH_ = (LONG)((long long)height * thumbW_ / width);
     if (thumbH_ < 1) thumbH_ = 1;
@@ -41,7 +42,7 @@ bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
 }
 
 bool FrameOutputs::add(DWORD n, double progress, const Picture& frame, std::string& error) {
-    if (!plan_.pngFolder.empty() && !imaging_.writePng(framePath(plan_.pngFolder, n), frame, error)) return false;
+    if (png_ && !png_->add(framePath(plan_.pngFolder, n), frame, error)) return false;
     if (!plan_.gif.empty() && !gif_.add(frame, (unsigned)((100 + plan_.fps / 2) / plan_.fps), error)) return false;
     if (!plan_.y4m.empty() && !y4m_.write(frame, error)) return false;
     if (!plan_.sheet.empty() && OnSheet(n, plan_.frames)) {
@@ -56,6 +57,7 @@ bool FrameOutputs::add(DWORD n, double progress, const Picture& frame, std::stri
 }
 
 bool FrameOutputs::finish(std::string& error) {
+    if (png_ && !png_->finish(error)) return false;
     if (!plan_.gif.empty() && !gif_.close(error)) return false;
     if (!plan_.y4m.empty() && !y4m_.close(error)) return false;
     if (plan_.sheet.empty()) return true;

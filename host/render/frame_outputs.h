@@ -9,6 +9,7 @@
 #include "contact_sheet.h"
 #include "gif_writer.h"
 #include "host_images.h"
+#include "png_queue.h"
 #include "y4m_writer.h"
 
 namespace txhost {
@@ -16,6 +17,7 @@ namespace txhost {
 struct OutputPlan {
     std::string pngFolder;   // empty: no PNG files
     std::string gif, y4m, sheet;
+    bool y4mTvRange = false;   // Y 16..235, chroma 16..240 instead of full range
     DWORD frames = 0;
     int fps = 25;
     std::string sheetHeading;
@@ -23,7 +25,7 @@ struct OutputPlan {
 
 class FrameOutputs {
 public:
-    FrameOutputs(Imaging& imaging, const OutputPlan& plan) : imaging_(imaging), plan_(plan), gif_(imaging) {}
+    FrameOutputs(Imaging& imaging, const OutputPlan& plan) : imaging_(imaging), plan_(plan) {}
     bool open(LONG width, LONG height, std::string& error);
     // Frame n (1-based) with the progress value the manager gave it.
     bool add(DWORD n, double progress, const Picture& frame, std::string& error);
@@ -41,6 +43,7 @@ private:
     OutputPlan plan_;
     GifWriter gif_;
     Y4mWriter y4m_;
+    std::unique_ptr<PngQueue> png_;   // the PNG files, written while the next frames render
     std::vector<SheetCell> thumbnails_;
     LONG thumbW_ = 0, thumbH_ = 0;
 };

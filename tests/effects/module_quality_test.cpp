@@ -209,6 +209,46 @@ TEST_P(ModuleQualityTest, EveryKernelLevelGivesTheSameBytes) {
         }
 }
 
+// 1, 2, 3 and many threads give the same bytes: whole, in 4 x 3 tiles and in
+// place over either source.  Each count is a fresh load under
+// ZFCTX_TXE_THREADS with bands as small as one row allows, so even this
+// small frame is cut.
+TEST_P(ModuleQualityTest, EveryThreadCountGivesTheSameBytes) {
+    module_.reset();   // the thread count is read when the module is loaded
+    zfctest::ScopedEnv bands("ZFCTX_TXE_BAND_PIXELS", "1");
+    const char* counts[] = {"1", "2", "3", "16"};
+    std::vector<std::vector<Image>> frames(4);
+    for (int c = 0; c < 4; ++c) {
+        zfctest::ScopedEnv env("ZFCTX_TXE_THREADS", counts[c]);
+        Module fresh(entry().file);
+        ASSERT_TRUE(fresh.loaded());
+        for (const Params& params : entry().variants)
+            for (float progress : {0.25f, 0.5f, 0.9f}) {
+                for (const auto& grid : {std::pair<int, int>{1, 1}, {4, 3}}) {
+                    GuardedFrame t(Image(kW, kH, 24, 0x5A)), ga(a_), gb(b_);
+                    EXPECT_EQ(1, renderFrames(fresh, t, ga, gb, progress, params, grid.first, grid.second,
+                                              mask()));
+                    EXPECT_TRUE(t.intact() && ga.unchanged() && gb.unchanged());
+                    frames[c].push_back(t.pixels());
+                }
+                for (int over : {1, 2}) {
+                    GuardedFrame shared(over == 1 ? a_ : b_), other(over == 1 ? b_ : a_);
+                    EXPECT_EQ(1, renderFrames(fresh, shared, over == 1 ? shared : other,
+                                              over == 1 ? other : shared, progress, params, 1, 1, mask()));
+                    EXPECT_TRUE(shared.intact() && other.unchanged());
+                    frames[c].push_back(shared.pixels());
+                }
+            }
+    }
+    for (int c = 1; c < 4; ++c)
+        for (size_t i = 0; i < frames[0].size(); ++i) {
+            std::string where;
+            ASSERT_TRUE(SamePixels(frames[0][i], frames[c][i], &where))
+                << counts[c] << " threads against 1, render " << i << " (variant " << i / 12
+                << ", whole, 4x3, in place over 1, over 2): " << where;
+        }
+}
+
 // Bitmap 104 is the module's own rendering of the preview scenes (see
 // effects/make_previews.py), so the gallery shows what the module does.
 TEST_P(ModuleQualityTest, Bitmap104IsItsOwnRendering) {

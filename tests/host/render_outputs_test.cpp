@@ -5,11 +5,14 @@
 // bytes.  Solid-colour sources make every expected byte a hand sum.
 #include <gtest/gtest.h>
 #include <wincodec.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "host_images.h"
 #include "host_render.h"
 #include "render/gif_timing.h"
+#include "render/gif_writer.h"
+#include "render/png_queue.h"
 #include "render/key_list.h"
 #include "render/progress_bar.h"
 #include "render/y4m_writer.h"
@@ -75,12 +78,13 @@ TEST(RenderCommandLine, OutputsAndInstanceSettings) {
     txhost::RenderOptions o;
     std::string error;
     ASSERT_TRUE(txhost::ParseRenderOptions(
-        {"WIPE", "--sheet", "s.png", "--gif", "a.gif", "--y4m", "-", "--param0", "0x10", "--param1", "7",
-         "--param2", "12", "--f1", "0.25", "--f2", "2", "--keys", "0:0,12:1,24:0"},
+        {"WIPE", "--sheet", "s.png", "--gif", "a.gif", "--y4m", "-", "--tv-range", "--param0", "0x10", "--param1",
+         "7", "--param2", "12", "--f1", "0.25", "--f2", "2", "--keys", "0:0,12:1,24:0"},
         o, error)) << error;
     EXPECT_EQ("s.png", o.sheet);
     EXPECT_EQ("a.gif", o.gif);
     EXPECT_EQ("-", o.y4m);
+    EXPECT_TRUE(o.tvRange);
     EXPECT_EQ(16u, o.param0.value());
     EXPECT_EQ(7u, o.param1.value());
     EXPECT_EQ(12u, o.param2.value());
@@ -145,6 +149,71 @@ TEST(RenderY4m, PictureToYuv420) {
     EXPECT_EQ(std::vector<BYTE>(4, 255), std::vector<BYTE>(planes.begin() + 13, planes.end()));
 }
 
+// A 3 x 3 frame of varied colours against BT.601 worked out by hand, in
+// both ranges: Y = .299 R + .587 G + .114 B (TV: 16 + Y * 219 / 255); U =
+// 128 - .168736 R - .331264 G + .5 B, V = 128 + .5 R - .418688 G - .081312 B
+// (TV: 128 + (U - 128) * 224 / 255) over the mean of each 2 x 2 block, the
+// last column and row counted twice; rounded to nearest.
+TEST(RenderY4m, ConversionMatchesHandWorkedValuesInBothRanges) {
+    const BYTE rgb[3][3][3] = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},          // top row
+                               {{255, 255, 255}, {0, 0, 0}, {128, 64, 32}},
+                               {{10, 200, 90}, {250, 250, 5}, {60, 60, 60}}};
+    Picture p;
+    p.resize(3, 3);
+    for (LONG y = 0; y < 3; ++y)
+        for (LONG x = 0; x < 3; ++x) {
+            BYTE* px = &p.bits[(2 - y) * p.stride() + x * 3];   // bottom-up rows
+            px[0] = rgb[y][x][2], px[1] = rgb[y][x][1], px[2] = rgb[y][x][0];
+        }
+    const struct {
+        bool tv;
+        std::vector<BYTE> planes;
+    } cases[] = {
+        // Y: red 76.245, green 149.685, blue 29.07, white, black, 79.488,
+        // 130.65, 222.07, 60; U 96.125 178.35 55.28 128; V 133.184 134.934
+        // 94.933 128.
+        {false, {76, 150, 29, 255, 0, 79, 131, 222, 60, 96, 178, 55, 128, 133, 135, 95, 128}},
+        // Y 81.481 144.553 40.966 235 16 84.266 128.205 206.719 67.529;
+        // U 100.0 172.229 64.12 128; V 132.553 134.091 98.953 128.
+        {true, {81, 145, 41, 235, 16, 84, 128, 207, 68, 100, 172, 64, 128, 133, 134, 99, 128}},
+    };
+    for (const auto& c : cases) {
+        std::vector<BYTE> planes;
+        txhost::PictureToYuv420(p, planes, c.tv);
+        EXPECT_EQ(c.planes, planes) << (c.tv ? "TV range" : "full range");
+    }
+}
+
+// The same bytes on every row of a wide frame, so the vector loops agree
+// with the scalar tail: each row is the 3 x 3 frame's first row repeated.
+TEST(RenderY4m, WideRowsConvertLikeNarrowOnes) {
+    for (bool tv : {false, true}) {
+        Picture narrow, wide;
+        narrow.resize(3, 2);
+        wide.resize(99, 2);
+        for (LONG y = 0; y < 2; ++y)
+            for (LONG x = 0; x < 99; ++x) {
+                const BYTE c[3] = {(BYTE)(x * 37 % 256), (BYTE)(x * 101 % 256), (BYTE)(255 - x * 53 % 256)};
+                memcpy(&wide.bits[y * wide.stride() + x * 3], c, 3);
+            }
+        std::vector<BYTE> all;
+        txhost::PictureToYuv420(wide, all, tv);
+        const BYTE* Y = all.data();
+        const BYTE* U = Y + 99 * 2;
+        const BYTE* V = U + 50;
+        for (LONG x = 0; x + 1 < 99; x += 2) {
+            for (LONG y = 0; y < 2; ++y)
+                memcpy(&narrow.bits[y * narrow.stride()], &wide.bits[y * wide.stride() + x * 3], 9);
+            std::vector<BYTE> one;
+            txhost::PictureToYuv420(narrow, one, tv);
+            EXPECT_EQ(one[0], Y[x]) << x;
+            EXPECT_EQ(one[1], Y[x + 1]) << x;
+            EXPECT_EQ(one[6], U[x / 2]) << x;
+            EXPECT_EQ(one[8], V[x / 2]) << x;
+        }
+    }
+}
+
 struct Renders {
     ScratchFolder out{"outs"}, appData{"outsapp"};
     ScopedEnv env{"ZFCTX_APPDATA_DIR", appData.path().c_str()};
@@ -185,6 +254,25 @@ TEST(RenderY4m, StreamHeaderFramesAndBytes) {
         EXPECT_EQ(std::vector<BYTE>(12, e.u), std::vector<BYTE>(y + 48, y + 60)) << e.frame;
         EXPECT_EQ(std::vector<BYTE>(12, e.v), std::vector<BYTE>(y + 60, y + 72)) << e.frame;
     }
+}
+
+// --tv-range: the header says so, and red is Y 81, U 90, V 240.
+TEST(RenderY4m, TvRangeStream) {
+    Renders r;
+    writeSolidBmp(r.out / "red.bmp", 4, 2, 255, 0, 0);
+    txhost::RenderOptions o;
+    o.effect = "DISSOLVE";
+    o.sourceA = o.sourceB = r.out / "red.bmp";
+    o.frames = 1;
+    o.y4m = r.out / "tv.y4m";
+    o.tvRange = true;
+    ASSERT_EQ(0, txhost::RunRender(o));
+    const std::vector<unsigned char> s = ReadBytes(o.y4m);
+    const std::string header = "YUV4MPEG2 W4 H2 F25:1 Ip A1:1 C420jpeg XCOLORRANGE=LIMITED\nFRAME\n";
+    ASSERT_EQ(header.size() + 8 + 2 + 2, s.size());
+    EXPECT_EQ(header, std::string(s.begin(), s.begin() + header.size()));
+    const std::vector<BYTE> planes = {81, 81, 81, 81, 81, 81, 81, 81, 90, 90, 240, 240};
+    EXPECT_EQ(planes, std::vector<BYTE>(s.begin() + header.size(), s.end()));
 }
 
 // The sheet (read back as a PNG) and the GIF (frame count and size through
@@ -239,6 +327,124 @@ TEST(RenderOutputs, SheetAndGifReadBack) {
     meta->Release();
     last->Release();
     decoder->Release();
+}
+
+// Frames of smooth gradients through the GIF encoder, read back by the
+// imaging component's decoder: every channel of every pixel within one
+// palette step of its source, and the mean of every 8 x 8 block (one whole
+// dither pattern) within two levels of the source's, so gradients show no
+// bands.
+TEST(RenderGif, FramesReadBackWithinTheDitheringError) {
+    ScratchFolder out("gifrb");
+    const std::string file = out / "g.gif";
+    const LONG w = 160, h = 96;
+    std::vector<Picture> frames(3);
+    for (size_t n = 0; n < frames.size(); ++n) {
+        frames[n].resize(w, h);
+        for (LONG y = 0; y < h; ++y)
+            for (LONG x = 0; x < w; ++x) {
+                BYTE* px = &frames[n].bits[(h - 1 - y) * frames[n].stride() + x * 3];
+                px[2] = (BYTE)(x * 255 / (w - 1));                       // red across
+                px[1] = (BYTE)(y * 255 / (h - 1));                       // green down
+                px[0] = (BYTE)((x + y + 40 * n) * 255 / (w + h + 80));   // blue diagonally, moving
+            }
+    }
+    txhost::GifWriter gif;
+    std::string error;
+    ASSERT_TRUE(gif.open(file, error)) << error;
+    for (const Picture& f : frames) ASSERT_TRUE(gif.add(f, 4, error)) << error;
+    ASSERT_TRUE(gif.close(error)) << error;
+
+    txhost::Imaging imaging;
+    ASSERT_TRUE(imaging.ready());
+    auto* f = static_cast<IWICImagingFactory*>(imaging.factory());
+    IWICBitmapDecoder* decoder = nullptr;
+    std::wstring path(file.begin(), file.end());
+    ASSERT_TRUE(SUCCEEDED(f->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                       WICDecodeMetadataCacheOnDemand, &decoder)));
+    UINT count = 0;
+    decoder->GetFrameCount(&count);
+    ASSERT_EQ(frames.size(), count);
+    for (UINT n = 0; n < count; ++n) {
+        // The decoder's indices through the palette it read from the file.
+        IWICBitmapFrameDecode* frame = nullptr;
+        IWICPalette* palette = nullptr;
+        ASSERT_TRUE(SUCCEEDED(decoder->GetFrame(n, &frame)));
+        ASSERT_TRUE(SUCCEEDED(f->CreatePalette(&palette)));
+        ASSERT_TRUE(SUCCEEDED(frame->CopyPalette(palette)));
+        WICColor colours[256] = {};
+        UINT used = 0;
+        ASSERT_TRUE(SUCCEEDED(palette->GetColors(256, colours, &used)));
+        std::vector<BYTE> indices((size_t)w * h);
+        ASSERT_TRUE(SUCCEEDED(frame->CopyPixels(nullptr, w, (UINT)indices.size(), indices.data())));
+        palette->Release();
+        frame->Release();
+        const UINT stride = w * 3;
+        std::vector<BYTE> back(stride * h);
+        for (size_t i = 0; i < indices.size(); ++i)
+            for (int c = 0; c < 3; ++c) back[i * 3 + c] = (BYTE)(colours[indices[i]] >> (8 * c));   // 0xAARRGGBB
+        int worst = 0, worstMean = 0;
+        for (LONG by = 0; by < h; by += 8)
+            for (LONG bx = 0; bx < w; bx += 8)
+                for (int c = 0; c < 3; ++c) {
+                    int sumSource = 0, sumBack = 0;
+                    for (LONG y = by; y < by + 8; ++y)
+                        for (LONG x = bx; x < bx + 8; ++x) {
+                            const int s = frames[n].bits[(h - 1 - y) * frames[n].stride() + x * 3 + c];
+                            const int b = back[y * stride + x * 3 + c];   // top row first
+                            worst = std::max(worst, abs(s - b));
+                            sumSource += s;
+                            sumBack += b;
+                        }
+                    worstMean = std::max(worstMean, abs(sumSource - sumBack) / 64);
+                }
+        EXPECT_LE(worst, txhost::kGifMaxError) << "frame " << n;
+        EXPECT_LE(worstMean, 2) << "frame " << n;
+    }
+    decoder->Release();
+}
+
+// PNG files written by several threads while the caller goes on: every
+// file holds its own picture once finish() returns, and a file that cannot
+// be written fails the next call.
+TEST(RenderPng, QueuedFilesAreWrittenWhileTheCallerGoesOn) {
+    ScratchFolder out("pngq");
+    auto name = [&](int n) {
+        char file[16];
+        snprintf(file, sizeof file, "f%d.png", n);
+        return out / file;
+    };
+    txhost::Imaging imaging;
+    ASSERT_TRUE(imaging.ready());
+    std::string error;
+    {
+        txhost::PngQueue queue(imaging, 3);
+        for (int n = 0; n < 12; ++n) {
+            Picture p;
+            p.resize(33, 17);
+            for (size_t i = 0; i < p.bits.size(); ++i) p.bits[i] = (BYTE)(i * 7 + n * 13);
+            ASSERT_TRUE(queue.add(name(n), p, error)) << error;
+        }
+        ASSERT_TRUE(queue.finish(error)) << error;
+    }
+    for (int n = 0; n < 12; ++n) {
+        Picture back;
+        ASSERT_TRUE(imaging.read(name(n), 0, 0, back, error)) << error;
+        ASSERT_EQ(33, back.header.biWidth);
+        ASSERT_EQ(17, back.header.biHeight);
+        for (LONG y = 0; y < 17; ++y)
+            for (LONG x = 0; x < 33 * 3; ++x)
+                ASSERT_EQ((BYTE)((y * back.stride() + x) * 7 + n * 13), back.bits[y * back.stride() + x])
+                    << "file " << n << " byte " << x << " of row " << y;
+    }
+
+    txhost::PngQueue queue(imaging, 2);
+    Picture p;
+    p.resize(4, 4);
+    ASSERT_TRUE(queue.add(out / "no such folder\\f.png", p, error)) << error;
+    EXPECT_FALSE(queue.finish(error));
+    EXPECT_NE(std::string::npos, error.find("f.png")) << error;
+    EXPECT_FALSE(queue.add(out / "g.png", p, error));
 }
 
 // Two one-pixel images without extensions, as the imaging component under
