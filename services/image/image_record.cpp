@@ -11,7 +11,7 @@ struct Block {
     SVCIMAGE image;
     BYTE* adopted;   // rows of the process heap freed with the image
 };
-constexpr DWORD kHeaderBytes = 32;
+constexpr DWORD kHeaderBytes = sizeof(void*) == 4 ? 32 : 64;   // 64-bit: the fuzzing build
 static_assert(sizeof(Block) <= kHeaderBytes);
 }  // namespace
 

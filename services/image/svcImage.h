@@ -51,8 +51,10 @@ struct IMAGEREADREQUEST {
     DWORD dwReserved;    // not read
     DWORD dwOutput;      // 1: deliver the image for DibToBuffer (svcConvert.dll)
 };
-static_assert(sizeof(IMAGEREADREQUEST) == 20);
-static_assert(offsetof(IMAGEREADREQUEST, dwOutput) == 16);
+// Layouts pinned for the product's 32-bit pointers (the decoding core is
+// also built natively with 64-bit ones for fuzzing).
+static_assert(sizeof(void*) != 4 || sizeof(IMAGEREADREQUEST) == 20);
+static_assert(sizeof(void*) != 4 || offsetof(IMAGEREADREQUEST, dwOutput) == 16);
 
 // The image that ReadImageFile delivers (dwOutput 1).  Rows are top-down,
 // dwStride bytes apart; 16-bit samples are in the processor's byte order and
@@ -70,8 +72,8 @@ struct SVCIMAGE {
     DWORD dwStride;   // bytes from one row to the next
     BYTE* pPixels;    // first (top) row
 };
-static_assert(sizeof(SVCIMAGE) == 24);
-static_assert(offsetof(SVCIMAGE, pPixels) == 20);
+static_assert(sizeof(void*) != 4 || sizeof(SVCIMAGE) == 24);
+static_assert(sizeof(void*) != 4 || offsetof(SVCIMAGE, pPixels) == 20);
 
 // Size limits of a decoded image, checked from the file's header before
 // anything is allocated: each side at most 16384 pixels and at most 2^25
