@@ -4,17 +4,26 @@
 # build/fuzz; the seed corpus is made by fuzz/make_corpus.py.
 #
 #   scripts/fuzz.sh check              every target over its seed corpus once,
-#                                      and every seed must decode (the tests)
+#                                      every seed must decode, and the whole
+#                                      path over fuzz/regressions (the test)
 #   scripts/fuzz.sh run SECONDS [T..]  each target (or those named) fuzzed for
 #                                      SECONDS, corpus kept in build/fuzz/live,
 #                                      faults in build/fuzz/findings
 #   scripts/fuzz.sh valgrind [FILES]   the whole path over the corpus (or the
 #                                      files) under valgrind, which reports
 #                                      reads of memory nothing wrote
+# FUZZ_SANITIZERS=memory builds check and run with MemorySanitizer instead
+# (build/fuzz/msan), which also reports reads of memory nothing wrote.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 out="$top/build/fuzz"
 targets="read bmp png jpeg gif pnm tiff"
+san=${FUZZ_SANITIZERS-address,undefined}
+case $san in
+memory) tree="$out/msan" ;;
+"") tree="$out/plain" ;;
+*) tree="$out/asan" ;;
+esac
 
 # configure FOLDER SANITIZERS: a native build tree, made once, then built.
 build() {
@@ -28,32 +37,35 @@ build() {
 corpus() {
   if [ ! -f "$out/corpus/.made" ] || [ "$top/fuzz/make_corpus.py" -nt "$out/corpus/.made" ]; then
     rm -rf "$out/corpus"
-    python3 "$top/fuzz/make_corpus.py" "$out/corpus" "$out/asan/seed_jpeg"
+    python3 "$top/fuzz/make_corpus.py" "$out/corpus" "$tree/seed_jpeg"
     touch "$out/corpus/.made"
   fi
 }
 
 case "${1:-check}" in
 check)
-  build "$out/asan" "address,undefined"
+  build "$tree" "$san"
   corpus
-  "$out/asan/explain" "$out/corpus/read/"* >/dev/null || { "$out/asan/explain" "$out/corpus/read/"*; exit 1; }
+  "$tree/explain" "$out/corpus/read/"* >/dev/null || { "$tree/explain" "$out/corpus/read/"*; exit 1; }
   for t in $targets; do
-    "$out/asan/fuzz_$t" -runs=0 "$out/corpus/$t" 2>"$out/check_$t.log" ||
+    "$tree/fuzz_$t" -runs=0 "$out/corpus/$t" 2>"$out/check_$t.log" ||
       { cat "$out/check_$t.log"; echo "fuzz_$t failed over its corpus"; exit 1; }
   done
+  # Inputs that once found a fault (fuzz/regressions), through the whole path.
+  "$tree/fuzz_read" -runs=0 "$top/fuzz/regressions" 2>"$out/check_regressions.log" ||
+    { cat "$out/check_regressions.log"; echo "fuzz_read failed over fuzz/regressions"; exit 1; }
   echo "fuzz targets ran over their corpus: $targets"
   ;;
 run)
   seconds=${2:?seconds}
   shift 2
   [ $# -gt 0 ] && targets="$*"
-  build "$out/asan" "address,undefined"
+  build "$tree" "$san"
   corpus
   mkdir -p "$out/findings"
   for t in $targets; do
     mkdir -p "$out/live/$t"
-    "$out/asan/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    "$tree/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$out/findings/${t}_" "$out/live/$t" "$out/corpus/$t" \
       >"$out/run_$t.log" 2>&1 || echo "fuzz_$t stopped on a fault: see $out/run_$t.log"
     printf '%s: ' "$t"
@@ -62,7 +74,8 @@ run)
   done
   ;;
 valgrind)
-  build "$out/plain" ""
+  tree="$out/plain"
+  build "$tree" ""
   corpus
   shift
   [ $# -gt 0 ] || set -- "$out/corpus/read/"*
