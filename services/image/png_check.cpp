@@ -31,6 +31,14 @@ uint32_t Crc32(const BYTE* p, size_t n) {
     return ~c;
 }
 
+// The fuzzing build's PNG target takes files with any check sum, so that its
+// mutations reach the decoder (fuzz/CMakeLists.txt).
+#ifdef SVC_FUZZ_ANY_CHECKSUM
+constexpr bool kCheckSums = false;
+#else
+constexpr bool kCheckSums = true;
+#endif
+
 bool Is(const BYTE* type, const char* name) { return memcmp(type, name, 4) == 0; }
 
 // Bit depth and colour type as the format allows them together.
@@ -57,7 +65,7 @@ bool CheckPng(const BYTE* d, size_t size, Failure& f) {
         if (length > 0x7FFFFFFF) return Damaged(f, area, kSvcSiteBadField, at);
         if (size - at - 12 < length) return Damaged(f, area, kSvcSiteTruncated, at);
         const bool critical = !(type[0] & 0x20);
-        if (critical && Crc32(type, length + 4) != Be32(type + 4 + length))
+        if (critical && kCheckSums && Crc32(type, length + 4) != Be32(type + 4 + length))
             return Damaged(f, area, kSvcSiteChecksum, at);
         const BYTE* body = type + 4;
         if (!header) {
