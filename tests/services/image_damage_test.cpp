@@ -110,6 +110,43 @@ Bytes BadAdler() {
     return PngWithStream(z);
 }
 
+// A 1 x 1 grey PNG whose fixed-code deflate block copies with distance
+// code 30, which the format does not define, the Adler-32 being that of
+// the bytes such a copy of zeros would give.
+Bytes PngDistanceCode30() {
+    Bytes deflate;
+    uint32_t acc = 0;
+    int nbits = 0;
+    auto bits = [&](uint32_t v, int n) {   // n bits of v, first bit first
+        acc |= v << nbits;
+        nbits += n;
+        while (nbits >= 8) {
+            deflate.push_back(BYTE(acc));
+            acc >>= 8;
+            nbits -= 8;
+        }
+    };
+    auto code = [&](uint32_t c, int n) {   // a Huffman code, most significant bit first
+        for (int i = n - 1; i >= 0; --i) bits((c >> i) & 1, 1);
+    };
+    bits(1, 1);           // final block
+    bits(1, 2);           // fixed codes
+    code(0x30, 8);        // literal 0: the row's filter byte
+    code(1, 7);           // length 3
+    code(30, 5);          // distance code 30
+    code(0, 7);           // end of block
+    if (nbits) deflate.push_back(BYTE(acc));
+    Bytes z;
+    for (BYTE b : {0x78, 0x01}) z.push_back(b);
+    for (BYTE b : deflate) z.push_back(b);
+    for (BYTE b : {0x00, 0x0A, 0x00, 0x05}) z.push_back(b);   // Adler-32 of 4 zero bytes
+    Bytes out = PngSignature();
+    PngChunk(out, "IHDR", PngHeader(1, 1, 8, 0));
+    PngChunk(out, "IDAT", z);
+    PngChunk(out, "IEND", {});
+    return out;
+}
+
 TiffSpec GreyStrip() {
     TiffSpec t;
     t.width = uint32_t(kRamp.width);
@@ -143,6 +180,7 @@ TEST(ImageDamage, EachDamagedFileIsRefusedWithItsReason) {
         {"PNG IEND CRC", FlipCrc(png, "IEND"), D, kSvcAreaPng, kSvcSiteChecksum, DWORD(Chunk(png, "IEND"))},
         {"PNG Adler-32", BadAdler(), D, kSvcAreaPng, kSvcSiteCompressedData, kSvcNoOffset},
         {"PNG zlib stream cut", PngWithStream(Cut(ZlibStored(Scanlines(kRamp)), 6)), D, kSvcAreaPng, kAnySite, kAnyDetail},
+        {"PNG deflate distance code 30", PngDistanceCode30(), D, kSvcAreaPng, kSvcSiteCodedData, kSvcNoOffset},
         {"PNG one row over the pixel limit", [] {
              Bytes out = PngSignature();
              PngChunk(out, "IHDR", PngHeader(16384, 2049, 8, 0));
