@@ -16,15 +16,7 @@ namespace {
 constexpr DWORD D = kSvcImgDamaged, U = kSvcImgUnsupported, L = kSvcImgTooLarge;
 
 // ReadImageFile on the bytes; null on failure (the record left as it was).
-const SVCIMAGE* Read(const Bytes& bytes) {
-    HGLOBAL data = ToBlock(bytes);
-    if (!data) return nullptr;
-    IMAGEREADREQUEST request = {data, 0, 0, 0, 1};
-    void* image = nullptr;
-    int result = ReadImageFile(&request, &image);
-    GlobalFree(data);
-    return result == 1 ? static_cast<const SVCIMAGE*>(image) : nullptr;
-}
+const SVCIMAGE* Read(const Bytes& bytes) { return ReadBlock(ToBlock(bytes)); }
 
 Bytes Text(const char* s) { return Bytes(s, s + strlen(s)); }
 

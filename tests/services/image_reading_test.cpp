@@ -18,13 +18,7 @@ namespace {
 const SVCIMAGE* ReadFile(const Bytes& bytes, const char* name = "image.bin") {
     ScratchFolder dir("svcread");
     if (!WriteBytes(dir / name, bytes.data(), bytes.size())) return nullptr;
-    HGLOBAL data = GetFileData((dir / name).c_str(), 0);
-    if (!data) return nullptr;
-    IMAGEREADREQUEST request = {data, 0, 0, 0, 1};
-    void* image = nullptr;
-    int result = ReadImageFile(&request, &image);
-    GlobalFree(data);
-    return result == 1 ? static_cast<const SVCIMAGE*>(image) : nullptr;
+    return ReadBlock(GetFileData((dir / name).c_str(), 0));
 }
 
 const BYTE* Pixel(const SVCIMAGE* im, int x, int y) {

@@ -1,4 +1,4 @@
-// The error record ReadImageFile leaves (svcImage.h), for the tests.
+// ReadImageFile and the error record it leaves (svcImage.h), for the tests.
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -11,6 +11,16 @@ constexpr DWORD kAnySite = 0xFFFFFFFE;     // any site of the area
 constexpr DWORD kAnyDetail = 0xFFFFFFFE;
 
 inline void ClearError() { ResetModuleErrorInfo(); }
+
+// ReadImageFile on the block, which it then frees; null on failure.
+inline const SVCIMAGE* ReadBlock(HGLOBAL data) {
+    if (!data) return nullptr;
+    IMAGEREADREQUEST request = {data, 0, 0, 0, 1};
+    void* image = nullptr;
+    int result = ReadImageFile(&request, &image);
+    GlobalFree(data);
+    return result == 1 ? static_cast<const SVCIMAGE*>(image) : nullptr;
+}
 
 // Success when the calling thread holds this record of the image library.
 inline ::testing::AssertionResult HasImageError(DWORD code, DWORD area, DWORD site, DWORD detail = kAnyDetail) {
