@@ -259,7 +259,12 @@ TEST(ImageDamage, LenientReadsAndDocumentedColours) {
     ancillary[ancillary.size() - 1] ^= 0xFF;   // the text chunk's CRC
     PngChunk(ancillary, "IDAT", ZlibStored(Scanlines(kRamp)));
     PngChunk(ancillary, "IEND", {});
-    for (const Bytes& file : {padded, ancillary}) {
+    Bytes emptyData = PngSignature();   // an empty IDAT first adds nothing
+    PngChunk(emptyData, "IHDR", PngHeader(kRamp.width, kRamp.height, 8, 0));
+    PngChunk(emptyData, "IDAT", {});
+    PngChunk(emptyData, "IDAT", ZlibStored(Scanlines(kRamp)));
+    PngChunk(emptyData, "IEND", {});
+    for (const Bytes& file : {padded, ancillary, emptyData}) {
         const SVCIMAGE* im = Read(file);
         ASSERT_NE(nullptr, im);
         EXPECT_EQ(DWORD(kRamp.at(3, 2)), DWORD(im->pPixels[2 * im->dwStride + 3]));
