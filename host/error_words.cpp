@@ -217,7 +217,7 @@ const ImageSiteWords kImageSites[] = {
     {kSvcSiteCompression, "a TIFF with compression %lu", kTiffHint},
     {kSvcSiteColourModel, "a TIFF with colour model (photometric) %lu", kTiffHint},
     {kSvcSitePam, "a PAM (P7) or floating-point netpbm file", "save it as PGM or PPM (P5, P6)"},
-    {kSvcSiteHeaderKind, "a header kind (%lu) that is not read", "save it again as a common BMP, or as PNG"},
+    {kSvcSiteHeaderKind, "a header kind (%lu) that is not read", "save it again in the common form of its format, or as PNG"},
     {kSvcSiteComponents, "%lu colour components", kJpegHint},
     {kSvcSiteDelayedHeight, "a JPEG whose height comes after its first scan", kJpegHint},
 };

@@ -67,9 +67,9 @@ run)
     mkdir -p "$out/live/$t"
     "$tree/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$out/findings/${t}_" "$out/live/$t" "$out/corpus/$t" \
-      >"$out/run_$t.log" 2>&1 || echo "fuzz_$t stopped on a fault: see $out/run_$t.log"
+      >"$tree/run_$t.log" 2>&1 || echo "fuzz_$t stopped on a fault: see $tree/run_$t.log"
     printf '%s: ' "$t"
-    grep -E "stat::number_of_executed_units|stat::average_exec_per_sec" "$out/run_$t.log" | tr '\n' ' '
+    grep -E "stat::number_of_executed_units|stat::average_exec_per_sec" "$tree/run_$t.log" | tr '\n' ' '
     echo
   done
   ;;
