@@ -31,8 +31,8 @@
 //     palette claims more entries than fit between headers and pixels;
 //   - GIF: the first image's data ends before its last pixel;
 //   - TIFF: a directory, value array, strip or tile lies outside the file or
-//     inside the 8-byte header or the first directory, or a strip or tile is
-//     empty (byte count 0);
+//     inside the 8-byte header or the first directory, a strip or tile is
+//     empty (byte count 0), or an uncompressed strip is short of its rows;
 //   - PBM/PGM/PPM: a sample above maxval, a stray character, a short raster.
 // Leniency, where it serves users and loses nothing: bytes after the end
 // marker (IEND, EOI, the GIF trailer, past a netpbm raster) are ignored, as
@@ -162,7 +162,7 @@ constexpr DWORD kSvcNoOffset = 0xFFFFFFFF;
     X(kSvcSiteCompression, 40)     /* another compression (detail: its code) */         \
     X(kSvcSiteColourModel, 41)     /* another colour model (detail: its code) */        \
     X(kSvcSitePam, 42)             /* netpbm P7 (PAM) or floating point */              \
-    X(kSvcSiteHeaderKind, 43)      /* a BMP header size not read (detail) */            \
+    X(kSvcSiteHeaderKind, 43)      /* a BMP header size or BigTIFF (detail) */          \
     X(kSvcSiteComponents, 44)      /* a component count not read (detail) */            \
     X(kSvcSiteDelayedHeight, 45)   /* JPEG height given after the scan */
 
