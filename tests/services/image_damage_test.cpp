@@ -269,6 +269,14 @@ TEST(ImageDamage, LenientReadsAndDocumentedColours) {
         ASSERT_NE(nullptr, im);
         EXPECT_EQ(DWORD(kRamp.at(3, 2)), DWORD(im->pPixels[2 * im->dwStride + 3]));
     }
+    // A 24-bit BMP with the optional palette of 2 entries before its pixels.
+    const Colour colours = ColourPattern(6, 4);
+    Bytes gap = BmpColour(colours, 24);
+    gap.insert(gap.begin() + 54, 8, BYTE(0x11));
+    gap = Patch32(Patch32(gap, 10, 54 + 8), 46, 2);
+    const SVCIMAGE* withGap = Read(gap);
+    ASSERT_NE(nullptr, withGap);
+    EXPECT_EQ(colours.at(5, 3).r, withGap->pPixels[3 * withGap->dwStride + 15]);
     // Indexes 0..9 with a palette of 4 (0, 85, 170, 255): 4 and above black.
     Grey indexes{10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
     const SVCIMAGE* png = Read(PngIndexed(indexes, 4));
