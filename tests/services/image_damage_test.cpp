@@ -139,8 +139,8 @@ Bytes PngDistanceCode30() {
     return out;
 }
 
-TiffSpec GreyStrip() {
-    TiffSpec t;
+TiffLayout GreyStrip() {
+    TiffLayout t;
     t.width = uint32_t(kRamp.width);
     t.height = uint32_t(kRamp.height);
     for (int v : kRamp.v) t.strip.push_back(BYTE(v));
@@ -158,11 +158,11 @@ TEST(ImageDamage, EachDamagedFileIsRefusedWithItsReason) {
     const Bytes bmp8 = BmpIndexed(kRamp, 8), gif = GifGrey(kRamp);
     const Bytes jpeg = WicEncode(GUID_ContainerFormatJpeg, ColourPattern(24, 16));
     ASSERT_FALSE(jpeg.empty());
-    TiffSpec stripAtZero = GreyStrip(), emptyStrip = GreyStrip(), stripOutside = GreyStrip();
+    TiffLayout stripAtZero = GreyStrip(), emptyStrip = GreyStrip(), stripOutside = GreyStrip();
     stripAtZero.stripOffset = 0;
     emptyStrip.stripBytes = 0;
     stripOutside.stripOffset = 5000;
-    TiffSpec stripInDirectory = GreyStrip();
+    TiffLayout stripInDirectory = GreyStrip();
     stripInDirectory.stripOffset = 12;
     Bytes afterHeader = bmp8;   // the pixel offset inside the 40-byte header
     const Refusal cases[] = {
@@ -224,7 +224,7 @@ TEST(ImageDamage, EachDamagedFileIsRefusedWithItsReason) {
 // Variants the system's imaging component may not decode: read, or
 // refused naming the variant (under Wine they are refused).
 TEST(ImageDamage, TiffVariantsAreReadOrNamed) {
-    TiffSpec palette = GreyStrip(), deep = GreyStrip(), lzw = GreyStrip();
+    TiffLayout palette = GreyStrip(), deep = GreyStrip(), lzw = GreyStrip();
     palette.photometric = 3;
     palette.colourMap = true;
     deep.bits = 16;

@@ -323,7 +323,7 @@ Bytes GifGrey(const Grey& g, size_t pixels, int transparent) {
     return b;
 }
 
-Bytes Tiff(const TiffSpec& t) {
+Bytes Tiff(const TiffLayout& t) {
     const bool be = t.bigEndian;
     Bytes b;
     auto put = [&](unsigned v, int bytes) {
@@ -366,7 +366,7 @@ Bytes Tiff(const TiffSpec& t) {
 }
 
 Bytes TiffGrey(const Grey& g, uint32_t claimWidth, uint32_t claimHeight) {
-    TiffSpec t;
+    TiffLayout t;
     t.width = claimWidth ? claimWidth : uint32_t(g.width);
     t.height = claimHeight ? claimHeight : uint32_t(g.height);
     for (int v : g.v) t.strip.push_back(BYTE(v));
@@ -374,7 +374,7 @@ Bytes TiffGrey(const Grey& g, uint32_t claimWidth, uint32_t claimHeight) {
 }
 
 Bytes TiffGrey16(const Grey& g, bool bigEndian) {
-    TiffSpec t;
+    TiffLayout t;
     t.width = uint32_t(g.width);
     t.height = uint32_t(g.height);
     t.bits = 16;

@@ -61,7 +61,7 @@ Bytes GifGrey(const Grey& g, size_t pixels = size_t(-1), int transparent = -1);
 
 // A one-strip TIFF as the fields say, the strip after the directory;
 // the damage fields place or size the strip otherwise.
-struct TiffSpec {
+struct TiffLayout {
     uint32_t width = 0, height = 0;
     unsigned bits = 8, samples = 1, photometric = 1, compression = 1;
     bool bigEndian = false;
@@ -70,7 +70,7 @@ struct TiffSpec {
     int64_t stripOffset = -1;   // -1: where the strip is written
     int64_t stripBytes = -1;    // -1: its size
 };
-Bytes Tiff(const TiffSpec& spec);
+Bytes Tiff(const TiffLayout& layout);
 
 // Uncompressed 8-bit grey TIFF, one strip; its header may claim another
 // size than the strip holds.
