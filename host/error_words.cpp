@@ -1,4 +1,6 @@
 #include "error_words.h"
+#include <stdio.h>
+#include "svcImage.h"
 #include "zfcerrors.h"
 
 namespace txhost {
@@ -143,9 +145,116 @@ const SiteWords kSites[] = {
      "check that every file in the effect folder can be read"},
 };
 
+// svcImage.dll's refusals: the code says what kind, the area the format,
+// the site the reason; the flag carries the byte offset, limit or number.
+const char* imageCodeWords(DWORD code) {
+    switch (code) {
+    case kSvcImgUnknownFormat: return "not an image file of a format that can be read";
+    case kSvcImgDamaged: return "the image file is damaged";
+    case kSvcImgTooLarge: return "the image is larger than can be read";
+    case kSvcImgUnsupported: return "this kind of image file is not supported";
+    case kSvcImgNoMemory: return "memory ran out";
+    case kSvcImgBadRequest: return "a bad image read request";
+    default: return nullptr;
+    }
+}
+
+const char* imageFormatWords(DWORD area) {
+    switch (area) {
+    case kSvcAreaBmp: return "BMP";
+    case kSvcAreaPng: return "PNG";
+    case kSvcAreaJpeg: return "JPEG";
+    case kSvcAreaGif: return "GIF";
+    case kSvcAreaPnm: return "PBM/PGM/PPM";
+    case kSvcAreaTiff: return "TIFF";
+    default: return nullptr;
+    }
+}
+
+struct ImageSiteWords {
+    DWORD site;
+    const char* what;   // %lu: the detail, where the words show it
+    const char* hint;
+};
+
+const char kFormats[] = "BMP, PNG, JPEG, GIF, PBM/PGM/PPM or TIFF";
+const char kDamagedHint[] =
+    "the file was cut short or changed on the way: fetch it again, or save it again from the program that made it";
+const char kJpegHint[] = "save it as an 8-bit baseline or progressive JPEG, or as PNG";
+const char kTiffHint[] = "save it as an uncompressed 8-bit grey, 16-bit grey or 8-bit RGB TIFF, or as PNG";
+
+const ImageSiteWords kImageSites[] = {
+    {kSvcSiteTruncated, "the file ends inside the data it describes (at byte %lu)", kDamagedHint},
+    {kSvcSiteBadField, "a header field has a value no valid file has (at byte %lu)", kDamagedHint},
+    {kSvcSiteChecksum, "the check sum (CRC) of a chunk does not match (at byte %lu)", kDamagedHint},
+    {kSvcSiteCompressedData, "the compressed pixel data fails its check sum (Adler-32) or ends early", kDamagedHint},
+    {kSvcSiteOffsetInHeader, "the pixel data is placed inside the headers (at byte %lu)", kDamagedHint},
+    {kSvcSitePaletteTooLarge, "the palette is larger than the file (at byte %lu)", kDamagedHint},
+    {kSvcSiteOutsideFile, "a strip, tile or directory lies outside the file (at byte %lu)", kDamagedHint},
+    {kSvcSiteEmptyStrip, "a strip or tile holds no bytes (at byte %lu)", kDamagedHint},
+    {kSvcSiteScanShort, "the coded pixel data ends before the last pixel", kDamagedHint},
+    {kSvcSiteTableMissing, "a scan uses a quantisation or Huffman table the file does not define (at byte %lu)",
+     kDamagedHint},
+    {kSvcSiteNotCovered, "the scans end before every part of the picture is coded (at byte %lu)", kDamagedHint},
+    {kSvcSiteBadSample, "a sample above the maximum, or a stray character (at byte %lu)", kDamagedHint},
+    {kSvcSiteStructure, "a marker, chunk or block is missing or out of place (at byte %lu)", kDamagedHint},
+    {kSvcSiteCodedData, "the decoder found the coded pixel data inconsistent", kDamagedHint},
+    {kSvcSiteImagingRefused, "the system's imaging component could not decode it", kTiffHint},
+    {kSvcSiteSideLimit, "a side is longer than %lu pixels",
+     "scale it to at most 16384 pixels a side and 33554432 pixels in all (8192 x 4096 fits)"},
+    {kSvcSitePixelLimit, "it has more than %lu pixels in all",
+     "scale it to at most 33554432 pixels in all (8K UHD, 7680 x 4320, fits)"},
+    {kSvcSiteRunLength, "a run-length compressed BMP", "save it as an uncompressed BMP, or as PNG"},
+    {kSvcSiteEmbedded, "a BMP holding a JPEG or PNG picture", "save it as an uncompressed BMP, or as PNG"},
+    {kSvcSiteBitDepth, "%lu bits per pixel or sample", "save it with 8 bits per sample (or 16 for grey), or as PNG"},
+    {kSvcSiteArithmetic, "an arithmetic-coded JPEG", kJpegHint},
+    {kSvcSiteLossless, "a lossless JPEG", kJpegHint},
+    {kSvcSiteHierarchical, "a hierarchical JPEG", kJpegHint},
+    {kSvcSitePalette, "a palette (indexed colour) TIFF", kTiffHint},
+    {kSvcSiteLzw, "an LZW-compressed TIFF", kTiffHint},
+    {kSvcSiteFax, "a fax-coded (CCITT) TIFF", kTiffHint},
+    {kSvcSiteOldJpeg, "a TIFF with old-style JPEG compression", kTiffHint},
+    {kSvcSiteCompression, "a TIFF with compression %lu", kTiffHint},
+    {kSvcSiteColourModel, "a TIFF with colour model (photometric) %lu", kTiffHint},
+    {kSvcSitePam, "a PAM (P7) or floating-point netpbm file", "save it as PGM or PPM (P5, P6)"},
+    {kSvcSiteHeaderKind, "a header kind (%lu) that is not read", "save it again in the common form of its format, or as PNG"},
+    {kSvcSiteComponents, "%lu colour components", kJpegHint},
+    {kSvcSiteDelayedHeight, "a JPEG whose height comes after its first scan", kJpegHint},
+};
+
+ErrorWords describeImageError(DWORD code, DWORD area, DWORD site, DWORD detail) {
+    ErrorWords w;
+    const char* c = imageCodeWords(code);
+    w.code = c ? c : "image error " + std::to_string(code);
+    const char* a = imageFormatWords(area);
+    w.area = a ? std::string("image file reading (") + a + ")" : "image file reading";
+    w.site = "site " + std::to_string(site);
+    for (const ImageSiteWords& s : kImageSites)
+        if (s.site == site) {
+            // Damage at no known byte: the words up to the byte's place.
+            std::string what = s.what;
+            if (code == kSvcImgDamaged && detail == kSvcNoOffset) {
+                size_t cut = what.find(" (at byte %lu)");
+                if (cut != std::string::npos) what.erase(cut);
+            }
+            char text[200];
+            snprintf(text, sizeof text, what.c_str(), static_cast<unsigned long>(detail));
+            w.site = text;
+            w.hint = s.hint;
+            break;
+        }
+    if (code == kSvcImgUnknownFormat) {
+        w.site = "its first bytes are those of no format that is read";
+        w.hint = std::string("save it as ") + kFormats;
+    }
+    if (code == kSvcImgNoMemory) w.hint = kMemory;
+    return w;
+}
+
 }  // namespace
 
-ErrorWords DescribeError(DWORD code, DWORD area, DWORD site) {
+ErrorWords DescribeError(DWORD code, DWORD area, DWORD site, DWORD module, DWORD flag) {
+    if (module == kSvcImageModule) return describeImageError(code, area, site, flag);
     ErrorWords w;
     const char* c = codeWords(code);
     w.code = c ? c : "error " + std::to_string(code);

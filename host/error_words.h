@@ -14,6 +14,8 @@ struct ErrorWords {
     std::string hint;    // "check ..."; may be empty
 };
 
-ErrorWords DescribeError(DWORD code, DWORD area, DWORD site);
+// A record of the manager (module 19151), or of svcImage.dll's image
+// reading (its own module number), whose flag field carries a detail.
+ErrorWords DescribeError(DWORD code, DWORD area, DWORD site, DWORD module = 19151, DWORD flag = 0);
 
 }  // namespace txhost

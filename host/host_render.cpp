@@ -13,6 +13,7 @@
 #include "host_text.h"
 #include "render/frame_outputs.h"
 #include "render/image_source.h"
+#include "svcImage.h"
 #include "render/key_list.h"
 #include "render/progress_bar.h"
 #include "svcCommon.h"
@@ -249,6 +250,11 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
             bar.finish();
             ErrorView e;
             e.what = "frame " + std::to_string(n) + " could not be rendered";
+            // A mask file that does not decode leaves the image library's
+            // record (the manager records none of its own there).
+            TakeRecordedError(e);
+            if (e.recorded && e.module == kSvcImageModule && !o.mask.empty())
+                e.what = "the mask file " + o.mask + " could not be read";
             return PrintFailure(e);
         }
         if (!outputs.add(n, KeyTrackValue(keys, n - 1, o.frames), target, error)) {

@@ -180,7 +180,7 @@ std::string ErrorText(const ErrorView& v) {
     std::string out = "txhost: " + v.what + "\n";
     if (!v.detail.empty()) out += "  " + wrap(v.detail, 2, 76) + "\n";
     if (v.recorded) {
-        ErrorWords w = DescribeError(v.code, v.area, v.site);
+        ErrorWords w = DescribeError(v.code, v.area, v.site, v.module, v.flag);
         out += Fmt("  error %lu (%s)\n", (unsigned long)v.code, w.code.c_str());
         out += Fmt("  in %s, site %lu: %s\n", w.area.c_str(), (unsigned long)v.site, w.site.c_str());
         if (!w.hint.empty()) out += "  what to do: " + wrap(w.hint, 14, 64) + "\n";
@@ -193,7 +193,7 @@ std::string ErrorJson(const ErrorView& v) {
     out += "    \"message\": " + JsonString(v.what) + ",\n";
     out += "    \"detail\": " + JsonString(v.detail);
     if (v.recorded) {
-        ErrorWords w = DescribeError(v.code, v.area, v.site);
+        ErrorWords w = DescribeError(v.code, v.area, v.site, v.module, v.flag);
         out += ",\n    \"code\": " + std::to_string(v.code) + ", \"codeText\": " + JsonString(w.code);
         out += ",\n    \"flag\": " + std::to_string(v.flag) + ", \"module\": " + std::to_string(v.module);
         out += ",\n    \"area\": " + std::to_string(v.area) + ", \"areaText\": " + JsonString(w.area);

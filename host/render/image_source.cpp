@@ -1,6 +1,8 @@
 #include "image_source.h"
 #include <string.h>
 #include <vector>
+#include "error_words.h"
+#include "svcCommon.h"
 #include "svcFile.h"
 #include "svcImage.h"
 
@@ -53,10 +55,18 @@ bool ReadSourceImage(Imaging& imaging, const std::string& path, LONG width, LONG
     request.hData = data;
     request.dwOutput = 1;
     void* decoded = nullptr;
+    ResetModuleErrorInfo();
     const int result = ReadImageFile(&request, &decoded);
     GlobalFree(data);
     if (result != 1 || !decoded) {
-        error = path + ": not an image file that can be read (BMP, PNG, JPEG, GIF, PGM/PPM or TIFF)";
+        // The reason the library recorded, in the words of every report.
+        DWORD code = 0, flag = 0, module = 0, area = 0, site = 0;
+        if (GetModuleErrorInfo(&code, &flag, &module, &area, &site) && module == kSvcImageModule) {
+            const ErrorWords w = DescribeError(code, area, site, module, flag);
+            error = path + ": " + w.code + " (" + w.area + "): " + w.site + ". What to do: " + w.hint + ".";
+        } else {
+            error = path + ": not an image file that can be read (BMP, PNG, JPEG, GIF, PBM/PGM/PPM or TIFF)";
+        }
         return false;
     }
     const SVCIMAGE& im = *static_cast<const SVCIMAGE*>(decoded);

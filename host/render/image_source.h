@@ -1,6 +1,7 @@
 // Source pictures for txhost render read the way the manager reads mask
 // files: the file's bytes through svcFile.dll, decoded by svcImage.dll's
-// ReadImageFile (BMP, PNG, JPEG, GIF, PGM/PPM, TIFF), then scaled.
+// ReadImageFile (BMP, PNG, JPEG, GIF, PBM/PGM/PPM, TIFF), then scaled.  A
+// refusal gives the reason the library recorded, in words.
 #pragma once
 #include <string>
 #include "host_images.h"

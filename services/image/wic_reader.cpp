@@ -1,8 +1,12 @@
-// TIFF (first page) through the system's imaging component.  COM is bound
-// at run time, so that the library loads without ole32 and only a TIFF file
-// pays for starting it; each read initialises and uninitialises COM on the
-// calling thread, leaving the thread as it found it.
-#include "image_record.h"
+// TIFF (first page) through the system's imaging component, after the
+// structure check of tiff_check.cpp.  COM is bound at run time, so that the
+// library loads without ole32 and only a TIFF file pays for starting it;
+// each read initialises and uninitialises COM on the calling thread, leaving
+// the thread as it found it.  16-bit grey samples are delivered in the
+// processor's byte order: how the component delivers a file's byte order is
+// found once per process from a two-pixel file of each order (under Wine it
+// hands big-endian files' samples over unswapped).
+#include "format_checks.h"
 #include <objbase.h>
 #include <wincodec.h>
 #include <string.h>
@@ -58,7 +62,10 @@ DWORD Target(const WICPixelFormatGUID& f, const GUID** convertTo) {
     return kSvcImageRgb24;
 }
 
-SVCIMAGE* Decode(Com& com, const BYTE* data, DWORD size) {
+// Decodes the first frame; null when the component refuses the file (or
+// memory runs out: *noMemory).
+SVCIMAGE* Decode(Com& com, const BYTE* data, DWORD size, bool* noMemory) {
+    *noMemory = false;
     Ref<IWICImagingFactory> factory;
     Ref<IWICStream> stream;
     Ref<IWICBitmapDecoder> decoder;
@@ -86,7 +93,10 @@ SVCIMAGE* Decode(Com& com, const BYTE* data, DWORD size) {
         source = converter.p;
     }
     SVCIMAGE* image = NewImage(target, w, h);
-    if (!image) return nullptr;
+    if (!image) {
+        *noMemory = true;
+        return nullptr;
+    }
     if (FAILED(source->CopyPixels(nullptr, image->dwStride, image->dwStride * h, image->pPixels))) {
         FreeImage(image);
         return nullptr;
@@ -104,17 +114,107 @@ SVCIMAGE* Decode(Com& com, const BYTE* data, DWORD size) {
     return image;
 }
 
+// A two-pixel 16-bit grey TIFF in the given byte order, samples 0x0102 and
+// 0x0304; its 114 bytes go to `out`.
+void ProbeFile(bool be, BYTE out[114]) {
+    size_t at = 0;
+    auto put = [&](DWORD v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out[at++] = BYTE(v >> (8 * (be ? bytes - 1 - i : i)));
+    };
+    put(be ? 0x4D4D : 0x4949, 2);
+    put(42, 2);
+    put(8, 4);
+    put(8, 2);   // entries
+    const DWORD entries[8][3] = {{256, 3, 2}, {257, 3, 1}, {258, 3, 16}, {259, 3, 1},
+                                 {262, 3, 1}, {273, 4, 110}, {278, 3, 1}, {279, 4, 4}};
+    for (const auto& e : entries) {
+        put(e[0], 2);
+        put(e[1], 2);
+        put(1, 4);
+        if (e[1] == 3) {
+            put(e[2], 2);
+            put(0, 2);
+        } else {
+            put(e[2], 4);
+        }
+    }
+    put(0, 4);   // no next directory
+    put(0x0102, 2);
+    put(0x0304, 2);
+}
+
+// 0 not yet known, 1 samples as they should be, 2 swapped, 3 the probe failed;
+// one value per byte order of the file (little, big).
+volatile LONG g_order16[2] = {0, 0};
+
+bool SwappedSixteen(Com& com, bool be) {
+    LONG known = g_order16[be];
+    if (known == 0) {
+        BYTE probe[114];
+        ProbeFile(be, probe);
+        bool noMemory;
+        SVCIMAGE* image = Decode(com, probe, sizeof probe, &noMemory);
+        known = 3;
+        if (image && image->dwFormat == kSvcImageGray16) {
+            const WORD* s = reinterpret_cast<const WORD*>(image->pPixels);
+            if (s[0] == 0x0102 && s[1] == 0x0304) known = 1;
+            if (s[0] == 0x0201 && s[1] == 0x0403) known = 2;
+        }
+        FreeImage(image);
+        InterlockedExchange(&g_order16[be], known);
+    }
+    return known == 2;
+}
+
+void SwapSamples(SVCIMAGE* image) {
+    for (DWORD y = 0; y < image->dwHeight; ++y) {
+        WORD* s = reinterpret_cast<WORD*>(image->pPixels + y * image->dwStride);
+        for (DWORD x = 0; x < image->dwWidth; ++x) s[x] = WORD((s[x] >> 8) | (s[x] << 8));
+    }
+}
+
+// Why the component refused a file whose structure is sound: the variant
+// most likely not decoded on this system, or damage it found.
+void Refused(const TiffLayout& t, Failure& f) {
+    constexpr DWORD area = kSvcAreaTiff;
+    const DWORD c = t.compression;
+    if (t.photometric == 3) Unsupported(f, area, kSvcSitePalette, 3);
+    else if (t.bits != 1 && t.bits != 2 && t.bits != 4 && t.bits != 8 && !(t.bits == 16 && t.samples == 1))
+        Unsupported(f, area, kSvcSiteBitDepth, t.bits);
+    else if (c == 5) Unsupported(f, area, kSvcSiteLzw, c);
+    else if (c == 2 || c == 3 || c == 4) Unsupported(f, area, kSvcSiteFax, c);
+    else if (c == 6) Unsupported(f, area, kSvcSiteOldJpeg, c);
+    else if (c != 1 && c != 7 && c != 8 && c != 32773 && c != 32946) Unsupported(f, area, kSvcSiteCompression, c);
+    else if (t.photometric > 2 && t.photometric != 6) Unsupported(f, area, kSvcSiteColourModel, t.photometric);
+    else Damaged(f, area, kSvcSiteImagingRefused, kSvcNoOffset);
+}
+
 }  // namespace
 
-SVCIMAGE* ReadWithWic(const BYTE* data, size_t size) {
-    const bool tiff = size >= 8 && (memcmp(data, "II*\0", 4) == 0 || memcmp(data, "MM\0*", 4) == 0);
+SVCIMAGE* ReadWithWic(const BYTE* data, size_t size, Failure& f) {
+    TiffLayout layout;
+    if (size > 0x7FFFFFFF) {
+        Refuse(f, kSvcImgTooLarge, kSvcAreaTiff, kSvcSiteNone, 0x7FFFFFFF);
+        return nullptr;
+    }
+    if (!CheckTiff(data, size, layout, f)) return nullptr;
     Com com;
-    if (!tiff || size > 0x7FFFFFFF || !BindCom(&com)) return nullptr;
+    if (!BindCom(&com)) {
+        Unsupported(f, kSvcAreaTiff, kSvcSiteImagingRefused, 0);
+        return nullptr;
+    }
     HRESULT hr = com.init(nullptr, COINIT_MULTITHREADED);
     // A thread already in another apartment can still use the component.
-    if (FAILED(hr) && hr != RPC_E_CHANGED_MODE) return nullptr;
-    SVCIMAGE* image = Decode(com, data, DWORD(size));
+    if (FAILED(hr) && hr != RPC_E_CHANGED_MODE) {
+        Unsupported(f, kSvcAreaTiff, kSvcSiteImagingRefused, 0);
+        return nullptr;
+    }
+    bool noMemory;
+    SVCIMAGE* image = Decode(com, data, DWORD(size), &noMemory);
+    if (image && image->dwFormat == kSvcImageGray16 && SwappedSixteen(com, layout.bigEndian)) SwapSamples(image);
     if (SUCCEEDED(hr)) com.uninit();
+    if (!image && noMemory) Refuse(f, kSvcImgNoMemory, kSvcAreaTiff, kSvcSiteNone, 0);
+    else if (!image) Refused(layout, f);
     return image;
 }
 

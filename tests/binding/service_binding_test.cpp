@@ -144,7 +144,12 @@ TEST(ServiceBinding, EveryFunctionBindsFromTheProgramsFolderOnFirstCall) {
         EXPECT_EQ(c.expected, c.call());   // bound now: no binding
         EXPECT_TRUE(script.Codes().empty());
     }
-    EXPECT_FALSE(zfctest::CurrentError().set);   // the reset went through
+    // The reset went through: what is left is the image library's record of
+    // the request it refused, the last call.
+    const zfctest::RecordedError left = zfctest::CurrentError();
+    EXPECT_TRUE(left.set);
+    EXPECT_EQ(kSvcImageModule, left.module);
+    EXPECT_EQ(DWORD(kSvcImgBadRequest), left.code);
     EXPECT_STREQ("zfctx.ini", text);   // GetAppIniPath wrote last
     // Outputs of the failed calls are untouched.
     EXPECT_EQ(static_cast<void*>(&job), image);

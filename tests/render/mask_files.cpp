@@ -1,5 +1,6 @@
 #include "mask_files.h"
 #include <stdio.h>
+#include "image_files.h"
 
 namespace masktest {
 
@@ -126,6 +127,13 @@ std::string PngGrey8(const GreyPicture& p) {
     chunk(png, "IDAT", z);
     chunk(png, "IEND", "");
     return png;
+}
+
+std::string TiffGrey16(const GreyPicture& p, bool bigEndian) {
+    svctest::Grey g{int(p.width), int(p.height), {}};
+    for (BYTE v : p.pixels) g.v.push_back(v * 257);
+    const svctest::Bytes b = svctest::TiffGrey16(g, bigEndian);
+    return std::string(b.begin(), b.end());
 }
 
 }  // namespace masktest

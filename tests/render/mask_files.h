@@ -24,5 +24,6 @@ std::string PgmBinary16(const GreyPicture& p);   // samples value x 257
 std::string PgmText(const GreyPicture& p);
 std::string Bmp24(const GreyPicture& p);          // R = G = B
 std::string PngGrey8(const GreyPicture& p);      // stored (uncompressed) deflate blocks
+std::string TiffGrey16(const GreyPicture& p, bool bigEndian);   // samples value x 257
 
 }  // namespace masktest

@@ -85,6 +85,27 @@ TEST_F(MaskFiles, RampArrivesResampledWithin2InEveryFormat) {
     }
 }
 
+// 16-bit grey TIFF masks of either byte order give the mask the 16-bit PGM
+// of the same picture gives, byte for byte.
+TEST_F(MaskFiles, SixteenBitTiffOfEitherByteOrderMatchesThePgm) {
+    startWith({"MASKREC"});
+    zfctest::ScratchFolder folder("masks");
+    const GreyPicture ramp = masktest::Ramp(48, 20);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {{"ramp16.pgm", masktest::PgmBinary16(ramp)},
+                 {"little.tif", masktest::TiffGrey16(ramp, false)},
+                 {"big.tif", masktest::TiffGrey16(ramp, true)}};
+    for (const auto& f : files) ASSERT_TRUE(zfctest::WriteBytes(folder / f.name, f.bytes.data(), f.bytes.size()));
+    for (LONG w : {48L, 77L, 30L}) {
+        const std::vector<BYTE> pgm = ModuleMask(folder / "ramp16.pgm", w, 25);
+        ASSERT_FALSE(pgm.empty());
+        EXPECT_TRUE(pgm == ModuleMask(folder / "little.tif", w, 25)) << "little-endian at width " << w;
+        EXPECT_TRUE(pgm == ModuleMask(folder / "big.tif", w, 25)) << "big-endian at width " << w;
+    }
+}
+
 // Read once: with the file gone, the same path still gives its mask; a
 // missing file keeps the cache for the path before.
 TEST_F(MaskFiles, CacheServesTheFileReadOnce) {

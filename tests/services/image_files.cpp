@@ -54,7 +54,7 @@ uint32_t Crc32(const BYTE* p, size_t n) {
     return ~c;
 }
 
-void PngChunk(Bytes& out, const char* type, const Bytes& data) {
+void PngChunkIn(Bytes& out, const char* type, const Bytes& data) {
     PutBe32(out, uint32_t(data.size()));
     Bytes typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
@@ -63,7 +63,7 @@ void PngChunk(Bytes& out, const char* type, const Bytes& data) {
 }
 
 // zlib stream of stored blocks of the raw scanlines.
-Bytes Zlib(const Bytes& raw) {
+Bytes ZlibIn(const Bytes& raw) {
     Bytes z = {0x78, 0x01};
     size_t at = 0;
     do {
@@ -83,8 +83,7 @@ Bytes Zlib(const Bytes& raw) {
     return z;
 }
 
-Bytes Png(int w, int h, int bits, int colourType, const Bytes& raw) {
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+Bytes HeaderIn(int w, int h, int bits, int colourType) {
     Bytes ihdr;
     PutBe32(ihdr, uint32_t(w));
     PutBe32(ihdr, uint32_t(h));
@@ -93,9 +92,15 @@ Bytes Png(int w, int h, int bits, int colourType, const Bytes& raw) {
     ihdr.push_back(0);
     ihdr.push_back(0);
     ihdr.push_back(0);
-    PngChunk(out, "IHDR", ihdr);
-    PngChunk(out, "IDAT", Zlib(raw));
-    PngChunk(out, "IEND", {});
+    return ihdr;
+}
+
+Bytes Png(int w, int h, int bits, int colourType, const Bytes& raw, const Bytes& palette = {}) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PngChunkIn(out, "IHDR", HeaderIn(w, h, bits, colourType));
+    if (!palette.empty()) PngChunkIn(out, "PLTE", palette);
+    PngChunkIn(out, "IDAT", ZlibIn(raw));
+    PngChunkIn(out, "IEND", {});
     return out;
 }
 
@@ -229,6 +234,29 @@ Bytes Ppm(const Colour& c, int maxval, bool text) {
     return Pnm(text ? '3' : '6', c.width, c.height, maxval, text, s);
 }
 
+Bytes PngSignature() { return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; }
+void PngChunk(Bytes& out, const char* type, const Bytes& data) { PngChunkIn(out, type, data); }
+Bytes PngHeader(int w, int h, int bits, int colourType) { return HeaderIn(w, h, bits, colourType); }
+Bytes ZlibStored(const Bytes& raw) { return ZlibIn(raw); }
+
+Bytes Scanlines(const Grey& g) {
+    Bytes raw;
+    for (int y = 0; y < g.height; ++y) {
+        raw.push_back(0);   // no filter
+        for (int x = 0; x < g.width; ++x) raw.push_back(BYTE(g.at(x, y)));
+    }
+    return raw;
+}
+
+Bytes PngIndexed(const Grey& indexes, int entries) {
+    Bytes palette;
+    for (int i = 0; i < entries; ++i) {
+        BYTE v = BYTE(entries > 1 ? 255 * i / (entries - 1) : 0);
+        palette.insert(palette.end(), {v, v, v});
+    }
+    return Png(indexes.width, indexes.height, 8, 3, Scanlines(indexes), palette);
+}
+
 Bytes PngGrey(const Grey& g, int bits) {
     Bytes raw;
     for (int y = 0; y < g.height; ++y) {
@@ -250,13 +278,15 @@ Bytes PngColour(const Colour& c) {
     return Png(c.width, c.height, 8, 2, raw);
 }
 
-Bytes GifGrey(const Grey& g) {
+Bytes GifGrey(const Grey& g, size_t pixels, int transparent) {
     Bytes b;
     PutText(b, "GIF89a");
     Put16(b, unsigned(g.width));
     Put16(b, unsigned(g.height));
     b.insert(b.end(), {0xF7, 0, 0});   // global table of 256 entries
     for (int i = 0; i < 256; ++i) b.insert(b.end(), {BYTE(i), BYTE(i), BYTE(i)});
+    if (transparent >= 0)   // graphic control: that index transparent
+        b.insert(b.end(), {0x21, 0xF9, 4, 1, 0, 0, BYTE(transparent), 0});
     b.push_back(0x2C);
     Put16(b, 0);
     Put16(b, 0);
@@ -277,7 +307,7 @@ Bytes GifGrey(const Grey& g) {
             nbits -= 8;
         }
     };
-    for (size_t i = 0; i < g.v.size(); ++i) {
+    for (size_t i = 0; i < g.v.size() && i < pixels; ++i) {
         if (i % 200 == 0) emit(256);
         emit(unsigned(g.v[i]));
     }
@@ -293,28 +323,67 @@ Bytes GifGrey(const Grey& g) {
     return b;
 }
 
-Bytes TiffGrey(const Grey& g, uint32_t claimWidth, uint32_t claimHeight) {
-    Bytes b = {'I', 'I', 42, 0, 8, 0, 0, 0};   // little-endian, first directory at 8
-    const unsigned entries = 8, dataAt = 8 + 2 + entries * 12 + 4;
-    Put16(b, entries);
-    auto entry = [&](unsigned tag, unsigned type, unsigned v) {
-        Put16(b, tag);
-        Put16(b, type);
-        Put32(b, 1);
-        Put32(b, v);
+Bytes Tiff(const TiffLayout& t) {
+    const bool be = t.bigEndian;
+    Bytes b;
+    auto put = [&](unsigned v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.push_back(BYTE(v >> (8 * (be ? bytes - 1 - i : i))));
     };
-    const size_t bytes = size_t(g.width) * g.height;
-    entry(256, 4, claimWidth ? claimWidth : unsigned(g.width));     // width
-    entry(257, 4, claimHeight ? claimHeight : unsigned(g.height));  // height
-    entry(258, 3, 8);                                               // bits per sample
-    entry(259, 3, 1);                                               // no compression
-    entry(262, 3, 1);                                               // black is zero
-    entry(273, 4, dataAt);                                          // strip offset
-    entry(278, 4, unsigned(g.height));                              // rows per strip
-    entry(279, 4, unsigned(bytes));                                 // strip bytes
-    Put32(b, 0);                                                    // no next directory
-    for (int v : g.v) b.push_back(BYTE(v));
+    struct Entry {
+        unsigned tag, type, count, value;
+    };
+    std::vector<Entry> entries = {{256, 4, 1, t.width}, {257, 4, 1, t.height}, {258, 3, 1, t.bits},
+                                  {259, 3, 1, t.compression}, {262, 3, 1, t.photometric}, {273, 4, 1, 0},
+                                  {277, 3, 1, t.samples}, {278, 4, 1, t.height}, {279, 4, 1, 0}};
+    const unsigned mapEntries = t.colourMap ? 3u << t.bits : 0;
+    if (t.colourMap) entries.push_back({320, 3, mapEntries, 0});
+    const unsigned dirBytes = 2 + unsigned(entries.size()) * 12 + 4;
+    const unsigned mapAt = 8 + dirBytes, stripAt = mapAt + mapEntries * 2;
+    for (Entry& e : entries) {
+        if (e.tag == 273) e.value = t.stripOffset < 0 ? stripAt : unsigned(t.stripOffset);
+        if (e.tag == 279) e.value = t.stripBytes < 0 ? unsigned(t.strip.size()) : unsigned(t.stripBytes);
+        if (e.tag == 320) e.value = mapAt;
+    }
+    put(be ? 0x4D4D : 0x4949, 2);
+    put(42, 2);
+    put(8, 4);
+    put(unsigned(entries.size()), 2);
+    for (const Entry& e : entries) {
+        put(e.tag, 2);
+        put(e.type, 2);
+        put(e.count, 4);
+        if (e.type == 3 && e.count == 1) {
+            put(e.value, 2);
+            put(0, 2);
+        } else {
+            put(e.value, 4);
+        }
+    }
+    put(0, 4);   // no next directory
+    for (unsigned i = 0; i < mapEntries; ++i) put((i % (1u << t.bits)) * 257u, 2);
+    b.insert(b.end(), t.strip.begin(), t.strip.end());
     return b;
+}
+
+Bytes TiffGrey(const Grey& g, uint32_t claimWidth, uint32_t claimHeight) {
+    TiffLayout t;
+    t.width = claimWidth ? claimWidth : uint32_t(g.width);
+    t.height = claimHeight ? claimHeight : uint32_t(g.height);
+    for (int v : g.v) t.strip.push_back(BYTE(v));
+    return Tiff(t);
+}
+
+Bytes TiffGrey16(const Grey& g, bool bigEndian) {
+    TiffLayout t;
+    t.width = uint32_t(g.width);
+    t.height = uint32_t(g.height);
+    t.bits = 16;
+    t.bigEndian = bigEndian;
+    for (int v : g.v) {
+        BYTE hi = BYTE(v >> 8), lo = BYTE(v);
+        t.strip.insert(t.strip.end(), bigEndian ? std::initializer_list<BYTE>{hi, lo} : std::initializer_list<BYTE>{lo, hi});
+    }
+    return Tiff(t);
 }
 
 Bytes WicEncode(const GUID& container, const Colour& c) {

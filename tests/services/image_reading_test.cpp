@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include "image_files.h"
+#include "image_reasons.h"
 #include "svcFile.h"
 #include "svcImage.h"
 #include "test_support.h"
 
 using namespace svctest;
+using namespace svcreasons;
 using namespace zfctest;
 
 namespace {
@@ -16,13 +18,7 @@ namespace {
 const SVCIMAGE* ReadFile(const Bytes& bytes, const char* name = "image.bin") {
     ScratchFolder dir("svcread");
     if (!WriteBytes(dir / name, bytes.data(), bytes.size())) return nullptr;
-    HGLOBAL data = GetFileData((dir / name).c_str(), 0);
-    if (!data) return nullptr;
-    IMAGEREADREQUEST request = {data, 0, 0, 0, 1};
-    void* image = nullptr;
-    int result = ReadImageFile(&request, &image);
-    GlobalFree(data);
-    return result == 1 ? static_cast<const SVCIMAGE*>(image) : nullptr;
+    return ReadBlock(GetFileData((dir / name).c_str(), 0));
 }
 
 const BYTE* Pixel(const SVCIMAGE* im, int x, int y) {
@@ -194,7 +190,10 @@ Bytes PngClaiming(uint32_t w, uint32_t h) {
     return b;
 }
 
+// Damaged, truncated, oversized and unknown files fail with their reason
+// recorded (more damage in image_damage_test.cpp).
 TEST(ReadImageFile, DamagedTruncatedAndOversizedFilesFail) {
+    constexpr DWORD D = kSvcImgDamaged, L = kSvcImgTooLarge, U = kSvcImgUnsupported;
     const Bytes bmp = BmpColour(kColours, 24), png = PngGrey(kRamp, 8), gif = GifGrey(kRamp);
     const Bytes jpeg = WicEncode(GUID_ContainerFormatJpeg, kColours);
     const Bytes tiff = WicEncode(GUID_ContainerFormatTiff, kColours);
@@ -204,45 +203,46 @@ TEST(ReadImageFile, DamagedTruncatedAndOversizedFilesFail) {
     struct Case {
         const char* label;
         Bytes file;
+        DWORD code, area, site;
     };
     const Case cases[] = {
-        {"PGM P5 one byte short", Cut(Pgm(kRamp, 255, false), 1)},
-        {"PGM P5 16-bit one byte short", Cut(Pgm(kRamp16, 65535, false), 1)},
-        {"PGM P2 last sample missing", Text("P2 3 1 255 1 2")},
-        {"PGM P2 sample above maxval", Text("P2 3 1 100 1 2 101")},
-        {"PGM P2 letter in the raster", Text("P2 3 1 255 1 x 3")},
-        {"PGM maxval 0", Text("P5 1 1 0 \x01")},
-        {"PGM maxval above 65535", Text("P2 1 1 65536 1")},
-        {"PGM 46341 x 46341", Text("P5 46341 46341 255 \x01\x02\x03")},
-        {"PGM 100000 x 1", Text("P5 100000 1 255 \x01\x02\x03")},
-        {"PGM 8192 x 8192 (2^26 pixels)", Text("P5 8192 8192 255 \x01")},
-        {"PGM width 0", Text("P2 0 1 255 ")},
-        {"PGM header only", Text("P5 2 2")},
-        {"PPM P6 one byte short", Cut(Ppm(kColours, 255, false), 1)},
-        {"PBM (not read)", Text("P1 2 1 0 1")},
-        {"BMP one byte short", Cut(bmp, 1)},
-        {"BMP header only", Bytes(bmp.begin(), bmp.begin() + 54)},
-        {"BMP 46341 x 46341", Patch32(Patch32(bmp, 18, 46341), 22, 46341)},
-        {"BMP 100000 x 1", Patch32(Patch32(bmp, 18, 100000), 22, 1)},
-        {"BMP height -2^31", Patch32(bmp, 22, 0x80000000u)},
-        {"BMP run-length", Patch32(bmp, 30, 1)},
-        {"PNG without its end", Cut(png, 12)},
-        {"PNG cut in its data", Cut(png, 30)},
-        {"PNG 46341 x 46341", PngClaiming(46341, 46341)},
-        {"PNG 100000 x 1", PngClaiming(100000, 1)},
-        {"GIF without the data's end", Cut(gif, 3)},
-        {"GIF 46341 x 46341", gifHuge},
-        {"JPEG cut before its end", Cut(jpeg, 2)},
-        {"JPEG cut in half", Cut(jpeg, jpeg.size() / 2)},
-        {"JPEG 46341 x 46341", JpegClaiming(jpeg, 46341, 46341)},
-        {"JPEG 65535 x 1", JpegClaiming(jpeg, 65535, 1)},
-        {"TIFF cut in half", Cut(tiff, tiff.size() / 2)},
-        {"TIFF 46341 x 46341", TiffGrey(kRamp, 46341, 46341)},
-        {"TIFF 100000 x 1", TiffGrey(kRamp, 100000, 1)},
-        {"TIFF strip cut short", Cut(TiffGrey(kRamp), 5)},
-        {"TIFF header only", Bytes(tiff.begin(), tiff.begin() + 8)},
-        {"unknown format", Text("not an image at all")},
-        {"one byte", Text("P")},
+        {"PGM P5 one byte short", Cut(Pgm(kRamp, 255, false), 1), D, kSvcAreaPnm, kSvcSiteTruncated},
+        {"PGM P5 16-bit one byte short", Cut(Pgm(kRamp16, 65535, false), 1), D, kSvcAreaPnm, kSvcSiteTruncated},
+        {"PGM P2 last sample missing", Text("P2 3 1 255 1 2"), D, kSvcAreaPnm, kSvcSiteTruncated},
+        {"PGM P2 sample above maxval", Text("P2 3 1 100 1 2 101"), D, kSvcAreaPnm, kSvcSiteBadSample},
+        {"PGM P2 letter in the raster", Text("P2 3 1 255 1 x 3"), D, kSvcAreaPnm, kSvcSiteBadSample},
+        {"PGM maxval 0", Text("P5 1 1 0 \x01"), D, kSvcAreaPnm, kSvcSiteBadField},
+        {"PGM maxval above 65535", Text("P2 1 1 65536 1"), D, kSvcAreaPnm, kSvcSiteBadField},
+        {"PGM 46341 x 46341", Text("P5 46341 46341 255 \x01\x02\x03"), L, kSvcAreaPnm, kSvcSiteSideLimit},
+        {"PGM 100000 x 1", Text("P5 100000 1 255 \x01\x02\x03"), L, kSvcAreaPnm, kSvcSiteSideLimit},
+        {"PGM 8192 x 8192 (2^26 pixels)", Text("P5 8192 8192 255 \x01"), L, kSvcAreaPnm, kSvcSitePixelLimit},
+        {"PGM width 0", Text("P2 0 1 255 "), D, kSvcAreaPnm, kSvcSiteBadField},
+        {"PGM header only", Text("P5 2 2"), D, kSvcAreaPnm, kSvcSiteTruncated},
+        {"PPM P6 one byte short", Cut(Ppm(kColours, 255, false), 1), D, kSvcAreaPnm, kSvcSiteTruncated},
+        {"PBM P1 with a 2", Text("P1 2 1 0 2"), D, kSvcAreaPnm, kSvcSiteBadSample},
+        {"BMP one byte short", Cut(bmp, 1), D, kSvcAreaBmp, kSvcSiteTruncated},
+        {"BMP header only", Bytes(bmp.begin(), bmp.begin() + 54), D, kSvcAreaBmp, kSvcSiteTruncated},
+        {"BMP 46341 x 46341", Patch32(Patch32(bmp, 18, 46341), 22, 46341), L, kSvcAreaBmp, kSvcSiteSideLimit},
+        {"BMP 100000 x 1", Patch32(Patch32(bmp, 18, 100000), 22, 1), L, kSvcAreaBmp, kSvcSiteSideLimit},
+        {"BMP height -2^31", Patch32(bmp, 22, 0x80000000u), L, kSvcAreaBmp, kSvcSiteSideLimit},
+        {"BMP run-length", Patch32(bmp, 30, 1), U, kSvcAreaBmp, kSvcSiteRunLength},
+        {"PNG without its end", Cut(png, 12), D, kSvcAreaPng, kSvcSiteTruncated},
+        {"PNG cut in its data", Cut(png, 30), D, kSvcAreaPng, kSvcSiteTruncated},
+        {"PNG 46341 x 46341", PngClaiming(46341, 46341), L, kSvcAreaPng, kSvcSiteSideLimit},
+        {"PNG 100000 x 1", PngClaiming(100000, 1), L, kSvcAreaPng, kSvcSiteSideLimit},
+        {"GIF without the data's end", Cut(gif, 3), D, kSvcAreaGif, kSvcSiteTruncated},
+        {"GIF 46341 x 46341", gifHuge, L, kSvcAreaGif, kSvcSiteSideLimit},
+        {"JPEG cut before its end", Cut(jpeg, 2), D, kSvcAreaJpeg, kSvcSiteTruncated},
+        {"JPEG cut in half", Cut(jpeg, jpeg.size() / 2), D, kSvcAreaJpeg, kSvcSiteTruncated},
+        {"JPEG 46341 x 46341", JpegClaiming(jpeg, 46341, 46341), L, kSvcAreaJpeg, kSvcSiteSideLimit},
+        {"JPEG 65535 x 1", JpegClaiming(jpeg, 65535, 1), L, kSvcAreaJpeg, kSvcSiteSideLimit},
+        {"TIFF cut in half", Cut(tiff, tiff.size() / 2), D, kSvcAreaTiff, kAnySite},
+        {"TIFF 46341 x 46341", TiffGrey(kRamp, 46341, 46341), L, kSvcAreaTiff, kSvcSiteSideLimit},
+        {"TIFF 100000 x 1", TiffGrey(kRamp, 100000, 1), L, kSvcAreaTiff, kSvcSiteSideLimit},
+        {"TIFF strip cut short", Cut(TiffGrey(kRamp), 5), D, kSvcAreaTiff, kSvcSiteOutsideFile},
+        {"TIFF header only", Bytes(tiff.begin(), tiff.begin() + 8), D, kSvcAreaTiff, kSvcSiteOutsideFile},
+        {"unknown format", Text("not an image at all"), kSvcImgUnknownFormat, kSvcAreaNone, kSvcSiteNone},
+        {"one byte", Text("P"), kSvcImgUnknownFormat, kSvcAreaNone, kSvcSiteNone},
     };
     int sentinel = 0;
     for (const Case& c : cases) {
@@ -252,8 +252,10 @@ TEST(ReadImageFile, DamagedTruncatedAndOversizedFilesFail) {
         ASSERT_NE(nullptr, data) << c.label;
         IMAGEREADREQUEST request = {data, 0, 0, 0, 1};
         void* image = &sentinel;
+        svcreasons::ClearError();
         EXPECT_EQ(0, ReadImageFile(&request, &image)) << c.label;
         EXPECT_EQ(&sentinel, image) << c.label;
+        EXPECT_TRUE(HasImageError(c.code, c.area, c.site)) << c.label;
         GlobalFree(data);
     }
 }
