@@ -10,10 +10,12 @@
  * too.  The header compiles as C89 and as C++.
  *
  * Calling convention: __cdecl for every function (the caller removes the
- * arguments), the convention of every C compiler's default and of the three
- * render exports the editor has always had.  The names are exported bare,
- * without decoration; the SDK's import library libzfctxeff.dll.a serves
- * either linker.
+ * arguments): every C compiler's default, what foreign-function interfaces
+ * assume first, and the convention of the three render exports the editor
+ * has always had.  The names are exported bare, without decoration (a
+ * __stdcall export would be named vxInit@12 unless a .def file renamed it);
+ * the SDK's import library libzfctxeff.dll.a serves either compiler's
+ * linker.
  *
  * Across this interface pass only the plain records below, texts, integers
  * and pointers: no C++ type and no exception.  Memory the manager hands out

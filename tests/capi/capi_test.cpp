@@ -84,12 +84,11 @@ SESSION_OPS ExportOps() {
     return o;
 }
 
-// The plain exports with the editor's own derived object as the handle.
+// The plain exports with the editor's own derived object as the handle,
+// ended by vxDestroyHost through its virtual destructor.
 SESSION_OPS ExportsOnDerivedObject() {
     SESSION_OPS o = ExportOps();
-    SESSION_OPS c = ClassOps();
-    o.CreateHost = c.CreateHost;
-    o.DestroyHost = c.DestroyHost;
+    o.CreateHost = ClassOps().CreateHost;
     return o;
 }
 
