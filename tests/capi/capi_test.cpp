@@ -54,7 +54,11 @@ SESSION_OPS ClassOps() {
     o.SetDirection = [](ZFCTXHOST* h, GETEFF* e, int d) { return h->vxSetDirection(e, d); };
     o.Pack = [](ZFCTXHOST* h, GETEFF* e, BYTE* b) { return h->vxPack(e, b); };
     o.Unpack = [](ZFCTXHOST* h, GETEFF* e, BYTE* b, int n) { return h->vxUnpack(e, b, n); };
+    o.OptionDB = [](ZFCTXHOST* h, GETEFF* e, OPTIONDATA* d) { return h->vxOptionDB(e, d); };
     o.IsHWVFX = [](ZFCTXHOST* h, GETEFF* e, unsigned long* v) { return h->vxIsHWVFX(e, v); };
+    o.FillInHWEffectData = [](ZFCTXHOST* h, GETEFF* e, unsigned long n, HWOPTION* d) {
+        return h->vxFillInHWEffectData(e, n, d);
+    };
     o.GetDefaultDIB = [](ZFCTXHOST* h, int i, BITMAPINFOHEADER** d) {
         return h->vxGetDefaultDIB(i, d);
     };

@@ -338,6 +338,54 @@ static int StepMaskRender(SESSION* s) {
     return ok;
 }
 
+/* A float's bits, read without floating-point arithmetic. */
+static unsigned long FloatBits(const float* f) {
+    const BYTE* b = (const BYTE*)f;
+    return (unsigned long)b[0] | (unsigned long)b[1] << 8 | (unsigned long)b[2] << 16 |
+           (unsigned long)b[3] << 24;
+}
+
+/* The options request, and the settings and keys for hardware rendering in
+ * the two calls (sizes, then the copy into the editor's records). */
+static int StepHardware(SESSION* s) {
+    OPTIONDATA option;
+    HWOPTION hw;
+    HWPARAMS params;
+    TRACKKEY keys[8];
+    BYTE data[64];
+    unsigned long i;
+    Clear(&option, sizeof option);
+    Field(s, "options", s->ops->OptionDB(s->host, &s->eff, &option));
+    Clear(&hw, sizeof hw);
+    Clear(&params, sizeof params);
+    hw.pParams = &params;
+    Field(s, "sized", s->ops->FillInHWEffectData(s->host, &s->eff, 25, &hw));
+    Field(s, "data", (long)hw.cbData);
+    Field(s, "keys", (long)hw.nKeys);
+    if (!Check(s, hw.nKeys <= 8 && hw.cbData <= sizeof data, "room for the keys and data"))
+        return 1;
+    hw.pKeys = keys;
+    hw.pData = data;
+    Field(s, "filled", s->ops->FillInHWEffectData(s->host, &s->eff, 25, &hw));
+    Field(s, "forward", (long)params.dwForward);
+    Field(s, "param0", (long)params.dwParam0);
+    Field(s, "param1", (long)params.dwParam1);
+    Field(s, "tiles", params.nTilesX * 100 + params.nTilesY);
+    Put(s, " f1=");
+    PutHex(s, FloatBits(&params.fParam1));
+    Put(s, " f2=");
+    PutHex(s, FloatBits(&params.fParam2));
+    TextField(s, "file", params.szFileName);
+    Check(s, FloatBits(&params.fParam1) == 0x3F000000ul, "fParam1 0.5 at offset 28");
+    for (i = 0; i < hw.nKeys; ++i) {
+        Put(s, " ");
+        PutNumber(s, (long)keys[i].nFrame);
+        Put(s, ":");
+        PutHex(s, FloatBits(&keys[i].fValue));
+    }
+    return 1;
+}
+
 static int StepRelease(SESSION* s) {
     Field(s, "clip", s->ops->ClipDelete(s->host, &s->eff));
     Field(s, "copy", s->ops->ClipDelete(s->host, &s->copy));
@@ -376,6 +424,7 @@ static const SESSION_STEP kSteps[] = {
     {"module", StepModule, 0},
     {"render", StepRender, 0},
     {"mask render", StepMaskRender, 0},
+    {"hardware", StepHardware, 0},
     {"release", StepRelease, 0},
     {"end", StepEnd, 0},
     {"destroy", StepDestroy, 1},
@@ -424,7 +473,9 @@ void SessionExportOps(SESSION_OPS* o) {
     o->SetDirection = vxSetDirection;
     o->Pack = vxPack;
     o->Unpack = vxUnpack;
+    o->OptionDB = vxOptionDB;
     o->IsHWVFX = vxIsHWVFX;
+    o->FillInHWEffectData = vxFillInHWEffectData;
     o->GetDefaultDIB = vxGetDefaultDIB;
     o->GetHWDIB = vxGetHWDIB;
     o->ReleaseDIB = vxReleaseDIB;

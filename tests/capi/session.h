@@ -36,7 +36,9 @@ typedef struct SESSION_OPS {
     int (ZFCTX_CALL* SetDirection)(ZFCTXHOST*, GETEFF*, int);
     int (ZFCTX_CALL* Pack)(ZFCTXHOST*, GETEFF*, BYTE*);
     int (ZFCTX_CALL* Unpack)(ZFCTXHOST*, GETEFF*, BYTE*, int);
+    int (ZFCTX_CALL* OptionDB)(ZFCTXHOST*, GETEFF*, OPTIONDATA*);
     int (ZFCTX_CALL* IsHWVFX)(ZFCTXHOST*, GETEFF*, unsigned long*);
+    int (ZFCTX_CALL* FillInHWEffectData)(ZFCTXHOST*, GETEFF*, unsigned long, HWOPTION*);
     int (ZFCTX_CALL* GetDefaultDIB)(ZFCTXHOST*, int, BITMAPINFOHEADER**);
     int (ZFCTX_CALL* GetHWDIB)(ZFCTXHOST*, GETEFF*, BITMAPINFOHEADER**);
     int (ZFCTX_CALL* ReleaseDIB)(BITMAPINFOHEADER*);
