@@ -4,10 +4,12 @@
  * export of zfctxeff.dll, for an editor that cannot use the class: one built
  * by another C++ compiler (other name decoration, `this` passing, virtual
  * tables and exceptions), or written in C, Delphi, C# or a language with a
- * foreign-function interface.  Each function is the member of the same name:
- * it takes the same arguments, does the same work and answers the same
- * result, so zfctxeff.h's notes on results, ownership and errors hold here
- * too.  The header compiles as C89 and as C++.
+ * foreign-function interface.  Each function is the member of the same name
+ * (the overloads with VXAPPLYEXTRA end in Ex): it takes the host object
+ * first where the member is not static, then the member's arguments, calls
+ * that member and answers its result, so zfctxeff.h's notes on results,
+ * ownership and errors hold here too.  A null host object fails (0, or
+ * null) and calls nothing.  The header compiles as C89 and as C++.
  *
  * Calling convention: __cdecl for every function (the caller removes the
  * arguments): every C compiler's default, what foreign-function interfaces
