@@ -31,6 +31,6 @@ int vxGetHWDIB(ZFCTXHOST* pHost, GETEFF* pEff, BITMAPINFOHEADER** ppDIB) {
 
 // vxGetHWDIB's DIB is a locked block: a C editor gives it back here rather
 // than to a runtime of its own.
-int vxReleaseDIB(BITMAPINFOHEADER* pDIB) { return pDIB ? zfc::FreeLockedBlock(pDIB) : 0; }
+int vxReleaseDIB(BITMAPINFOHEADER* pDIB) { return zfc::FreeLockedBlock(pDIB); }
 
 }  // extern "C"
