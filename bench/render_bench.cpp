@@ -1,7 +1,8 @@
 // The manager's own cost of rendering at 1920 x 1080, 24 bits, through
 // vxApply: a module that writes nothing (1 tile, 4 x 3 tiles) next to one
-// dissolve frame; a mask transition's frame with a 720 x 576 mask file
-// against the floor of copying the 1080p mask once; and the first frame of a
+// dissolve frame, and its 1-tile frame through the plain exports against the
+// member; a mask transition's frame with a 720 x 576 mask file against the
+// floor of copying the 1080p mask once; and the first frame of a
 // mask file (read, decode, convert) for a 1920 x 1080 PGM and PNG.  Medians
 // and ratios measured in the same run.  Runs from build/bench/render_bench/
 // with its own EFFECTS folder and application data folder.
@@ -91,6 +92,7 @@ public:
         if (ok_) fx_.vxClipDelete(&r_);
     }
     bool ok() const { return handle_ != 0; }
+    int handle() const { return handle_; }
     int frame(Picture24& t, Picture24& a, Picture24& b, DWORD n) {
         return CzTxEffect::vxApply(handle_, &t.header, t.bits.data(), &a.header, a.bits.data(),
                                    &b.header, b.bits.data(), kFrames, n, 0, 0, nullptr);
@@ -107,6 +109,45 @@ void line(const char* what, double seconds, const char* against = nullptr, doubl
     printf("%-46s %8.4f ms", what, seconds * 1e3);
     if (against) printf("   %6.2f %% of %s", 100.0 * seconds / other, against);
     printf("\n");
+}
+
+// Frames of the same begun render through the members and through the
+// plain exports of zfctx.h, in interleaved batches of `batch` frames so that
+// all four meet the same machine; medians per frame in seconds: member,
+// vxApply, member with VXAPPLYEXTRA, vxApplyEx.
+void PlainAgainstMember(Renderer& r, Picture24& t, Picture24& a, Picture24& b, int batch,
+                        double out[4]) {
+    std::vector<double> times[4];
+    VXAPPLYEXTRA extra{};
+    const int h = r.handle();
+    auto time = [&](std::vector<double>& into, auto&& call) {
+        double t0 = bench::Now();
+        for (int k = 0; k < batch; ++k) call();
+        into.push_back((bench::Now() - t0) / batch);
+    };
+    for (int i = 0; i < kRuns; ++i) {
+        time(times[0], [&] { r.frame(t, a, b, 13); });
+        time(times[1], [&] {
+            vxApply(h, &t.header, t.bits.data(), &a.header, a.bits.data(), &b.header,
+                    b.bits.data(), kFrames, 13, 0, 0, nullptr);
+        });
+        time(times[2], [&] {
+            CzTxEffect::vxApply(h, &t.header, t.bits.data(), &a.header, a.bits.data(), &b.header,
+                                b.bits.data(), kFrames, 13, 0, 0, nullptr, &extra);
+        });
+        time(times[3], [&] {
+            vxApplyEx(h, &t.header, t.bits.data(), &a.header, a.bits.data(), &b.header,
+                      b.bits.data(), kFrames, 13, 0, 0, nullptr, &extra);
+        });
+    }
+    for (int k = 0; k < 4; ++k) out[k] = bench::Median(times[k]);
+}
+
+void CallLines(const char* what, const double calls[4]) {
+    printf("%s, per frame: member %.3f us, plain vxApply %.3f us (%.1f %%); "
+           "with VXAPPLYEXTRA member %.3f us, vxApplyEx %.3f us (%.1f %%)\n",
+           what, calls[0] * 1e6, calls[1] * 1e6, 100.0 * calls[1] / calls[0], calls[2] * 1e6,
+           calls[3] * 1e6, 100.0 * calls[3] / calls[2]);
 }
 
 // Median of a frame that alternates between two mask files, so that every
@@ -177,6 +218,21 @@ int main() {
     line("manager, module writing nothing, 1 tile", noop1, "dissolve", dissolve);
     line("manager, module writing nothing, 4 x 3 tiles", noop12, "dissolve", dissolve);
     printf("goal: at most 2 %% of a dissolve frame\n\n");
+
+    double calls[4];
+    {
+        Renderer r(fx, "NOOP", 1, 1);
+        r.frame(target, a, b, 1);
+        PlainAgainstMember(r, target, a, b, 200, calls);
+        CallLines("module writing nothing", calls);
+    }
+    {
+        Renderer r(fx, "DISSOLVE", 1, 1);
+        r.frame(target, a, b, 1);
+        PlainAgainstMember(r, target, a, b, 1, calls);
+        CallLines("dissolve", calls);
+    }
+    printf("goal: the same within noise\n\n");
 
     txhost::Imaging imaging;
     if (!imaging.ready()) {

@@ -30,6 +30,9 @@
 #include <windows.h>
 #include "zfcfw.h"
 #include "zfctxmodule.h"
+// The records the editor exchanges with the manager, and the same
+// operations as plain C functions.
+#include "zfctx.h"
 
 #ifdef ZFCTXEFF_BUILD
 #define ZFCTXEFF_API __declspec(dllexport)
@@ -38,107 +41,6 @@
 #endif
 
 #pragma pack(push, 1)
-
-// One key of a key track: frame position and value.
-struct TRACKKEY {
-    DWORD nFrame;   // 0
-    float fValue;   // 4
-};
-
-// Key track of an instance: positions 0 .. nFrames-1, keys in a movable
-// global block (GMEM_MOVEABLE | GMEM_ZEROINIT) of nKeys * 8 bytes.
-struct KEYTRACK {
-    DWORD   nFrames;  // 0
-    DWORD   nKeys;    // 4
-    HGLOBAL hKeys;    // 8
-};
-
-// The instance record of a transition on a clip, 120 bytes.
-struct GETEFF {
-    LONG      nEffectNo;      //   0 -1: no effect (released)
-    char      szTitle[20];    //   4
-    char      szFileName[13]; //  24
-    char      szBaseName[11]; //  37 file name up to its first '.'
-    LONG      nDirection;     //  48 non-zero: sources swapped
-    LONG      nHostValue1;    //  52
-    LONG      nHostValue2;    //  56
-    LONG      nTilesX;        //  60
-    LONG      nTilesY;        //  64
-    DWORD     dwParam1;       //  68
-    DWORD     dwParam2;       //  72
-    DWORD     dwDescValue1;   //  76
-    DWORD     dwEffectFlags;  //  80
-    DWORD     dwParam0;       //  84
-    DWORD     dwFlags;        //  88
-    LONG      nMaskSource;    //  92 0/-16 default mask, 15 mask file (path in pData)
-    DWORD     dwDescValue2;   //  96
-    float     fParam1;        // 100
-    float     fParam2;        // 104
-    KEYTRACK* pKeyTrack;      // 108
-    DWORD     cbData;         // 112
-    void*     pData;          // 116
-};
-
-// One gallery item: an installed effect or a placeholder for a module file
-// that the last scan did not confirm.
-struct FOLDERITEM {
-    WORD  wEffectNo;        //  0 0xFFFF for a placeholder
-    char  szTitle[25];      //  2
-    char  szFileName[13];   // 27
-    BYTE  unused40[2];      // 40
-    WORD  wTitleLen;        // 42
-    DWORD nState;           // 44 0 new, 1 listed, 2 changed, 3 confirmed
-    LONG  nHostValue;       // 48 -1 for state 2 and for placeholders
-};
-
-struct FOLDERINFO {
-    WORD        wIndex;      //  0
-    WORD        wItems;      //  2
-    char        szName[32];  //  4 the group name
-    FOLDERITEM* pItems;      // 36
-};
-
-// Header of the gallery tree built by vxCreateFolderInfo.
-struct DSEFFFOLDER {
-    WORD        wFolders;    // 0
-    BYTE        unused2[2];  // 2
-    FOLDERINFO* pFolders;    // 4
-    DWORD       dwNoCache;   // 8 1: the catalog cache file could not be opened
-};
-
-// OPTIONDATA, the editor's options record, is declared in zfctxmodule.h:
-// an effect module receives it with the options command.
-
-// Settings handed to hardware rendering, filled by the second call of
-// vxFillInHWEffectData.
-struct HWPARAMS {
-    DWORD dwForward;       //  0 1 when nDirection is 0
-    DWORD dwParam0;        //  4
-    DWORD dwFlags;         //  8
-    LONG  nTilesX;         // 12
-    LONG  nTilesY;         // 16
-    DWORD dwParam1;        // 20
-    DWORD dwParam2;        // 24
-    float fParam1;         // 28
-    float fParam2;         // 32
-    char  szFileName[13];  // 36
-};
-
-// The editor's hardware-data record; pKeys null selects the sizing call.
-struct HWOPTION {
-    DWORD     dwHost;    //  0 untouched
-    HWPARAMS* pParams;   //  4
-    DWORD     cbData;    //  8 out, first call
-    void*     pData;     // 12 in, second call
-    DWORD     nKeys;     // 16 out, first call
-    TRACKKEY* pKeys;     // 20
-};
-
-// Extra values of the extended render overloads.
-struct VXAPPLYEXTRA {
-    DWORD dwExtra1;  // 0
-    DWORD dwExtra2;  // 4
-};
 
 // Effect modules set aside.  An effect module that ends the process while
 // vxInit's scan loads it, calls its info entry or frees it is set aside by
@@ -251,63 +153,6 @@ public:
     LONG m_nModules;
 };
 
-extern "C" {
-ZFCTXEFF_API int vxApplyBegin(GETEFF* pEff, unsigned long nFrames);
-ZFCTXEFF_API int vxApply(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
-                         BITMAPINFOHEADER* pSrc1Header, void* pSrc1Bits,
-                         BITMAPINFOHEADER* pSrc2Header, void* pSrc2Bits,
-                         unsigned long nFrames, unsigned long nFrame, int nHostValue,
-                         unsigned long dwHostValue, unsigned long* pdwHostResult);
-ZFCTXEFF_API int vxApplyEnd(int hApply);
-}
-
-#include <stddef.h>
-static_assert(sizeof(TRACKKEY) == 8, "");
-static_assert(sizeof(KEYTRACK) == 12, "");
-static_assert(offsetof(KEYTRACK, hKeys) == 8, "");
-static_assert(sizeof(GETEFF) == 120, "GETEFF is 120 bytes");
-static_assert(offsetof(GETEFF, szTitle) == 4, "");
-static_assert(offsetof(GETEFF, szFileName) == 24, "");
-static_assert(offsetof(GETEFF, szBaseName) == 37, "");
-static_assert(offsetof(GETEFF, nDirection) == 48, "");
-static_assert(offsetof(GETEFF, nHostValue1) == 52, "");
-static_assert(offsetof(GETEFF, nHostValue2) == 56, "");
-static_assert(offsetof(GETEFF, nTilesX) == 60, "");
-static_assert(offsetof(GETEFF, nTilesY) == 64, "");
-static_assert(offsetof(GETEFF, dwParam1) == 68, "");
-static_assert(offsetof(GETEFF, dwParam2) == 72, "");
-static_assert(offsetof(GETEFF, dwDescValue1) == 76, "");
-static_assert(offsetof(GETEFF, dwEffectFlags) == 80, "");
-static_assert(offsetof(GETEFF, dwParam0) == 84, "");
-static_assert(offsetof(GETEFF, dwFlags) == 88, "");
-static_assert(offsetof(GETEFF, nMaskSource) == 92, "");
-static_assert(offsetof(GETEFF, dwDescValue2) == 96, "");
-static_assert(offsetof(GETEFF, fParam1) == 100, "");
-static_assert(offsetof(GETEFF, fParam2) == 104, "");
-static_assert(offsetof(GETEFF, pKeyTrack) == 108, "");
-static_assert(offsetof(GETEFF, cbData) == 112, "");
-static_assert(offsetof(GETEFF, pData) == 116, "");
-static_assert(sizeof(FOLDERITEM) == 52, "");
-static_assert(offsetof(FOLDERITEM, szTitle) == 2, "");
-static_assert(offsetof(FOLDERITEM, szFileName) == 27, "");
-static_assert(offsetof(FOLDERITEM, wTitleLen) == 42, "");
-static_assert(offsetof(FOLDERITEM, nState) == 44, "");
-static_assert(offsetof(FOLDERITEM, nHostValue) == 48, "");
-static_assert(sizeof(FOLDERINFO) == 40, "");
-static_assert(offsetof(FOLDERINFO, szName) == 4, "");
-static_assert(offsetof(FOLDERINFO, pItems) == 36, "");
-static_assert(sizeof(DSEFFFOLDER) == 12, "");
-static_assert(offsetof(DSEFFFOLDER, pFolders) == 4, "");
-static_assert(offsetof(DSEFFFOLDER, dwNoCache) == 8, "");
-static_assert(sizeof(HWPARAMS) == 49, "");
-static_assert(offsetof(HWPARAMS, fParam2) == 32, "");
-static_assert(offsetof(HWPARAMS, szFileName) == 36, "");
-static_assert(offsetof(HWOPTION, pParams) == 4, "");
-static_assert(offsetof(HWOPTION, cbData) == 8, "");
-static_assert(offsetof(HWOPTION, pData) == 12, "");
-static_assert(offsetof(HWOPTION, nKeys) == 16, "");
-static_assert(offsetof(HWOPTION, pKeys) == 20, "");
-static_assert(sizeof(VXAPPLYEXTRA) == 8, "");
 static_assert(sizeof(TXASIDE) == 24, "");
 static_assert(offsetof(TXASIDE, bStep) == 13, "");
 static_assert(offsetof(TXASIDE, wDosTime) == 14, "");

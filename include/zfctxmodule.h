@@ -155,7 +155,9 @@ typedef int (__cdecl* TXE_DEFAULTS_ENTRY)(void* pOptionData);
 #ifdef __cplusplus
 #define TXE_STATIC_ASSERT(c, m) static_assert(c, m)
 #else
-#define TXE_STATIC_ASSERT(c, m) _Static_assert(c, m)
+/* C89 has no static assertion: a false condition gives the array a negative
+ * size.  Every true one declares the same array again, which C allows. */
+#define TXE_STATIC_ASSERT(c, m) extern char txe_layout_check[(c) ? 1 : -1]
 #endif
 TXE_STATIC_ASSERT(sizeof(EFFDESC) == 300, "EFFDESC is 300 bytes");
 TXE_STATIC_ASSERT(offsetof(EFFDESC, nEffectNo) == 28, "");

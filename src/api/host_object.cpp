@@ -31,3 +31,16 @@ CzTxEffect::~CzTxEffect() {
     for (LONG i = 0; i < m_nModules; ++i) FreeLibrary(m_hModules[i]);
     m_nModules = 0;
 }
+
+extern "C" {
+
+// The C editor's host object is made and ended like the class's own.
+ZFCTXHOST* vxCreateHost(void) { return static_cast<CzTxEffect*>(CzTxEffect::CreateObject()); }
+
+int vxDestroyHost(ZFCTXHOST* pHost) {
+    if (!pHost) return 0;
+    delete pHost;
+    return 1;
+}
+
+}  // extern "C"

@@ -1,6 +1,8 @@
 // Preview pictures.
 #include "zfctxeff.h"
+#include "api/host_call.h"
 #include "catalog/effect_modules.h"
+#include "image/dib.h"
 #include "image/preview_dibs.h"
 #include "library/scoped_module.h"
 
@@ -16,3 +18,19 @@ int CzTxEffect::vxGetHWDIB(GETEFF* pEff, BITMAPINFOHEADER** ppDIB) {
     if (module) zfc::LoadModulePreviewDIB(module.get(), ppDIB);
     return 0;
 }
+
+extern "C" {
+
+int vxGetDefaultDIB(ZFCTXHOST* pHost, int nIndex, BITMAPINFOHEADER** ppDIB) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxGetDefaultDIB, nIndex, ppDIB);
+}
+
+int vxGetHWDIB(ZFCTXHOST* pHost, GETEFF* pEff, BITMAPINFOHEADER** ppDIB) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxGetHWDIB, pEff, ppDIB);
+}
+
+// vxGetHWDIB's DIB is a locked block: a C editor gives it back here rather
+// than to a runtime of its own.
+int vxReleaseDIB(BITMAPINFOHEADER* pDIB) { return zfc::FreeLockedBlock(pDIB); }
+
+}  // extern "C"

@@ -1,5 +1,6 @@
 // Catalog queries, and the module handles kept in the host object.
 #include "zfctxeff.h"
+#include "api/host_call.h"
 #include "catalog/queries.h"
 
 int CzTxEffect::vxGetPreviewTitle(int nEffectNo, char* pszTitle) {
@@ -30,7 +31,52 @@ int CzTxEffect::vxGetEffectTitle(GETEFF* pEff, char* pszTitle, char* pszGroup) {
     return zfc::GetJoinedTitle(pEff, pszTitle, pszGroup);
 }
 
-HMODULE CzTxEffect::vxGetDLLHandle(int nEffectNo) {
-    zfc::ModuleHandleCache cache{m_hModules, m_nModuleEffectNo, m_nModules, kModuleCacheSize};
+namespace {
+
+// The member is protected: its plain export reaches the same cache through
+// the object's public fields.
+HMODULE CachedModuleHandle(CzTxEffect& host, int nEffectNo) {
+    zfc::ModuleHandleCache cache{host.m_hModules, host.m_nModuleEffectNo, host.m_nModules,
+                                 CzTxEffect::kModuleCacheSize};
     return zfc::GetEffectModuleHandle(nEffectNo, cache);
 }
+
+}  // namespace
+
+HMODULE CzTxEffect::vxGetDLLHandle(int nEffectNo) { return CachedModuleHandle(*this, nEffectNo); }
+
+extern "C" {
+
+int vxGetPreviewTitle(ZFCTXHOST* pHost, int nEffectNo, char* pszTitle) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxGetPreviewTitle, nEffectNo, pszTitle);
+}
+
+int vxGetEffDescription(ZFCTXHOST* pHost, GETEFF* pEff, char* pszText) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxGetEffDescription, pEff, pszText);
+}
+
+int vxGetTEType(ZFCTXHOST* pHost, GETEFF* pEff, int* pnType) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxGetTEType, pEff, pnType);
+}
+
+int vxGetEffectNo(ZFCTXHOST* pHost, int* pnEffectNo, char* pszGroup, char* pszTitle) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxGetEffectNo, pnEffectNo, pszGroup, pszTitle);
+}
+
+int vxGetEffectIDByName(ZFCTXHOST* pHost, int* pnEffectNo, char* pszName) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxGetEffectIDByName, pnEffectNo, pszName);
+}
+
+int vxGetString(ZFCTXHOST* pHost, GETEFF* pEff, char* pszText) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxGetString, pEff, pszText);
+}
+
+int vxGetEffectTitle(ZFCTXHOST* pHost, GETEFF* pEff, char* pszTitle, char* pszGroup) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxGetEffectTitle, pEff, pszTitle, pszGroup);
+}
+
+HMODULE vxGetDLLHandle(ZFCTXHOST* pHost, int nEffectNo) {
+    return pHost ? CachedModuleHandle(*pHost, nEffectNo) : nullptr;
+}
+
+}  // extern "C"

@@ -1,6 +1,7 @@
 // The editor's render calls: apply begin, frame apply, apply end, the mask
-// look-up, and the three plain exports that lead to the overloads without
-// VXAPPLYEXTRA.  Each forwards to the render or image subsystem.
+// look-up, and their plain exports (the three without VXAPPLYEXTRA, which
+// the editor has always had, then those of zfctx.h).  Each forwards to the
+// render or image subsystem.
 #include "zfctxeff.h"
 #include "image/mask_cache.h"
 #include "render/apply_state.h"
@@ -75,5 +76,25 @@ int vxApply(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
 }
 
 int vxApplyEnd(int hApply) { return CzTxEffect::vxApplyEnd(hApply); }
+
+// The overloads with VXAPPLYEXTRA and vxGetMask, for zfctx.h.
+int vxApplyBeginEx(GETEFF* pEff, unsigned long nFrames, VXAPPLYEXTRA* pExtra) {
+    return CzTxEffect::vxApplyBegin(pEff, nFrames, pExtra);
+}
+
+int vxApplyEx(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
+              BITMAPINFOHEADER* pSrc1Header, void* pSrc1Bits, BITMAPINFOHEADER* pSrc2Header,
+              void* pSrc2Bits, unsigned long nFrames, unsigned long nFrame, int nHostValue,
+              unsigned long dwHostValue, unsigned long* pdwHostResult, VXAPPLYEXTRA* pExtra) {
+    return CzTxEffect::vxApply(hApply, pTargetHeader, pTargetBits, pSrc1Header, pSrc1Bits,
+                               pSrc2Header, pSrc2Bits, nFrames, nFrame, nHostValue, dwHostValue,
+                               pdwHostResult, pExtra);
+}
+
+int vxApplyEndEx(int hApply, VXAPPLYEXTRA* pExtra) {
+    return CzTxEffect::vxApplyEnd(hApply, pExtra);
+}
+
+int vxGetMask(GETEFF* pEff, void** ppMask) { return CzTxEffect::vxGetMask(pEff, ppMask); }
 
 }  // extern "C"

@@ -33,3 +33,17 @@ CPP
 i686-w64-mingw32-g++-posix -std=c++17 -I"$dist/sdk/include" "$work/editor.cpp" -o "$work/editor.exe" \
   -L"$dist/sdk/lib" -lzfctxeff -lzfcfw -static-libgcc -static-libstdc++
 echo "editor linked against the SDK"
+
+# An editor in C needs only zfctx.h and the import library.
+cat > "$work/editor.c" <<'C'
+#include "zfctx.h"
+int main(void) {
+    ZFCTXHOST* host = vxCreateHost();
+    GETEFF instance = {0};
+    instance.nEffectNo = -1;
+    return host && vxClipDelete(host, &instance) && vxDestroyHost(host) ? 0 : 1;
+}
+C
+i686-w64-mingw32-gcc -std=c89 -pedantic-errors -I"$dist/sdk/include" "$work/editor.c" \
+  -o "$work/editor_c.exe" -L"$dist/sdk/lib" -lzfctxeff
+echo "C editor linked against the SDK"

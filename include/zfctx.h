@@ -1,0 +1,301 @@
+/* zfctx.h - the transition-effect manager as plain C functions.
+ *
+ * Every operation of the class CzTxEffect (zfctxeff.h) is also a plain
+ * export of zfctxeff.dll, for an editor that cannot use the class: one built
+ * by another C++ compiler (other name decoration, `this` passing, virtual
+ * tables and exceptions), or written in C, Delphi, C# or a language with a
+ * foreign-function interface.  Each function is the member of the same name
+ * (the overloads with VXAPPLYEXTRA end in Ex): it takes the host object
+ * first where the member is not static, then the member's arguments, calls
+ * that member and answers its result, so zfctxeff.h's notes on results,
+ * ownership and errors hold here too.  A null host object fails (0, or
+ * null) and calls nothing.  The header compiles as C89 and as C++.
+ *
+ * Calling convention: __cdecl for every function (the caller removes the
+ * arguments): every C compiler's default, what foreign-function interfaces
+ * assume first, and the convention of the three render exports the editor
+ * has always had.  The names are exported bare, without decoration (a
+ * __stdcall export would be named vxInit@12 unless a .def file renamed it);
+ * the SDK's import library libzfctxeff.dll.a serves either compiler's
+ * linker.
+ *
+ * Across this interface pass only the plain records below, texts, integers
+ * and pointers: no C++ type and no exception.  Memory the manager hands out
+ * is given back to it, never to a C runtime: vxDeleteFolderInfo for the
+ * gallery tree, vxClipDelete for what vxClipAdd and vxUnpack attach to a
+ * GETEFF, vxReleaseDIB for vxGetHWDIB's DIB.  Every other DIB stays the
+ * manager's.
+ *
+ * The host object.  The members that are not static belong to one CzTxEffect
+ * object, which holds the module handle cache (vxGetDLLHandle) and whose
+ * constructor and destructor reset and release the shared catalog state (the
+ * effect table, the default pictures, the mask cache).  A C editor makes that
+ * object with vxCreateHost and ends it with vxDestroyHost; in between the
+ * session is the class's: vxInit first, vxEnd last.  ZFCTXHOST is the object
+ * itself: C sees an opaque type, C++ sees CzTxEffect, so an editor that
+ * derives its own object from the class can pass that object to these
+ * functions.  One object at a time, as for the class: making a second resets
+ * the shared table under the first.  The render functions and vxGetMask need
+ * no object.
+ *
+ * Results: 1 for success and 0 for failure unless the declaration says
+ * otherwise.  Nothing here is thread-safe.
+ */
+#ifndef ZFCTX_H
+#define ZFCTX_H
+
+#include <windows.h>
+#include "zfctxmodule.h"
+
+#ifdef ZFCTXEFF_BUILD
+#define ZFCTX_API __declspec(dllexport)
+#else
+#define ZFCTX_API __declspec(dllimport)
+#endif
+#define ZFCTX_CALL __cdecl
+
+#pragma pack(push, 1)
+
+/* One key of a key track: frame position and value. */
+typedef struct TRACKKEY {
+    DWORD nFrame;   /* 0 */
+    float fValue;   /* 4 */
+} TRACKKEY;
+
+/* Key track of an instance: positions 0 .. nFrames-1, keys in a movable
+ * global block (GMEM_MOVEABLE | GMEM_ZEROINIT) of nKeys * 8 bytes. */
+typedef struct KEYTRACK {
+    DWORD   nFrames;  /* 0 */
+    DWORD   nKeys;    /* 4 */
+    HGLOBAL hKeys;    /* 8 */
+} KEYTRACK;
+
+/* The instance record of a transition on a clip, 120 bytes. */
+typedef struct GETEFF {
+    LONG      nEffectNo;      /*   0 -1: no effect (released) */
+    char      szTitle[20];    /*   4 */
+    char      szFileName[13]; /*  24 */
+    char      szBaseName[11]; /*  37 file name up to its first '.' */
+    LONG      nDirection;     /*  48 non-zero: sources swapped */
+    LONG      nHostValue1;    /*  52 */
+    LONG      nHostValue2;    /*  56 */
+    LONG      nTilesX;        /*  60 */
+    LONG      nTilesY;        /*  64 */
+    DWORD     dwParam1;       /*  68 */
+    DWORD     dwParam2;       /*  72 */
+    DWORD     dwDescValue1;   /*  76 */
+    DWORD     dwEffectFlags;  /*  80 */
+    DWORD     dwParam0;       /*  84 */
+    DWORD     dwFlags;        /*  88 */
+    LONG      nMaskSource;    /*  92 0/-16 default mask, 15 mask file (path in pData) */
+    DWORD     dwDescValue2;   /*  96 */
+    float     fParam1;        /* 100 */
+    float     fParam2;        /* 104 */
+    KEYTRACK* pKeyTrack;      /* 108 */
+    DWORD     cbData;         /* 112 */
+    void*     pData;          /* 116 */
+} GETEFF;
+
+/* One gallery item: an installed effect or a placeholder for a module file
+ * that the last scan did not confirm. */
+typedef struct FOLDERITEM {
+    WORD  wEffectNo;        /*  0 0xFFFF for a placeholder */
+    char  szTitle[25];      /*  2 */
+    char  szFileName[13];   /* 27 */
+    BYTE  unused40[2];      /* 40 */
+    WORD  wTitleLen;        /* 42 */
+    DWORD nState;           /* 44 0 new, 1 listed, 2 changed, 3 confirmed */
+    LONG  nHostValue;       /* 48 -1 for state 2 and for placeholders */
+} FOLDERITEM;
+
+typedef struct FOLDERINFO {
+    WORD        wIndex;      /*  0 */
+    WORD        wItems;      /*  2 */
+    char        szName[32];  /*  4 the group name */
+    FOLDERITEM* pItems;      /* 36 */
+} FOLDERINFO;
+
+/* Header of the gallery tree built by vxCreateFolderInfo. */
+typedef struct DSEFFFOLDER {
+    WORD        wFolders;    /* 0 */
+    BYTE        unused2[2];  /* 2 */
+    FOLDERINFO* pFolders;    /* 4 */
+    DWORD       dwNoCache;   /* 8 1: the catalog cache file could not be opened */
+} DSEFFFOLDER;
+
+/* OPTIONDATA, the editor's options record, is declared in zfctxmodule.h:
+ * an effect module receives it with the options command. */
+
+/* Settings handed to hardware rendering, filled by the second call of
+ * vxFillInHWEffectData. */
+typedef struct HWPARAMS {
+    DWORD dwForward;       /*  0 1 when nDirection is 0 */
+    DWORD dwParam0;        /*  4 */
+    DWORD dwFlags;         /*  8 */
+    LONG  nTilesX;         /* 12 */
+    LONG  nTilesY;         /* 16 */
+    DWORD dwParam1;        /* 20 */
+    DWORD dwParam2;        /* 24 */
+    float fParam1;         /* 28 */
+    float fParam2;         /* 32 */
+    char  szFileName[13];  /* 36 */
+} HWPARAMS;
+
+/* The editor's hardware-data record; pKeys null selects the sizing call. */
+typedef struct HWOPTION {
+    DWORD     dwHost;    /*  0 untouched */
+    HWPARAMS* pParams;   /*  4 */
+    DWORD     cbData;    /*  8 out, first call */
+    void*     pData;     /* 12 in, second call */
+    DWORD     nKeys;     /* 16 out, first call */
+    TRACKKEY* pKeys;     /* 20 */
+} HWOPTION;
+
+/* Extra values of the extended render calls. */
+typedef struct VXAPPLYEXTRA {
+    DWORD dwExtra1;  /* 0 */
+    DWORD dwExtra2;  /* 4 */
+} VXAPPLYEXTRA;
+
+#pragma pack(pop)
+
+#ifdef __cplusplus
+class CzTxEffect;
+typedef CzTxEffect ZFCTXHOST;
+extern "C" {
+#else
+typedef struct ZFCTXHOST ZFCTXHOST;
+#endif
+
+/* The host object: a new CzTxEffect, or null when memory is short. */
+ZFCTX_API ZFCTXHOST* ZFCTX_CALL vxCreateHost(void);
+/* Runs the object's destructor and frees it; 0 for null. */
+ZFCTX_API int ZFCTX_CALL vxDestroyHost(ZFCTXHOST* pHost);
+
+/* Catalog start-up and end.  vxInit: 2 when module files were found but none
+ * described an effect.  vxEnd: always 1. */
+ZFCTX_API int ZFCTX_CALL vxInit(ZFCTXHOST* pHost, char* pszFolder, int nOption);
+ZFCTX_API int ZFCTX_CALL vxEnd(ZFCTXHOST* pHost);
+
+/* Catalog queries.  vxGetEffectNo: always 1, *pnEffectNo written only on a
+ * match.  vxGetDLLHandle: the effect's module, kept in the host object's
+ * cache for its life; null on failure. */
+ZFCTX_API int ZFCTX_CALL vxGetPreviewTitle(ZFCTXHOST* pHost, int nEffectNo, char* pszTitle);
+ZFCTX_API int ZFCTX_CALL vxGetEffDescription(ZFCTXHOST* pHost, GETEFF* pEff, char* pszText);
+ZFCTX_API int ZFCTX_CALL vxGetTEType(ZFCTXHOST* pHost, GETEFF* pEff, int* pnType);
+ZFCTX_API int ZFCTX_CALL vxGetEffectNo(ZFCTXHOST* pHost, int* pnEffectNo, char* pszGroup,
+                                       char* pszTitle);
+ZFCTX_API int ZFCTX_CALL vxGetEffectIDByName(ZFCTXHOST* pHost, int* pnEffectNo, char* pszName);
+ZFCTX_API int ZFCTX_CALL vxGetString(ZFCTXHOST* pHost, GETEFF* pEff, char* pszText);
+ZFCTX_API int ZFCTX_CALL vxGetEffectTitle(ZFCTXHOST* pHost, GETEFF* pEff, char* pszTitle,
+                                          char* pszGroup);
+ZFCTX_API HMODULE ZFCTX_CALL vxGetDLLHandle(ZFCTXHOST* pHost, int nEffectNo);
+
+/* The gallery folder tree; the tree is given back with vxDeleteFolderInfo. */
+ZFCTX_API int ZFCTX_CALL vxCreateFolderInfo(ZFCTXHOST* pHost, DSEFFFOLDER** ppFolder);
+ZFCTX_API int ZFCTX_CALL vxDeleteFolderInfo(ZFCTXHOST* pHost, DSEFFFOLDER* pFolder);
+
+/* Instance records and the packed stream.  vxClipDelete: always 1.
+ * vxCompareGeteff: 1 same transition, 0 different.  vxPack: the stream's
+ * length (0 for a null record); a null buffer asks for the length only. */
+ZFCTX_API int ZFCTX_CALL vxClipAdd(ZFCTXHOST* pHost, GETEFF* pEff);
+ZFCTX_API int ZFCTX_CALL vxClipDelete(ZFCTXHOST* pHost, GETEFF* pEff);
+ZFCTX_API int ZFCTX_CALL vxCompareGeteff(ZFCTXHOST* pHost, GETEFF* pFirst, GETEFF* pSecond);
+ZFCTX_API int ZFCTX_CALL vxGetDirection(ZFCTXHOST* pHost, GETEFF* pEff, int* pnDirection);
+ZFCTX_API int ZFCTX_CALL vxSetDirection(ZFCTXHOST* pHost, GETEFF* pEff, int nDirection);
+ZFCTX_API int ZFCTX_CALL vxPack(ZFCTXHOST* pHost, GETEFF* pEff, BYTE* pBuffer);
+ZFCTX_API int ZFCTX_CALL vxUnpack(ZFCTXHOST* pHost, GETEFF* pEff, BYTE* pBuffer, int cbBuffer);
+
+/* Options requests and hardware effects.  vxOptionDB: the module's own
+ * answer to the options request. */
+ZFCTX_API int ZFCTX_CALL vxOptionDB(ZFCTXHOST* pHost, GETEFF* pEff, OPTIONDATA* pOption);
+ZFCTX_API int ZFCTX_CALL vxIsHWVFX(ZFCTXHOST* pHost, GETEFF* pEff, unsigned long* pdwHWEffect);
+ZFCTX_API int ZFCTX_CALL vxFillInHWEffectData(ZFCTXHOST* pHost, GETEFF* pEff,
+                                              unsigned long nFrames, HWOPTION* pOption);
+
+/* Rendering, no object needed.  vxApplyBegin: a handle in the apply pool, 0
+ * on failure; vxApply: 1 when every tile was rendered; vxApplyEnd: always 1.
+ * The Ex forms are the members' overloads with a VXAPPLYEXTRA: the values
+ * given to vxApplyBeginEx go to the module, vxApplyEx's and vxApplyEndEx's
+ * are not read. */
+ZFCTX_API int ZFCTX_CALL vxApplyBegin(GETEFF* pEff, unsigned long nFrames);
+ZFCTX_API int ZFCTX_CALL vxApplyBeginEx(GETEFF* pEff, unsigned long nFrames,
+                                        VXAPPLYEXTRA* pExtra);
+ZFCTX_API int ZFCTX_CALL vxApply(int hApply, BITMAPINFOHEADER* pTargetHeader, void* pTargetBits,
+                                 BITMAPINFOHEADER* pSrc1Header, void* pSrc1Bits,
+                                 BITMAPINFOHEADER* pSrc2Header, void* pSrc2Bits,
+                                 unsigned long nFrames, unsigned long nFrame, int nHostValue,
+                                 unsigned long dwHostValue, unsigned long* pdwHostResult);
+ZFCTX_API int ZFCTX_CALL vxApplyEx(int hApply, BITMAPINFOHEADER* pTargetHeader,
+                                   void* pTargetBits, BITMAPINFOHEADER* pSrc1Header,
+                                   void* pSrc1Bits, BITMAPINFOHEADER* pSrc2Header,
+                                   void* pSrc2Bits, unsigned long nFrames, unsigned long nFrame,
+                                   int nHostValue, unsigned long dwHostValue,
+                                   unsigned long* pdwHostResult, VXAPPLYEXTRA* pExtra);
+ZFCTX_API int ZFCTX_CALL vxApplyEnd(int hApply);
+ZFCTX_API int ZFCTX_CALL vxApplyEndEx(int hApply, VXAPPLYEXTRA* pExtra);
+
+/* Preview pictures and masks.  vxGetDefaultDIB: the manager's DIB, 1 and
+ * *ppDIB untouched for an index outside 0..5.  vxGetHWDIB: always 0; a new
+ * DIB in *ppDIB is the result, given back with vxReleaseDIB.  vxGetMask
+ * (no object needed): *ppMask always written, null for an effect without a
+ * mask; the mask stays the manager's. */
+ZFCTX_API int ZFCTX_CALL vxGetDefaultDIB(ZFCTXHOST* pHost, int nIndex, BITMAPINFOHEADER** ppDIB);
+ZFCTX_API int ZFCTX_CALL vxGetHWDIB(ZFCTXHOST* pHost, GETEFF* pEff, BITMAPINFOHEADER** ppDIB);
+ZFCTX_API int ZFCTX_CALL vxGetMask(GETEFF* pEff, void** ppMask);
+/* Frees a DIB of vxGetHWDIB: 1, or 0 when pDIB is no block of the manager's. */
+ZFCTX_API int ZFCTX_CALL vxReleaseDIB(BITMAPINFOHEADER* pDIB);
+
+#ifdef __cplusplus
+}  /* extern "C" */
+#endif
+
+/* The layouts are pinned: an editor built by any compiler sees these offsets. */
+TXE_STATIC_ASSERT(sizeof(TRACKKEY) == 8, "");
+TXE_STATIC_ASSERT(sizeof(KEYTRACK) == 12, "");
+TXE_STATIC_ASSERT(offsetof(KEYTRACK, hKeys) == 8, "");
+TXE_STATIC_ASSERT(sizeof(GETEFF) == 120, "GETEFF is 120 bytes");
+TXE_STATIC_ASSERT(offsetof(GETEFF, szTitle) == 4, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, szFileName) == 24, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, szBaseName) == 37, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, nDirection) == 48, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, nHostValue1) == 52, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, nHostValue2) == 56, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, nTilesX) == 60, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, nTilesY) == 64, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, dwParam1) == 68, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, dwParam2) == 72, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, dwDescValue1) == 76, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, dwEffectFlags) == 80, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, dwParam0) == 84, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, dwFlags) == 88, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, nMaskSource) == 92, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, dwDescValue2) == 96, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, fParam1) == 100, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, fParam2) == 104, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, pKeyTrack) == 108, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, cbData) == 112, "");
+TXE_STATIC_ASSERT(offsetof(GETEFF, pData) == 116, "");
+TXE_STATIC_ASSERT(sizeof(FOLDERITEM) == 52, "");
+TXE_STATIC_ASSERT(offsetof(FOLDERITEM, szTitle) == 2, "");
+TXE_STATIC_ASSERT(offsetof(FOLDERITEM, szFileName) == 27, "");
+TXE_STATIC_ASSERT(offsetof(FOLDERITEM, wTitleLen) == 42, "");
+TXE_STATIC_ASSERT(offsetof(FOLDERITEM, nState) == 44, "");
+TXE_STATIC_ASSERT(offsetof(FOLDERITEM, nHostValue) == 48, "");
+TXE_STATIC_ASSERT(sizeof(FOLDERINFO) == 40, "");
+TXE_STATIC_ASSERT(offsetof(FOLDERINFO, szName) == 4, "");
+TXE_STATIC_ASSERT(offsetof(FOLDERINFO, pItems) == 36, "");
+TXE_STATIC_ASSERT(sizeof(DSEFFFOLDER) == 12, "");
+TXE_STATIC_ASSERT(offsetof(DSEFFFOLDER, pFolders) == 4, "");
+TXE_STATIC_ASSERT(offsetof(DSEFFFOLDER, dwNoCache) == 8, "");
+TXE_STATIC_ASSERT(sizeof(HWPARAMS) == 49, "");
+TXE_STATIC_ASSERT(offsetof(HWPARAMS, fParam2) == 32, "");
+TXE_STATIC_ASSERT(offsetof(HWPARAMS, szFileName) == 36, "");
+TXE_STATIC_ASSERT(offsetof(HWOPTION, pParams) == 4, "");
+TXE_STATIC_ASSERT(offsetof(HWOPTION, cbData) == 8, "");
+TXE_STATIC_ASSERT(offsetof(HWOPTION, pData) == 12, "");
+TXE_STATIC_ASSERT(offsetof(HWOPTION, nKeys) == 16, "");
+TXE_STATIC_ASSERT(offsetof(HWOPTION, pKeys) == 20, "");
+TXE_STATIC_ASSERT(sizeof(VXAPPLYEXTRA) == 8, "");
+
+#endif /* ZFCTX_H */
