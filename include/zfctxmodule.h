@@ -284,6 +284,19 @@ typedef struct TXEPRESET {      /* one preset, 96 bytes */
 
 #pragma pack(pop)
 
+/* A parameter's stored bits within its DWORD field's value, and the field's
+ * value with new bits put in (other bits kept, dwSetBits set). */
+static __inline DWORD TxeParamMask(const TXEPARAM* p) {
+    return p->nBits >= 32 ? 0xFFFFFFFFu : ((1u << p->nBits) - 1u);
+}
+static __inline DWORD TxeParamBits(const TXEPARAM* p, DWORD field) {
+    return (field >> p->nFirstBit) & TxeParamMask(p);
+}
+static __inline DWORD TxeParamPut(const TXEPARAM* p, DWORD field, DWORD bits) {
+    DWORD m = TxeParamMask(p) << p->nFirstBit;
+    return (field & ~m) | ((bits << p->nFirstBit) & m) | p->dwSetBits;
+}
+
 typedef int (__cdecl* TXE_INFO_ENTRY)(EFFDESC* pDesc);
 typedef int (__cdecl* TXE_RENDER_ENTRY)(int nCommand, void* pBlock, int nHostValue);
 typedef int (__cdecl* TXE_DEFAULTS_ENTRY)(void* pOptionData);

@@ -20,8 +20,7 @@ namespace {
 const TxeDescription kBarnDoor = {
     "Wipes",
     "Barn Doors",
-    "Two edges open from the middle or close from the sides, horizontally or "
-    "vertically, uncovering the second clip.",
+    "Two edges open from the middle or close from the sides, horizontally or vertically, over the second clip.",
     kTxeTypeWipe,
     0,
     0,

@@ -20,8 +20,7 @@ namespace {
 const TxeDescription kBlinds = {
     "Wipes",
     "Venetian Blinds",
-    "The second clip appears through slats that open together, horizontal or "
-    "vertical, with as many slats as you choose.",
+    "The second clip appears through slats that open together, horizontal or vertical, as many as you choose.",
     kTxeTypeWipe,
     0,
     0,

@@ -23,8 +23,7 @@ namespace {
 const TxeDescription kBlur = {
     "Dissolves",
     "Blur Dissolve",
-    "The picture blurs as the first clip dissolves into the second, then "
-    "sharpens again; in both directions or horizontally only.",
+    "The picture blurs as the first clip dissolves into the second, then sharpens; both ways or horizontally.",
     kTxeTypeDissolve,
     0,
     0,

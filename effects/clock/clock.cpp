@@ -31,8 +31,7 @@ namespace {
 const TxeDescription kClock = {
     "Wipes",
     "Clock Wipe",
-    "A hand sweeps round like a clock's and uncovers the second clip, either "
-    "way round, from any angle and about any centre.",
+    "A hand sweeps round like a clock's and uncovers the second clip, either way, from any angle and centre.",
     kTxeTypeWipe,
     0,
     0,

@@ -25,8 +25,7 @@ namespace {
 const TxeDescription kDiagonal = {
     "Wipes",
     "Diagonal Wipe",
-    "The second clip enters at a corner behind a diagonal edge, or grows from "
-    "two sides and squeezes the first into the opposite corner.",
+    "The second clip enters at a corner behind a diagonal edge, or from two sides, pushing the first away.",
     kTxeTypeWipe,
     0,
     0,

@@ -18,8 +18,7 @@ namespace {
 const TxeDescription kDip = {
     "Dissolves",
     "Dip to Colour",
-    "The first clip fades to black, white or a chosen colour, which then fades "
-    "into the second; or a dissolve through grey.",
+    "The first clip fades to black, white or a chosen colour, then into the second; or dissolves via grey.",
     kTxeTypeDissolve,
     0,   // dwDefaultParam0: to black
     0,

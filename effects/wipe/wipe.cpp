@@ -21,8 +21,7 @@ namespace {
 const TxeDescription kWipe = {
     "Wipes",
     "Wipe",
-    "An edge crosses the frame and uncovers the second clip, in one of four "
-    "directions, with a hard, soft or frame-wide smooth edge.",
+    "An edge crosses the frame and uncovers the second clip, in one of four directions, hard, soft or smooth.",
     kTxeTypeWipe,
     0,   // dwDefaultParam0: left to right
     0,   // no capability flags: no mask, no option data, no hardware effect

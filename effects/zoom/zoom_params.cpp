@@ -1,0 +1,22 @@
+// What the zoom cross's parameters mean, and its presets.
+#include "txe_params.h"
+
+namespace {
+
+constexpr TxeParamDef kParams[] = {
+    TxeIntParam("zoom", "Zoom", "The zoom reached at the end (0 gives 400)", TXE_FIELD_PARAM2,
+                TXE_UNIT_PERCENT, 400, 0, 10000),
+    TXE_CENTRE_PARAMS,
+};
+
+constexpr TxePresetDef kPresets[] = {
+    {"zoomin", "Zoom in", TXE_PRESET_PARAM2 | TXE_PRESET_FPARAM1 | TXE_PRESET_FPARAM2, 0, 0, 0, 0.5f, 0.5f},
+    {"zoomcross", "Zoom cross", TXE_PRESET_PARAM2 | TXE_PRESET_FPARAM1 | TXE_PRESET_FPARAM2, 0, 0, 400, 0.5f, 0.5f},
+    {"zoomdeep", "Deep zoom", TXE_PRESET_PARAM2 | TXE_PRESET_FPARAM1 | TXE_PRESET_FPARAM2, 0, 0, 1500, 0.5f, 0.5f},
+};
+
+constexpr TxeParamsDef kDef = {kParams, 3, kPresets, 3};
+
+}  // namespace
+
+TXE_PARAMS_ENTRY_FOR(kDef)
