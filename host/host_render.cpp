@@ -6,6 +6,8 @@
 #include "host_catalog.h"
 #include "host_images.h"
 #include "host_report.h"
+#include "params_view.h"
+#include "presets.h"
 #include "render/frame_outputs.h"
 #include "render/image_source.h"
 #include "render/key_list.h"
@@ -95,6 +97,16 @@ bool applySettings(const RenderOptions& o, GETEFF& instance) {
     return true;
 }
 
+// --set NAME=VALUE in order, after the --param options (applySettings runs
+// first for those, so the named values win).
+bool applyNamedSettings(const std::vector<std::string>& sets, GETEFF& instance, std::string& error) {
+    if (sets.empty()) return true;
+    const ParamsInfo info = ReadEffectParams(instance.nEffectNo);
+    for (const std::string& s : sets)
+        if (!ApplySetting(info, s, instance, error)) return false;
+    return true;
+}
+
 // The instance's key track as it is before the render rescales it.
 std::vector<TRACKKEY> trackKeys(const GETEFF& instance) {
     std::vector<TRACKKEY> keys;
@@ -159,7 +171,8 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
     std::vector<std::string> files;
     bool framesGiven = false, keysGiven = false, atGiven = false;
     static const char* const kValued[] = {"--size", "--tiles", "--frames", "--mask", "--out", "--sheet", "--gif",
-                                          "--y4m", "--param0", "--param1", "--param2", "--f1", "--f2", "--keys", "--at"};
+                                          "--y4m", "--param0", "--param1", "--param2", "--f1", "--f2", "--keys", "--at",
+                                          "--set"};
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         bool valued = false;
@@ -202,6 +215,7 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
             if (w == "--at" && !ParseProgressList(v, o.keys, error))
                 error = "--at takes progress values, at least two, e.g. 0,0.25,0.5,0.75,1";
             if (w == "--at") atGiven = true;
+            if (w == "--set") o.sets.push_back(v);
             if (!error.empty()) return false;
         } else if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
             error = "unknown option " + w;
@@ -239,22 +253,33 @@ int RunRender(const RenderOptions& options) {
     CzTxEffect& fx = manager.fx;
 
     GETEFF instance{};
-    if (!fx.vxGetEffectIDByName(reinterpret_cast<int*>(&instance.nEffectNo), &o.effect[0])) {
+    std::string preset;
+    int effectNo = -1;
+    if (!ResolveEffectOrPreset(fx, o.effect, effectNo, preset)) {
         ErrorView e;
-        e.what = "no effect's module file name begins with \"" + o.effect + "\"";
+        e.what = "no effect's module file name begins with \"" + o.effect + "\", and no preset has that name";
+        e.detail = "txhost catalog lists the effects, txhost presets the presets.";
         return PrintFailure(e);
     }
+    instance.nEffectNo = effectNo;
     if (!fx.vxClipAdd(&instance)) {
         ErrorView e;
         e.what = "no instance of " + o.effect + " could be made";
         return PrintFailure(e);
     }
+    if (!preset.empty()) vxApplyPreset(&instance, preset.c_str());
     instance.nTilesX = o.tilesX;
     instance.nTilesY = o.tilesY;
     if (o.reverse) fx.vxSetDirection(&instance, 1);
     if (!applySettings(o, instance)) {
         fx.vxClipDelete(&instance);
         return failImage("the key track could not be set", "");
+    }
+    std::string setError;
+    if (!applyNamedSettings(o.sets, instance, setError)) {
+        fx.vxClipDelete(&instance);
+        fprintf(stderr, "txhost render: %s\n", setError.c_str());
+        return 2;
     }
     const std::vector<TRACKKEY> keys = trackKeys(instance);
     void* ownData = instance.pData;
@@ -315,6 +340,7 @@ int RenderCommand(int argc, char** argv) {
                         "                     [--reverse] [--mask FILE] [--out FOLDER]\n"
                         "                     [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-]\n"
                         "                     [--param0 N] [--param1 N] [--param2 N] [--f1 X] [--f2 X]\n"
+                        "                     [--set NAME=VALUE ...]   (txhost info EFFECT names them)\n"
                         "                     [--keys \"0:0,12:1,24:0\" | --at 0,0.25,0.5,0.75,1]\n",
                 error.c_str());
         return 2;

@@ -5,9 +5,13 @@
 //                 [--reverse] [--mask FILE] [--out FOLDER]
 //                 [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-]
 //                 [--param0 N] [--param1 N] [--param2 N] [--f1 X] [--f2 X]
+//                 [--set NAME=VALUE ...]
 //                 [--keys "0:0,12:1,24:0" | --at 0,0.25,0.5]
 //
-// EFFECT is the start of a module file name, as for `info`.  A and B are
+// EFFECT is the start of a module file name, as for `info`, or a preset
+// name (`txhost presets`), whose values the instance takes first.  --set
+// NAME=VALUE sets a described parameter in its unit after the --param
+// options; a value out of range or not among the choices exits with 2.  A and B are
 // image files for the two sources (what ReadImageFile reads), scaled to
 // --size; without them the default preview pictures 0 and 1 are used.  The
 // size defaults to A's size, or 720x576 for the default pictures; frames
@@ -40,6 +44,7 @@ struct RenderOptions {
     std::optional<DWORD> param0, param1, param2;
     std::optional<float> f1, f2;
     std::vector<TRACKKEY> keys;     // empty: the instance's own track
+    std::vector<std::string> sets;  // --set NAME=VALUE, by the module's parameter names
 };
 
 // Parses the words after "render"; false with `error` for a bad command line.

@@ -105,7 +105,7 @@ std::string CatalogText(const CatalogView& v) {
     return out;
 }
 
-std::string CatalogJson(const CatalogView& v) {
+std::string CatalogJson(const CatalogView& v, const std::function<std::string(int)>& itemMembers) {
     std::string out = "{\n";
     out += "  \"effectFolder\": " + JsonString(v.effectFolder) + ",\n";
     out += "  \"cacheFile\": {\"path\": " + JsonString(v.cacheFile) +
@@ -126,7 +126,8 @@ std::string CatalogJson(const CatalogView& v) {
                    ", \"title\": " + JsonString(i.title) + ", \"fileName\": " + JsonString(i.fileName) +
                    ", \"state\": " + std::to_string(i.state) + ", \"stateName\": " +
                    JsonString(i.placeholder ? "gone" : StateName(i.state)) +
-                   ", \"placeholder\": " + (i.placeholder ? "true" : "false") + "}";
+                   ", \"placeholder\": " + (i.placeholder ? "true" : "false") +
+                   (itemMembers && !i.placeholder ? ",\n" + itemMembers(i.effectNo) : std::string()) + "}";
         }
         out += f.items.empty() ? "]}" : "\n    ]}";
     }
@@ -154,7 +155,7 @@ std::string EffectText(const EffectView& v) {
     } else {
         out += "  Flags, option size, hardware value: unknown (no instance could be made)\n";
     }
-    return out;
+    return out + v.paramsText;
 }
 
 std::string EffectJson(const EffectView& v) {
@@ -173,6 +174,7 @@ std::string EffectJson(const EffectView& v) {
     } else {
         out += "  \"flags\": null,\n  \"optionSize\": null,\n  \"hardwareValue\": null\n";
     }
+    if (!v.paramsJson.empty()) out.insert(out.size() - 1, ",\n" + v.paramsJson);
     return out + "}\n";
 }
 

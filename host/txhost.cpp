@@ -3,7 +3,8 @@
 //   txhost catalog [--json]     start the manager and print the gallery tree
 //   txhost catalog --retry NAME [--json]   clear NAME's set-aside entry first
 //   txhost info NAME [--json]   one effect's descriptor, by file name prefix
-//   txhost render EFFECT ...    frames of a transition (PNG, sheet, GIF, Y4M)
+//   txhost presets [--json]     every preset of the catalog and its module
+//   txhost render EFFECT ...    frames of a transition (PNG, sheet, GIF, Y4M); a preset name too
 //   txhost gallery --sheet F    every transition at 0.25, 0.5, 0.75 on one sheet
 //   txhost check MODULE.TXE     drive a module's entries against the contract
 //   txhost inspect FILE         a catalog cache file or packed instance stream
@@ -20,6 +21,7 @@
 #include "host_render.h"
 #include "host_report.h"
 #include "host_set_aside.h"
+#include "presets.h"
 #include "zfctxeff.h"
 
 namespace {
@@ -73,7 +75,8 @@ int catalog(bool json) {
     if (!started && catalog.startResult() != 2) return fail(startError, json);
     txhost::CatalogView view;
     if (!catalog.read(view, error)) return fail(error, json);
-    if (!json || started) fputs((json ? txhost::CatalogJson(view) : txhost::CatalogText(view)).c_str(), stdout);
+    if (!json || started) fputs((json ? txhost::CatalogJson(view, [](int n) { return txhost::EffectParamsJson(n, 8); })
+                                                : txhost::CatalogText(view)).c_str(), stdout);
     if (!json) fputs(txhost::SetAsideText(txhost::ReadSetAside(txhost::SetAsideListPath())).c_str(), stdout);
     return started ? 0 : fail(startError, json);
 }
@@ -94,6 +97,8 @@ int info(const char* name, bool json) {
     if (!catalog.start(error)) return fail(error, json);
     txhost::EffectView view;
     if (!catalog.describe(name, view, error)) return fail(error, json);
+    if (json) view.paramsJson = txhost::EffectParamsJson(view.effectNo, 2);
+    else view.paramsText = txhost::EffectParamsText(view.effectNo);
     fputs((json ? txhost::EffectJson(view) : txhost::EffectText(view)).c_str(), stdout);
     return 0;
 }
@@ -116,7 +121,8 @@ void usage(FILE* to) {
           "       txhost catalog [--json]     the gallery tree of the effect folder\n"
           "       txhost catalog --retry NAME [--json]   load a set-aside module again\n"
           "       txhost info NAME [--json]   one effect, by the start of its file name\n"
-          "       txhost render EFFECT [A B] [options]   frames of a transition as PNG files\n"
+          "       txhost presets [--json]     every preset (xfade's names among them) and its module\n"
+          "       txhost render EFFECT|PRESET [A B] [options]   frames of a transition as PNG files\n"
           "       txhost gallery --sheet FILE.png [--size WxH]\n"
           "                                   every transition at 0.25, 0.5, 0.75 on one sheet\n"
           "       txhost check MODULE.TXE     check an effect module against the module contract\n"
@@ -146,6 +152,7 @@ int main(int argc, char** argv) {
     if (strcmp(command, "catalog") == 0 && words.size() == 3 && strcmp(words[1], "--retry") == 0)
         return retry(words[2], json);
     if (strcmp(command, "info") == 0 && words.size() == 2) return info(words[1], json);
+    if (strcmp(command, "presets") == 0 && words.size() == 1) return txhost::PresetsCommand(json);
     if (strcmp(command, "help") == 0 || strcmp(command, "--help") == 0) {
         usage(stdout);
         return 0;

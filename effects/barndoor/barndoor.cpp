@@ -63,7 +63,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const bool closing = variant == kHorizontalClose || variant == kVerticalClose;
     if (variant >= kVerticalOpen) {
         const Fold f{t.frameWidth, closing};
-        const TxeRamp ramp = rampOf(f, t.progress, p.dwParam2);
+        const TxeRamp ramp = rampOf(f, t.progress, TxeSoftPixels(p.dwParam2, t));
         const LONG turn = f.turn();
         const int64_t step = closing ? kTxeQ8One : -kTxeQ8One;   // before the turn
         TxeRenderWeightRows(t, [&](LONG, LONG x, LONG n, uint16_t* w) {
@@ -74,7 +74,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
         return;
     }
     const Fold f{t.frameHeight, closing};
-    const TxeRamp ramp = rampOf(f, t.progress, p.dwParam2);
+    const TxeRamp ramp = rampOf(f, t.progress, TxeSoftPixels(p.dwParam2, t));
     const size_t n = (size_t)(t.x1 - t.x0) * 3;
     TxeForEachRow(t, [&](LONG y, BYTE* d, const BYTE* a, const BYTE* b) {
         TxeBlendBytes(d, a, b, n, ramp.weight(f.at(y)));

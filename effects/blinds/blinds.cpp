@@ -12,6 +12,7 @@
 // Slats are whole pixels wide (they differ by one pixel at most); every slat
 // sweeps the distances of the widest one, so all finish exactly at the end.
 #include "txe_bands.h"
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_rows.h"
 
@@ -32,7 +33,7 @@ const TxeDescription kBlinds = {
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const bool vertical = p.dwParam0 == 1;
     const TxeBands bands(vertical ? t.frameWidth : t.frameHeight, TxeCountParam(p.dwParam1, 500, 10));
-    const TxeRamp ramp(t.progress, TxeCentreQ8(0), TxeCentreQ8(bands.widest() - 1), p.dwParam2);
+    const TxeRamp ramp(t.progress, TxeCentreQ8(0), TxeCentreQ8(bands.widest() - 1), TxeSoftPixels(p.dwParam2, t));
     if (!vertical) {
         // From the top of each slat: the slat's last row in memory first.
         const size_t n = (size_t)(t.x1 - t.x0) * 3;

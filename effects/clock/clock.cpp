@@ -111,7 +111,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const double rx = cx > W - cx ? cx : W - cx, ry = cy > H - cy ? cy : H - cy;
     const double scale = kTwoPi * sqrt(rx * rx + ry * ry) * kTxeQ8One;
     const Clock c{cx, cy, (p.dwParam1 < 360 ? p.dwParam1 : 0) / 360.0, p.dwParam0 != 1, scale,
-                  TxeRamp(t.progress, 0, (TxeQ8)scale, p.dwParam2), t.frameWidth};
+                  TxeRamp(t.progress, 0, (TxeQ8)scale, TxeSoftPixels(p.dwParam2, t)), t.frameWidth};
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
         LONG cut[2];
         c.splits(y, cut);

@@ -25,3 +25,10 @@ LONG TxeFirstCentreFrom(int64_t d, LONG extent) {
     const int64_t i = num <= 0 ? 0 : (num + kTxeQ8One - 1) / kTxeQ8One;
     return i > extent ? extent : (LONG)i;
 }
+
+DWORD TxeSoftPixels(DWORD stored, LONG width, LONG height) {
+    if (!(stored & kTxeSoftFraction)) return stored;
+    const double diagonal = __builtin_sqrt((double)width * width + (double)height * height);
+    const double pixels = (stored & 0xFFFF) / 10000.0 * diagonal + 0.5;
+    return pixels >= kTxeMaxSoftness ? kTxeMaxSoftness : (DWORD)pixels;
+}

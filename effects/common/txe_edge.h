@@ -30,6 +30,20 @@ inline TxeQ8 TxeCentreQ8(LONG i) { return (TxeQ8)i * kTxeQ8One + kTxeQ8One / 2; 
 // The widest soft edge, in pixels; wider requests act as this.
 constexpr DWORD kTxeMaxSoftness = 65535;
 
+// dwParam2 with this bit set holds a softness relative to the frame: bits
+// 0..15 in 1/10000 of its diagonal, so a preset looks alike at every frame
+// size.  Without it the value is pixels, as instances have always stored it.
+constexpr DWORD kTxeSoftFraction = 0x80000000u;
+
+// The soft edge width in pixels that a stored dwParam2 asks for on a frame
+// of width x height (relative values rounded, at most kTxeMaxSoftness).
+DWORD TxeSoftPixels(DWORD stored, LONG width, LONG height);
+// The same for a tile's frame.
+template <typename Tile>
+DWORD TxeSoftPixels(DWORD stored, const Tile& t) {
+    return TxeSoftPixels(stored, t.frameWidth, t.frameHeight);
+}
+
 class TxeRamp {
 public:
     // softness: soft edge width in pixels, 0 for an anti-aliased hard edge.

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include "zfctxmodule.h"
+#include "txe_edge.h"
 
 struct TxeChoiceDef {
     DWORD value;
@@ -70,7 +71,6 @@ constexpr TxeParamDef TxePositionParam(const char* name, const char* title, cons
 // Soft edge width in dwParam2 as a fraction of the frame's diagonal (see
 // TxeSoftPixels in txe_edge.h); values stored without the marker bit are
 // pixels, as instances made before the fraction kept them.
-constexpr DWORD kTxeSoftFraction = 0x80000000u;
 constexpr float kTxeSoftStep = 1.0f / 10000.0f;
 constexpr TxeParamDef TxeSoftParam(const char* help) {
     return {"soft", "Softness", help, TXE_FIELD_PARAM2, TXE_KIND_FRACTION, TXE_UNIT_DIAGONAL, 0, 16,

@@ -12,6 +12,7 @@
 //             instance default); values above 65535 act as 65535.
 //   fParam1, fParam2  the centre, from the left and from the top, 0..1.
 // At progress 0.5 the frame is all colour; 0 and 1 are exactly the sources.
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_gallery.h"
 #include "txe_shapes.h"
@@ -37,7 +38,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     job.shape = p.dwParam0 == kTxeBox ? kTxeBox : kTxeCircle;
     job.centreX = p.fParam1;
     job.centreY = p.fParam2;
-    job.softness = p.dwParam2;
+    job.softness = TxeSoftPixels(p.dwParam2, t);
     const bool first = t.progress < 0.5f;
     job.sweep = first ? 1.0f - 2.0f * t.progress : 2.0f * t.progress - 1.0f;
     job.inside = first ? &t.src1 : &t.src2;

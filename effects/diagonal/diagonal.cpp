@@ -17,6 +17,7 @@
 // distance is the nearer of the distances from the two entering sides, the
 // vertical one scaled to the frame's aspect, so both edges arrive together.
 #include <math.h>
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_rows.h"
 
@@ -84,8 +85,8 @@ void cornerWipe(const TxeTile& t, const Corner& corner, DWORD softness) {
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const DWORD variant = p.dwParam0 <= kLastVariant ? p.dwParam0 : 0;
     const Corner corner(variant & 3);
-    if (variant < 4) diagonalWipe(t, corner, p.dwParam2);
-    else cornerWipe(t, corner, p.dwParam2);
+    if (variant < 4) diagonalWipe(t, corner, TxeSoftPixels(p.dwParam2, t));
+    else cornerWipe(t, corner, TxeSoftPixels(p.dwParam2, t));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 //             values outside act as the nearer edge.
 // The edge travels from the centre to past the farthest corner, stretched by
 // the softness, so progress 0 is exactly source 1 and 1 exactly source 2.
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_gallery.h"
 #include "txe_shapes.h"
@@ -40,7 +41,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     job.shape = (TxeShape)(variant % kClosing);
     job.centreX = p.fParam1;
     job.centreY = p.fParam2;
-    job.softness = p.dwParam2;
+    job.softness = TxeSoftPixels(p.dwParam2, t);
     // Closing: source 1 inside a shape that shrinks as the opening one grows.
     job.sweep = closing ? 1.0f - t.progress : t.progress;
     job.inside = closing ? &t.src1 : &t.src2;

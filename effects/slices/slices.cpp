@@ -13,6 +13,7 @@
 // [k x delay, k x delay + duration] of the transition with duration =
 // 2 / (slices + 1), the last ending exactly at progress 1.
 #include "txe_bands.h"
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_rows.h"
 
@@ -51,7 +52,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     TxeRamp ramps[kMostSlices] = {};
     for (LONG k = 0; k < bands.count; ++k)
         ramps[k] = TxeRamp(sliceProgress(t.progress, k, bands.count), TxeCentreQ8(0),
-                           TxeCentreQ8(bands.widest() - 1), p.dwParam2);
+                           TxeCentreQ8(bands.widest() - 1), TxeSoftPixels(p.dwParam2, t));
     // u counts pixels from the side where source 2 enters.
     const bool reversed = direction == kRightToLeft || direction == kTopToBottom;
     auto u = [&](LONG i) { return reversed ? extent - 1 - i : i; };

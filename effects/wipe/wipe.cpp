@@ -114,7 +114,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const DWORD direction = variant & 3;
     const bool across = direction == kLeftToRight || direction == kRightToLeft;
     const LONG extent = across ? t.frameWidth : t.frameHeight;
-    const DWORD softness = variant > kBottomToTop ? (DWORD)extent : p.dwParam2;
+    const DWORD softness = variant > kBottomToTop ? (DWORD)extent : TxeSoftPixels(p.dwParam2, t);
     if (across)
         wipeColumns(t, EdgeProfile(t.progress, extent, softness), direction == kRightToLeft);
     else
