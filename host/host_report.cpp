@@ -105,7 +105,7 @@ std::string CatalogText(const CatalogView& v) {
     return out;
 }
 
-std::string CatalogJson(const CatalogView& v, const std::function<std::string(int)>& itemMembers) {
+std::string CatalogJson(const CatalogView& v) {
     std::string out = "{\n";
     out += "  \"effectFolder\": " + JsonString(v.effectFolder) + ",\n";
     out += "  \"cacheFile\": {\"path\": " + JsonString(v.cacheFile) +
@@ -127,7 +127,7 @@ std::string CatalogJson(const CatalogView& v, const std::function<std::string(in
                    ", \"state\": " + std::to_string(i.state) + ", \"stateName\": " +
                    JsonString(i.placeholder ? "gone" : StateName(i.state)) +
                    ", \"placeholder\": " + (i.placeholder ? "true" : "false") +
-                   (itemMembers && !i.placeholder ? ",\n" + itemMembers(i.effectNo) : std::string()) + "}";
+                   "}";
         }
         out += f.items.empty() ? "]}" : "\n    ]}";
     }
@@ -167,6 +167,7 @@ std::string EffectJson(const EffectView& v) {
     out += "  \"description\": " + JsonString(v.description) + ",\n";
     out += "  \"group\": " + JsonString(v.group) + ",\n";
     out += "  \"type\": " + std::to_string(v.type) + ",\n";
+    if (!v.paramsJson.empty()) out += v.paramsJson + ",\n";
     if (v.instanceValues) {
         out += "  \"flags\": " + std::to_string(v.flags) + ",\n";
         out += "  \"optionSize\": " + std::to_string(v.optionSize) + ",\n";
@@ -174,7 +175,6 @@ std::string EffectJson(const EffectView& v) {
     } else {
         out += "  \"flags\": null,\n  \"optionSize\": null,\n  \"hardwareValue\": null\n";
     }
-    if (!v.paramsJson.empty()) out.insert(out.size() - 1, ",\n" + v.paramsJson);
     return out + "}\n";
 }
 

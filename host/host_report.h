@@ -1,7 +1,6 @@
 // txhost's reports: plain text that fits an 80-column terminal, and the
 // same content as JSON (UTF-8) for scripts.
 #pragma once
-#include <functional>
 #include <string>
 #include "host_views.h"
 
@@ -15,9 +14,7 @@ std::string StateName(DWORD state);
 std::string CacheSummary(const CatalogView& view);
 
 std::string CatalogText(const CatalogView& view);
-// itemMembers, when given, adds JSON members to each effect's item (the
-// effect number in, `"name": value` lines out).
-std::string CatalogJson(const CatalogView& view, const std::function<std::string(int)>& itemMembers = nullptr);
+std::string CatalogJson(const CatalogView& view);
 std::string EffectText(const EffectView& view);
 std::string EffectJson(const EffectView& view);
 std::string ErrorText(const ErrorView& view);

@@ -240,7 +240,7 @@ std::string ParamsJsonMembers(const ParamsInfo& info, int indent) {
     if (info.result != VXPARAMS_OK) {
         const char* why = info.result == VXPARAMS_NONE ? "none" : info.result == VXPARAMS_MALFORMED ? "malformed"
                                                                                                      : "unavailable";
-        return pad + "\"parameters\": null,\n" + pad + "\"presets\": null,\n" + pad + "\"description\": \"" + why + "\"";
+        return pad + "\"parameters\": null,\n" + pad + "\"presets\": null,\n" + pad + "\"parameterDescription\": \"" + why + "\"";
     }
     std::string out = pad + "\"parameters\": [";
     for (size_t i = 0; i < info.params.size(); ++i) {

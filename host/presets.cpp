@@ -28,6 +28,22 @@ std::string EffectParamsJson(int effectNo, int indent) {
     return ParamsJsonMembers(ReadEffectParams(effectNo), indent);
 }
 
+std::string WithEffectParams(const std::string& catalogJson, const CatalogView& view) {
+    const size_t end = catalogJson.rfind("\n}");
+    if (end == std::string::npos) return catalogJson;
+    std::string members = ",\n  \"effectParameters\": [";
+    int n = 0;
+    for (const FolderView& folder : view.folders)
+        for (const ItemView& item : folder.items) {
+            if (item.placeholder) continue;
+            members += std::string(n++ ? ",\n" : "\n") + "    {\"effectNo\": " + std::to_string(item.effectNo) +
+                       ", \"fileName\": " + JsonString(item.fileName) + ",\n" +
+                       EffectParamsJson(item.effectNo, 6) + "}";
+        }
+    members += n ? "\n  ]" : "]";
+    return catalogJson.substr(0, end) + members + catalogJson.substr(end);
+}
+
 int PresetsCommand(bool json) {
     Catalog catalog;
     ErrorView error;

@@ -3,6 +3,7 @@
 // `txhost presets`, every preset of the catalog with its module.
 #pragma once
 #include <string>
+#include "host_views.h"
 #include "zfctxeff.h"
 
 namespace txhost {
@@ -20,6 +21,10 @@ bool ResolveEffectOrPreset(CzTxEffect& fx, const std::string& name, int& effectN
 // members of a JSON object (params_view.h).
 std::string EffectParamsText(int effectNo);
 std::string EffectParamsJson(int effectNo, int indent);
+
+// The catalog's JSON with a member "effectParameters" added: for every effect
+// of the view, its number, file name, parameters and presets.
+std::string WithEffectParams(const std::string& catalogJson, const CatalogView& view);
 
 // txhost presets [--json]: exit 0, 1 when the catalog cannot be started.
 int PresetsCommand(bool json);

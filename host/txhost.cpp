@@ -75,7 +75,7 @@ int catalog(bool json) {
     if (!started && catalog.startResult() != 2) return fail(startError, json);
     txhost::CatalogView view;
     if (!catalog.read(view, error)) return fail(error, json);
-    if (!json || started) fputs((json ? txhost::CatalogJson(view, [](int n) { return txhost::EffectParamsJson(n, 8); })
+    if (!json || started) fputs((json ? txhost::WithEffectParams(txhost::CatalogJson(view), view)
                                                 : txhost::CatalogText(view)).c_str(), stdout);
     if (!json) fputs(txhost::SetAsideText(txhost::ReadSetAside(txhost::SetAsideListPath())).c_str(), stdout);
     return started ? 0 : fail(startError, json);

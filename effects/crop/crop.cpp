@@ -6,8 +6,8 @@
 //   dwParam0  0 circle (the default), 1 box (the frame's proportions); any
 //             other value acts as 0.
 //   dwParam1  the colour between: 0x01RRGGBB (bit 24 set) for red, green
-//             and blue; any other value, the instance default 0xFF00
-//             included, is black.
+//             and blue; without bit 24 (the instance default 0xFF00
+//             included) black.  Bits 25..31 are not read.
 //   dwParam2  soft edge width in pixels, 0 an anti-aliased hard edge (the
 //             instance default); values above 65535 act as 65535.
 //   fParam1, fParam2  the centre, from the left and from the top, 0..1.
@@ -42,7 +42,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const bool first = t.progress < 0.5f;
     job.sweep = first ? 1.0f - 2.0f * t.progress : 2.0f * t.progress - 1.0f;
     job.inside = first ? &t.src1 : &t.src2;
-    if ((p.dwParam1 & 0xFF000000u) == kColourGiven) {
+    if (p.dwParam1 & kColourGiven) {
         job.outside.red = (BYTE)(p.dwParam1 >> 16);
         job.outside.green = (BYTE)(p.dwParam1 >> 8);
         job.outside.blue = (BYTE)p.dwParam1;
