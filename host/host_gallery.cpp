@@ -3,6 +3,7 @@
 #include <string.h>
 #include <vector>
 #include "folder_manager.h"
+#include "presets.h"
 #include "host_catalog.h"
 #include "host_images.h"
 #include "host_report.h"
@@ -29,10 +30,11 @@ int fail(const std::string& what, const std::string& detail = "") {
 std::string field(const char* s, size_t n) { return std::string(s, strnlen(s, n)); }
 
 // The three pictures of one effect; false when a frame does not render.
-bool renderRow(CzTxEffect& fx, int effectNo, Picture& a, Picture& b, SheetRow& row) {
+bool renderRow(CzTxEffect& fx, int effectNo, Picture& a, Picture& b, SheetRow& row, const std::string& preset = "") {
     GETEFF instance{};
     instance.nEffectNo = effectNo;
     if (!fx.vxClipAdd(&instance)) return false;
+    if (!preset.empty()) vxApplyPreset(&instance, preset.c_str());
     bool ok = true;
     int handle = CzTxEffect::vxApplyBegin(&instance, kFrames);
     if (!handle) ok = false;
@@ -48,6 +50,29 @@ bool renderRow(CzTxEffect& fx, int effectNo, Picture& a, Picture& b, SheetRow& r
     if (handle) CzTxEffect::vxApplyEnd(handle);
     fx.vxClipDelete(&instance);
     return ok;
+}
+
+// The rows of the effects or presets named; false (after saying which) when
+// a name is neither.
+bool namedRows(CzTxEffect& fx, const std::vector<std::string>& names, Picture& a, Picture& b,
+               std::vector<SheetRow>& rows, std::vector<std::string>& failed) {
+    for (const std::string& name : names) {
+        int effectNo = -1;
+        std::string preset;
+        if (!ResolveEffectOrPreset(fx, name, effectNo, preset)) {
+            fprintf(stderr, "txhost gallery: \"%s\" names no effect and no preset (txhost presets lists them)\n",
+                    name.c_str());
+            return false;
+        }
+        SheetRow row;
+        char title[40] = "";
+        fx.vxGetPreviewTitle(effectNo, title);
+        row.label = {preset.empty() ? field(title, sizeof title) : preset, preset.empty() ? "" : field(title, sizeof title),
+                     name};
+        if (!renderRow(fx, effectNo, a, b, row, preset)) failed.push_back(name);
+        rows.push_back(std::move(row));
+    }
+    return true;
 }
 
 }  // namespace
@@ -68,11 +93,12 @@ int RunGallery(const GalleryOptions& o) {
     if (!imaging.fromDIB(dibA, o.width, o.height, a, error) || !imaging.fromDIB(dibB, o.width, o.height, b, error))
         return fail("the default preview pictures could not be read", error);
 
-    DSEFFFOLDER* tree = nullptr;
-    if (!fx.vxCreateFolderInfo(&tree)) return fail("the gallery folder tree could not be built");
     std::vector<SheetRow> rows;
     std::vector<std::string> failed;
-    for (WORD f = 0; f < tree->wFolders; ++f) {
+    if (!o.names.empty() && !namedRows(fx, o.names, a, b, rows, failed)) return 2;
+    DSEFFFOLDER* tree = nullptr;
+    if (o.names.empty() && !fx.vxCreateFolderInfo(&tree)) return fail("the gallery folder tree could not be built");
+    for (WORD f = 0; tree && f < tree->wFolders; ++f) {
         const FOLDERINFO& fi = tree->pFolders[f];
         for (WORD i = 0; i < fi.wItems; ++i) {
             const FOLDERITEM& item = fi.pItems[i];
@@ -86,7 +112,7 @@ int RunGallery(const GalleryOptions& o) {
             rows.push_back(std::move(row));
         }
     }
-    fx.vxDeleteFolderInfo(tree);
+    if (tree) fx.vxDeleteFolderInfo(tree);
     if (rows.empty()) return fail("no transition is installed", "The effect folder holds no effect module.");
 
     SheetLayout layout;
@@ -116,13 +142,15 @@ int GalleryCommand(int argc, char** argv) {
                                   x > 1920 || y > 1080))
                 error = "--size takes WxH from 16x16 to 1920x1080";
             if (w == "--size") o.width = x, o.height = y;
+        } else if (!w.empty() && w[0] != '-') {
+            o.names.push_back(w);
         } else {
             error = "unknown or incomplete argument " + w;
         }
     }
     if (error.empty() && o.sheet.empty()) error = "gallery needs --sheet FILE.png";
     if (!error.empty()) {
-        fprintf(stderr, "txhost gallery: %s\nusage: txhost gallery --sheet FILE.png [--size WxH]\n", error.c_str());
+        fprintf(stderr, "txhost gallery: %s\nusage: txhost gallery --sheet FILE.png [--size WxH] [EFFECT|PRESET ...]\n", error.c_str());
         return 2;
     }
     return RunGallery(o);
