@@ -45,7 +45,9 @@
  * they mean.  An instance starts with dwParam0 = the descriptor's
  * dwDefaultParam0, dwParam1 = 0xFF00, dwParam2 = 0, fParam1 = fParam2 = 0.5.
  * The shipped wipe (effects/wipe) reads dwParam0 as its direction and
- * dwParam2 as its soft edge width in pixels.
+ * dwParam2 as its soft edge width: pixels, or with bit 31 set a fraction of
+ * the frame's diagonal in 1/10000.  A module may describe its fields
+ * through TxEffectParams (TXEPARAMS below).
  *
  * Progress: fProgress 0 must give exactly source 1 and 1 exactly source 2.
  *

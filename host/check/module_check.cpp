@@ -246,8 +246,8 @@ void Checker::checkParams() {
         return;
     }
     const TXEPARAMS* h = reinterpret_cast<const TXEPARAMS*>(block.data() + kGuard);
-    point("parameters", true, Fmt("%u parameters, %u presets; well formed, defaults in range, every preset valid",
-                                  h->nParams, h->nPresets));
+    point("parameters", true, Fmt("%u parameter%s, %u preset%s; well formed, defaults in range, every preset valid",
+                                  h->nParams, h->nParams == 1 ? "" : "s", h->nPresets, h->nPresets == 1 ? "" : "s"));
 }
 
 CheckSummary Checker::run() {
