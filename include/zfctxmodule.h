@@ -45,8 +45,8 @@
  * they mean.  An instance starts with dwParam0 = the descriptor's
  * dwDefaultParam0, dwParam1 = 0xFF00, dwParam2 = 0, fParam1 = fParam2 = 0.5.
  * The shipped wipe (effects/wipe) reads dwParam0 as its direction and
- * dwParam2 as its soft edge width: pixels, or with bit 31 set a fraction of
- * the frame's diagonal in 1/10000.  A module may describe its fields
+ * dwParam2 as its soft edge width: pixels, or as 0x8000nnnn a fraction of
+ * the frame's diagonal, nnnn in 1/10000.  A module may describe its fields
  * through TxEffectParams (TXEPARAMS below).
  *
  * Progress: fProgress 0 must give exactly source 1 and 1 exactly source 2.

@@ -27,7 +27,9 @@ LONG TxeFirstCentreFrom(int64_t d, LONG extent) {
 }
 
 DWORD TxeSoftPixels(DWORD stored, LONG width, LONG height) {
-    if (!(stored & kTxeSoftFraction)) return stored;
+    // Only 0x8000nnnn is relative: every other value keeps its old meaning
+    // (pixels, anything above 65535 acting as 65535).
+    if ((stored & 0xFFFF0000u) != kTxeSoftFraction) return stored;
     const double diagonal = __builtin_sqrt((double)width * width + (double)height * height);
     const double pixels = (stored & 0xFFFF) / 10000.0 * diagonal + 0.5;
     return pixels >= kTxeMaxSoftness ? kTxeMaxSoftness : (DWORD)pixels;

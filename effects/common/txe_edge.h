@@ -30,9 +30,9 @@ inline TxeQ8 TxeCentreQ8(LONG i) { return (TxeQ8)i * kTxeQ8One + kTxeQ8One / 2; 
 // The widest soft edge, in pixels; wider requests act as this.
 constexpr DWORD kTxeMaxSoftness = 65535;
 
-// dwParam2 with this bit set holds a softness relative to the frame: bits
-// 0..15 in 1/10000 of its diagonal, so a preset looks alike at every frame
-// size.  Without it the value is pixels, as instances have always stored it.
+// dwParam2 of the form 0x8000nnnn holds a softness relative to the frame:
+// nnnn in 1/10000 of its diagonal, so a preset looks alike at every frame
+// size.  Any other value is pixels, as instances have always stored it.
 constexpr DWORD kTxeSoftFraction = 0x80000000u;
 
 // The soft edge width in pixels that a stored dwParam2 asks for on a frame
