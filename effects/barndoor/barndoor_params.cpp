@@ -13,19 +13,21 @@ constexpr TxeChoiceDef kDoors[] = {
 constexpr TxeParamDef kParams[] = {
     TxeChoiceParam("doors", "Doors", "Which way the edges lie, and whether they part or meet",
                    TXE_FIELD_PARAM0, kDoors, 0),
-    TxeSoftParam("Width of the soft edges (0 hard edges)"),
+    TxeTravelSoftParam("Width of the soft edges as a share of their travel, half the frame (0 hard edges)"),
+    TxeProfileParam(),
 };
 
 constexpr TxePresetDef kPresets[] = {
-    TxeEdgePreset("horzopen", "Doors open horizontally", 0),
-    TxeEdgePreset("horzclose", "Doors close horizontally", 1),
-    TxeEdgePreset("vertopen", "Doors open vertically", 2),
-    TxeEdgePreset("vertclose", "Doors close vertically", 3),
+    // xfade's doors: an edge as soft as their travel, a smoothstep across it.
+    TxeEdgePreset("horzopen", "Doors open horizontally", 0, TxeSoftValue(1.0, true)),
+    TxeEdgePreset("horzclose", "Doors close horizontally", 1, TxeSoftValue(1.0, true)),
+    TxeEdgePreset("vertopen", "Doors open vertically", 2, TxeSoftValue(1.0, true)),
+    TxeEdgePreset("vertclose", "Doors close vertically", 3, TxeSoftValue(1.0, true)),
     TxeEdgePreset("barndoors", "Barn doors", 0),
-    TxeEdgePreset("softdoors", "Soft barn doors", 0, TxeSoftValue(0.05)),
+    TxeEdgePreset("softdoors", "Soft barn doors", 0, TxeSoftValue(0.1)),
 };
 
-constexpr TxeParamsDef kDef = {kParams, 2, kPresets, 6};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

@@ -21,7 +21,7 @@ constexpr TxePresetDef kPresets[] = {
     {"blindsfine", "Fine blinds", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM1 | TXE_PRESET_PARAM2, 0, 40, 0, 0, 0},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 3, kPresets, 3};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

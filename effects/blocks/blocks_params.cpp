@@ -16,7 +16,7 @@ constexpr TxePresetDef kPresets[] = {
     {"fadingblocks", "Fading random blocks", TXE_PRESET_PARAM1 | TXE_PRESET_PARAM2, 0, 16, 64, 0, 0},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 2, kPresets, 3};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

@@ -20,7 +20,7 @@ constexpr TxePresetDef kPresets[] = {
     {"blurstrong", "Strong blur dissolve", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM2, 0, 0, 100, 0.0f, 0.0f},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 2, kPresets, 3};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

@@ -14,7 +14,7 @@ constexpr TxePresetDef kPresets[] = {
     {"checkerfine", "Fine checkerboard", TXE_PRESET_PARAM1 | TXE_PRESET_PARAM2, 0, 24, 0, 0, 0},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 2, kPresets, 2};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

@@ -23,7 +23,7 @@ constexpr TxePresetDef kPresets[] = {
     {"fromnine", "Clock wipe from 9 o'clock", TXE_PRESET_ALL, 0, 270, 0, 0.5f, 0.5f},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 5, kPresets, 4};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

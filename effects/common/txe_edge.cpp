@@ -5,7 +5,7 @@ int64_t TxeTravel(float progress, int64_t span) {
     return (int64_t)((double)progress * (double)span + 0.5);
 }
 
-TxeRamp::TxeRamp(float progress, TxeQ8 dmin, TxeQ8 dmax, DWORD softness) {
+TxeRamp::TxeRamp(float progress, TxeQ8 dmin, TxeQ8 dmax, DWORD softness, bool smooth) : smooth_(smooth) {
     const DWORD s = softness > kTxeMaxSoftness ? kTxeMaxSoftness : softness;
     width_ = s ? (int32_t)s * kTxeQ8One : kTxeQ8One;
     const int64_t span = (int64_t)dmax - dmin + width_;
@@ -26,11 +26,11 @@ LONG TxeFirstCentreFrom(int64_t d, LONG extent) {
     return i > extent ? extent : (LONG)i;
 }
 
-DWORD TxeSoftPixels(DWORD stored, LONG width, LONG height) {
-    // Only 0x8000nnnn is relative: every other value keeps its old meaning
-    // (pixels, anything above 65535 acting as 65535).
-    if ((stored & 0xFFFF0000u) != kTxeSoftFraction) return stored;
-    const double diagonal = __builtin_sqrt((double)width * width + (double)height * height);
-    const double pixels = (stored & 0xFFFF) / 10000.0 * diagonal + 0.5;
+DWORD TxeSoftPixels(DWORD stored, double reference) {
+    // Only 0x8000nnnn and 0xC000nnnn are relative: every other value keeps
+    // its old meaning (pixels, anything above 65535 acting as 65535).
+    const DWORD form = stored & 0xFFFF0000u;
+    if (form != kTxeSoftFraction && form != (kTxeSoftFraction | kTxeSoftSmooth)) return stored;
+    const double pixels = (stored & 0xFFFF) / 10000.0 * reference + 0.5;
     return pixels >= kTxeMaxSoftness ? kTxeMaxSoftness : (DWORD)pixels;
 }

@@ -43,6 +43,12 @@ struct TxeParamsDef {
     WORD nPresets;
 };
 
+// The tables' counts taken from the arrays themselves.
+template <size_t P, size_t S>
+constexpr TxeParamsDef TxeParamsOf(const TxeParamDef (&params)[P], const TxePresetDef (&presets)[S]) {
+    return {params, (WORD)P, presets, (WORD)S};
+}
+
 // The size of the description; when cb is at least that, the description
 // written to buffer.
 int TxeAnswerParams(void* buffer, int cb, const TxeParamsDef& def);
@@ -77,9 +83,26 @@ constexpr TxeParamDef TxeSoftParam(const char* help) {
             nullptr, 0, 0.0f, 0.0f, 1.0f, kTxeSoftStep, kTxeSoftFraction, 0};
 }
 
-// dwParam2 holding a softness of `fraction` of the frame's diagonal.
-constexpr DWORD TxeSoftValue(double fraction) {
-    return kTxeSoftFraction | (DWORD)(fraction * 10000.0 + 0.5);
+// The same as a share of the edge's travel (where a module measures it so).
+constexpr TxeParamDef TxeTravelSoftParam(const char* help) {
+    return {"soft", "Softness", help, TXE_FIELD_PARAM2, TXE_KIND_FRACTION, TXE_UNIT_TRAVEL, 0, 16,
+            nullptr, 0, 0.0f, 0.0f, 1.0f, kTxeSoftStep, kTxeSoftFraction, 0};
+}
+
+// Bit 30 of a relative softness: a smoothstep across the edge.
+inline constexpr TxeChoiceDef kTxeProfiles[2] = {
+    {0, "linear", "Straight ramp"},
+    {1, "smooth", "Smoothstep"},
+};
+constexpr TxeParamDef TxeProfileParam() {
+    return {"profile", "Edge profile", "How the weight runs across a soft edge", TXE_FIELD_PARAM2, TXE_KIND_CHOICE,
+            TXE_UNIT_NONE, 30, 1, kTxeProfiles, 2, 0.0f, 0.0f, 1.0f, 1.0f, kTxeSoftFraction, 0};
+}
+
+// dwParam2 holding a softness of `fraction` of the frame's diagonal (or the
+// travel), with the smoothstep profile when `smooth`.
+constexpr DWORD TxeSoftValue(double fraction, bool smooth = false) {
+    return kTxeSoftFraction | (smooth ? kTxeSoftSmooth : 0) | (DWORD)(fraction * 10000.0 + 0.5);
 }
 
 // A preset that sets dwParam0 only.

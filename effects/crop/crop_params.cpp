@@ -6,6 +6,8 @@ namespace {
 constexpr TxeChoiceDef kShapes[] = {
     {0, "circle", "Circle"},
     {1, "box", "Box"},
+    {2, "circlecubic", "Circle, lingering small"},
+    {3, "boxcubic", "Box, lingering small"},
 };
 
 constexpr TxeParamDef kParams[] = {
@@ -14,16 +16,18 @@ constexpr TxeParamDef kParams[] = {
     {"colour", "Colour", "The colour between the clips (black unless set)", TXE_FIELD_PARAM1, TXE_KIND_COLOUR,
      TXE_UNIT_NONE, 0, 24, nullptr, 0, 0.0f, 0.0f, (float)0xFFFFFF, 1.0f, 0x01000000u, TXE_COLOUR_RGB},
     TxeSoftParam("Width of the soft edge (0 a hard edge)"),
+    TxeProfileParam(),
     TXE_CENTRE_PARAMS,
 };
 
 constexpr TxePresetDef kPresets[] = {
-    {"circlecrop", "Circle crop", TXE_PRESET_ALL, 0, 0, 0, 0.5f, 0.5f},
+    {"circlecrop", "Circle crop", TXE_PRESET_ALL, 2, 0, 0, 0.5f, 0.5f},
     {"rectcrop", "Rectangle crop", TXE_PRESET_ALL, 1, 0, 0, 0.5f, 0.5f},
+    {"circlecroplinear", "Circle crop, steady", TXE_PRESET_ALL, 0, 0, 0, 0.5f, 0.5f},
     {"circlecropwhite", "Circle crop over white", TXE_PRESET_ALL, 0, 0x01FFFFFF, 0, 0.5f, 0.5f},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 5, kPresets, 3};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

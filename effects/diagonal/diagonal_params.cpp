@@ -33,7 +33,7 @@ constexpr TxePresetDef kPresets[] = {
     TxeEdgePreset("softdiagonal", "Soft diagonal wipe", 0, TxeSoftValue(0.1)),
 };
 
-constexpr TxeParamsDef kDef = {kParams, 2, kPresets, 9};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

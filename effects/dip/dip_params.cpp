@@ -8,6 +8,9 @@ constexpr TxeChoiceDef kModes[] = {
     {1, "white", "Dip to white"},
     {2, "colour", "Dip through the colour"},
     {3, "grey", "Dissolve through grey"},
+    {4, "lateblack", "Dip to black, quickly"},
+    {5, "latewhite", "Dip to white, quickly"},
+    {6, "lategrey", "Through grey, quickly"},
 };
 
 constexpr TxeParamDef kParams[] = {
@@ -18,15 +21,15 @@ constexpr TxeParamDef kParams[] = {
 };
 
 constexpr TxePresetDef kPresets[] = {
-    TxeVariantPreset("fadeblack", "Fade through black", 0),
-    TxeVariantPreset("fadewhite", "Fade through white", 1),
-    TxeVariantPreset("fadegrays", "Fade through grey", 3),
+    TxeVariantPreset("fadeblack", "Fade through black", 4),
+    TxeVariantPreset("fadewhite", "Fade through white", 5),
+    TxeVariantPreset("fadegrays", "Fade through grey", 6),
     TxeVariantPreset("dipblack", "Dip to black", 0),
     TxeVariantPreset("dipwhite", "Dip to white", 1),
     {"dipred", "Dip to red", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM1, 2, 0x0000FF, 0, 0.0f, 0.0f},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 2, kPresets, 6};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

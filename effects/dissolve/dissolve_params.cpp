@@ -19,7 +19,7 @@ constexpr TxePresetDef kPresets[] = {
     TxeVariantPreset("fadeslow", "Fade, slow", 2),
 };
 
-constexpr TxeParamsDef kDef = {kParams, 1, kPresets, 3};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

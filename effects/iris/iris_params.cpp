@@ -18,23 +18,28 @@ constexpr TxeParamDef kParams[] = {
     TxeChoiceParam("shape", "Shape", "The shape, opening onto the second clip or closing in on the first",
                    TXE_FIELD_PARAM0, kShapes, 0),
     TxeSoftParam("Width of the soft edge (0 a hard edge)"),
+    TxeProfileParam(),
+    {"hold", "Hold", "Time each clip stays whole at its end, in thousandths (other values 0)", TXE_FIELD_PARAM1,
+     TXE_KIND_FRACTION, TXE_UNIT_DURATION, 0, 32, nullptr, 0, 0.0f, 0.0f, 0.499f, 0.001f, 0, 0},
     TXE_CENTRE_PARAMS,
 };
 
-// xfade's circle edge is as soft as half the frame's diagonal.
-constexpr DWORD kHalfDiagonal = TxeSoftValue(0.5);
+// xfade's circle: an edge as soft as half the frame's diagonal, a smoothstep
+// across it, and the whole move within the middle two thirds of the time.
+constexpr DWORD kHalfDiagonal = TxeSoftValue(0.5, true);
+constexpr DWORD kSixth = 167;
 
 constexpr TxePresetDef kPresets[] = {
-    {"circleopen", "Circle open", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 0, 0, kHalfDiagonal, 0.5f, 0.5f},
-    {"circleclose", "Circle close", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 4, 0, kHalfDiagonal, 0.5f, 0.5f},
-    {"iris", "Iris", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 0, 0, 0, 0.5f, 0.5f},
-    {"boxopen", "Box open", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 1, 0, 0, 0.5f, 0.5f},
-    {"diamondopen", "Diamond open", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 2, 0, 0, 0.5f, 0.5f},
-    {"crossopen", "Cross open", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 3, 0, 0, 0.5f, 0.5f},
-    {"boxclose", "Box close", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 5, 0, 0, 0.5f, 0.5f},
+    {"circleopen", "Circle open", TXE_PRESET_ALL, 0, kSixth, kHalfDiagonal, 0.5f, 0.5f},
+    {"circleclose", "Circle close", TXE_PRESET_ALL, 4, kSixth, kHalfDiagonal, 0.5f, 0.5f},
+    {"iris", "Iris", TXE_PRESET_ALL, 0, 0, 0, 0.5f, 0.5f},
+    {"boxopen", "Box open", TXE_PRESET_ALL, 1, 0, 0, 0.5f, 0.5f},
+    {"diamondopen", "Diamond open", TXE_PRESET_ALL, 2, 0, 0, 0.5f, 0.5f},
+    {"crossopen", "Cross open", TXE_PRESET_ALL, 3, 0, 0, 0.5f, 0.5f},
+    {"boxclose", "Box close", TXE_PRESET_ALL, 5, 0, 0, 0.5f, 0.5f},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 4, kPresets, 7};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

@@ -26,7 +26,7 @@ constexpr TxePresetDef kPresets[] = {
      0x10FF8000, 8, 0, 0},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 4, kPresets, 4};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

@@ -13,7 +13,7 @@ constexpr TxePresetDef kPresets[] = {
     {"noisesoft", "Soft noise dissolve", TXE_PRESET_PARAM2, 0, 0, 64, 0.0f, 0.0f},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 1, kPresets, 2};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

@@ -13,7 +13,7 @@ constexpr TxePresetDef kPresets[] = {
     {"pixelizebig", "Pixelize, big blocks", TXE_PRESET_PARAM2, 0, 0, 96, 0, 0},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 1, kPresets, 2};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

@@ -15,7 +15,7 @@ constexpr TxePresetDef kPresets[] = {
     TxeVariantPreset("slidedown", "Push downwards", 3),
 };
 
-constexpr TxeParamsDef kDef = {kParams, 1, kPresets, 4};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

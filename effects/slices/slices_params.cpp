@@ -16,7 +16,7 @@ constexpr TxePresetDef kPresets[] = {
     TxeEdgePreset("vuslice", "Slices upwards", 3),
 };
 
-constexpr TxeParamsDef kDef = {kParams, 3, kPresets, 4};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

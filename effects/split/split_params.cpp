@@ -26,7 +26,7 @@ constexpr TxePresetDef kPresets[] = {
     TxeVariantPreset("quartersin", "Quarters closing", 5),
 };
 
-constexpr TxeParamsDef kDef = {kParams, 1, kPresets, 6};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

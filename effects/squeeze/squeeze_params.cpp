@@ -17,7 +17,7 @@ constexpr TxePresetDef kPresets[] = {
     TxeVariantPreset("squeezev", "Squeeze into a vertical band", 1),
 };
 
-constexpr TxeParamsDef kDef = {kParams, 1, kPresets, 2};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

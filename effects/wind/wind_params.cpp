@@ -16,7 +16,7 @@ constexpr TxePresetDef kPresets[] = {
     TxeEdgePreset("softwind", "Soft wind", 0, TxeSoftValue(0.03)),
 };
 
-constexpr TxeParamsDef kDef = {kParams, 2, kPresets, 5};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

@@ -18,6 +18,7 @@ constexpr TxeParamDef kParams[] = {
     TxeChoiceParam("direction", "Direction", "The way the edge travels; smooth ones have a frame-wide soft edge",
                    TXE_FIELD_PARAM0, kDirections, 0),
     TxeSoftParam("Width of the soft edge (0 a hard edge); not used by the smooth wipes"),
+    TxeProfileParam(),
 };
 
 constexpr TxePresetDef kPresets[] = {
@@ -33,7 +34,7 @@ constexpr TxePresetDef kPresets[] = {
     TxeEdgePreset("softwipeleft", "Soft wipe left", 1, TxeSoftValue(0.05)),
 };
 
-constexpr TxeParamsDef kDef = {kParams, 2, kPresets, 10};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 

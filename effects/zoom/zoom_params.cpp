@@ -15,7 +15,7 @@ constexpr TxePresetDef kPresets[] = {
     {"zoomdeep", "Deep zoom", TXE_PRESET_PARAM2 | TXE_PRESET_FPARAM1 | TXE_PRESET_FPARAM2, 0, 0, 1500, 0.5f, 0.5f},
 };
 
-constexpr TxeParamsDef kDef = {kParams, 3, kPresets, 3};
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
 
 }  // namespace
 
