@@ -12,6 +12,10 @@ constexpr TxeChoiceDef kDirections[] = {
     {5, "cornertopright", "Corner wipe into the top right"},
     {6, "cornerbottomleft", "Corner wipe into the bottom left"},
     {7, "cornerbottomright", "Corner wipe into the bottom right"},
+    {8, "curvedtopleft", "Curved towards the top left"},
+    {9, "curvedtopright", "Curved towards the top right"},
+    {10, "curvedbottomleft", "Curved towards the bottom left"},
+    {11, "curvedbottomright", "Curved towards the bottom right"},
 };
 
 constexpr TxeParamDef kParams[] = {
@@ -22,10 +26,11 @@ constexpr TxeParamDef kParams[] = {
 };
 
 constexpr TxePresetDef kPresets[] = {
-    TxeEdgePreset("diagtl", "Diagonal to top left", 0),
-    TxeEdgePreset("diagtr", "Diagonal to top right", 1),
-    TxeEdgePreset("diagbl", "Diagonal to bottom left", 2),
-    TxeEdgePreset("diagbr", "Diagonal to bottom right", 3),
+    TxeEdgePreset("diagtl", "Diagonal to top left", 8),
+    TxeEdgePreset("diagtr", "Diagonal to top right", 9),
+    TxeEdgePreset("diagbl", "Diagonal to bottom left", 10),
+    TxeEdgePreset("diagbr", "Diagonal to bottom right", 11),
+    TxeEdgePreset("straighttl", "Straight diagonal to top left", 0),
     TxeEdgePreset("wipetl", "Corner wipe, top left", 4),
     TxeEdgePreset("wipetr", "Corner wipe, top right", 5),
     TxeEdgePreset("wipebl", "Corner wipe, bottom left", 6),

@@ -121,13 +121,15 @@ void meanGrey(BYTE* d, const BYTE* s, LONG n) {
 
 void lateDip(const TxeTile& t, BYTE level) {
     const LateDip w(t.progress);
-    BYTE colour[kPiece * 3];
+    BYTE colour[kPiece * 3], first[kPiece * 3];
     for (BYTE& c : colour) c = level;
+    // Source 1 with the colour goes to a piece of its own first: the target
+    // may be source 2.
     TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) {
         for (LONG x = 0; x < t.x1 - t.x0; x += kPiece) {
             const size_t n = (size_t)(t.x1 - t.x0 - x < kPiece ? t.x1 - t.x0 - x : kPiece) * 3;
-            TxeBlendBytes(d + 3 * x, colour, a + 3 * x, n, w.firstShare);
-            TxeBlendBytes(d + 3 * x, d + 3 * x, b + 3 * x, n, w.secondShare);
+            TxeBlendBytes(first, colour, a + 3 * x, n, w.firstShare);
+            TxeBlendBytes(d + 3 * x, first, b + 3 * x, n, w.secondShare);
         }
     });
 }
