@@ -10,14 +10,17 @@ constexpr TxeChoiceDef kModes[] = {
 
 constexpr TxeParamDef kParams[] = {
     TxeChoiceParam("mode", "Blur", "Which way the picture blurs", TXE_FIELD_PARAM0, kModes, 0),
-    TxeIntParam("radius", "Radius", "The blur radius at the middle of the transition (0 gives 24)",
-                TXE_FIELD_PARAM2, TXE_UNIT_PIXELS, 24, 0, 200),
+    {"radius", "Radius", "Blur radius at the middle (at most 200 pixels; 0: 24 pixels; plain numbers are pixels)",
+     TXE_FIELD_PARAM2, TXE_KIND_FRACTION, TXE_UNIT_WIDTH, 0, 16, nullptr, 0, 0.0f, 0.0f, 0.5f, kTxeSoftStep,
+     kTxeSoftFraction, 0},
 };
 
 constexpr TxePresetDef kPresets[] = {
-    {"hblur", "Horizontal blur", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM2, 1, 0, 0, 0.0f, 0.0f},
+    // xfade's: a box half the frame wide at the middle, radius a quarter.
+    {"hblur", "Horizontal blur", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM2, 1, 0, TxeSoftValue(0.25), 0.0f, 0.0f},
     {"blur", "Blur dissolve", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM2, 0, 0, 0, 0.0f, 0.0f},
-    {"blurstrong", "Strong blur dissolve", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM2, 0, 0, 100, 0.0f, 0.0f},
+    {"blurstrong", "Strong blur dissolve", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM2, 0, 0, TxeSoftValue(0.1), 0.0f,
+     0.0f},
 };
 
 constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);

@@ -119,17 +119,17 @@ TEST(TxhostParams, InfoPresetsAndCatalogShowTheDescriptions) {
     ASSERT_EQ(0, info.exitCode) << info.err;
     EXPECT_TRUE(Has(info.out, "\nParameters\n  direction    Direction            dwParam0, choice\n")) << info.out;
     EXPECT_TRUE(Has(info.out, "  soft         Softness             dwParam2 bits 0-15, fraction\n")) << info.out;
-    EXPECT_TRUE(Has(info.out, "  wipeleft         Wipe left                      direction=left soft=0\n")) << info.out;
+    EXPECT_TRUE(Has(info.out, "  wipeleft         Wipe left                      direction=left soft=0 profile=linear\n")) << info.out;
 
     Output json = inst.run("info IRIS --json");
     ASSERT_EQ(0, json.exitCode) << json.err;
     EXPECT_TRUE(Has(json.out, "\"name\": \"circleopen\", \"title\": \"Circle open\", \"settings\": "
-                              "\"shape=circleopen soft=0.5 centrex=0.5 centrey=0.5\"")) << json.out;
+                              "\"shape=circleopen soft=0.5 profile=smooth hold=0.167 centrex=0.5 centrey=0.5\"")) << json.out;
 
     Output presets = inst.run("presets");
     ASSERT_EQ(0, presets.exitCode) << presets.err;
     EXPECT_TRUE(Has(presets.out, "circlecrop       Circle crop                    CROP.TXE")) << presets.out;
-    EXPECT_TRUE(Has(presets.out, "fadeblack        Fade through black             DIP.TXE      mode=black\n"))
+    EXPECT_TRUE(Has(presets.out, "fadeblack        Fade through black             DIP.TXE      mode=lateblack\n"))
         << presets.out;
 
     Output catalog = inst.run("catalog --json");
@@ -149,7 +149,7 @@ TEST(TxhostParams, RenderByPresetNameAndSet) {
     } same[] = {
         {"wipeleft", "WIPE --param0 1"},
         {"WIPE --set direction=left", "WIPE --param0 1"},
-        {"circleopen", "IRIS --param2 0x80001388"},
+        {"circleopen", "IRIS --param1 167 --param2 0xC0001388"},
         {"wipeleft --param0 0", "WIPE"},   // the preset first, then the options
     };
     for (const Same& s : same) {
