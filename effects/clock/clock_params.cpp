@@ -6,6 +6,7 @@ namespace {
 constexpr TxeChoiceDef kSenses[] = {
     {0, "clockwise", "Clockwise"},
     {1, "counterclockwise", "Counter-clockwise"},
+    {2, "radial", "Clockwise, a radian soft"},
 };
 
 constexpr TxeParamDef kParams[] = {
@@ -17,7 +18,7 @@ constexpr TxeParamDef kParams[] = {
 };
 
 constexpr TxePresetDef kPresets[] = {
-    {"radial", "Radial", TXE_PRESET_ALL, 0, 0, 0, 0.5f, 0.5f},
+    {"radial", "Radial", TXE_PRESET_ALL, 2, 0, 0, 0.5f, 0.5f},
     {"clockwise", "Clock wipe", TXE_PRESET_ALL, 0, 0, 0, 0.5f, 0.5f},
     {"counterclockwise", "Clock wipe, counter-clockwise", TXE_PRESET_ALL, 1, 0, 0, 0.5f, 0.5f},
     {"fromnine", "Clock wipe from 9 o'clock", TXE_PRESET_ALL, 0, 270, 0, 0.5f, 0.5f},
