@@ -53,6 +53,13 @@ inline bool TxeSoftSmooth(DWORD stored) {
     return (stored & 0xFFFF0000u) == (kTxeSoftFraction | kTxeSoftSmooth);
 }
 
+// 0 below e0, 1 above e1, and 3 s^2 - 2 s^3 of s = (x - e0) / (e1 - e0)
+// between: the soft profile the xfade-like variants share.
+inline double TxeSmoothstep(double e0, double e1, double x) {
+    const double s = x <= e0 ? 0.0 : x >= e1 ? 1.0 : (x - e0) / (e1 - e0);
+    return s * s * (3.0 - 2.0 * s);
+}
+
 // 256 x smoothstep(k / 256), rounded, for k = 0..256 (worked out by the
 // compiler: the modules run no static constructors).
 struct TxeSmoothTable {

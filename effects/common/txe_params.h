@@ -136,6 +136,25 @@ inline constexpr TxeChoiceDef kTxeSlideDirections[4] = {
                      TXE_FIELD_FPARAM1),                                                             \
     TxePositionParam("centrey", "Centre down", "From the top edge (0) to the bottom (1)", TXE_FIELD_FPARAM2)
 
+// The whole description of push, cover and reveal: the direction, and the
+// four presets `<prefix>left` .. `<prefix>down` titled "<Title> to the left"
+// .. "<Title> downwards".
+#define TXE_SLIDE_PARAMS(prefix, Title)                                                        \
+    namespace {                                                                                \
+    constexpr TxeParamDef kParams[] = {                                                        \
+        TxeChoiceParam("direction", "Direction", "The way the moving picture travels",         \
+                       TXE_FIELD_PARAM0, kTxeSlideDirections, 0),                              \
+    };                                                                                         \
+    constexpr TxePresetDef kPresets[] = {                                                      \
+        TxeVariantPreset(prefix "left", Title " to the left", 0),                              \
+        TxeVariantPreset(prefix "right", Title " to the right", 1),                            \
+        TxeVariantPreset(prefix "up", Title " upwards", 2),                                    \
+        TxeVariantPreset(prefix "down", Title " downwards", 3),                                \
+    };                                                                                         \
+    constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);                              \
+    }                                                                                          \
+    TXE_PARAMS_ENTRY_FOR(kDef)
+
 // The module's entry, for its <module>_params.cpp.
 #define TXE_PARAMS_ENTRY_FOR(def)                                              \
     extern "C" int __cdecl TxEffectParams(void* pBuffer, int cbBuffer) {      \

@@ -1,22 +1,4 @@
-// What the cover's parameters mean, and its presets.
+// What the cover's parameter means, and its presets.
 #include "txe_params.h"
 
-namespace {
-
-constexpr TxeParamDef kParams[] = {
-    TxeChoiceParam("direction", "Direction", "The way the moving picture travels", TXE_FIELD_PARAM0,
-                   kTxeSlideDirections, 0),
-};
-
-constexpr TxePresetDef kPresets[] = {
-    TxeVariantPreset("coverleft", "Cover to the left", 0),
-    TxeVariantPreset("coverright", "Cover to the right", 1),
-    TxeVariantPreset("coverup", "Cover upwards", 2),
-    TxeVariantPreset("coverdown", "Cover downwards", 3),
-};
-
-constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
-
-}  // namespace
-
-TXE_PARAMS_ENTRY_FOR(kDef)
+TXE_SLIDE_PARAMS("cover", "Cover")

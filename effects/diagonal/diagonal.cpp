@@ -84,11 +84,6 @@ void cornerWipe(const TxeTile& t, const Corner& corner, DWORD softness) {
     });
 }
 
-float smoothstep01(double x) {
-    const double s = x <= 0 ? 0 : x >= 1 ? 1 : x;
-    return (float)(s * s * (3 - 2 * s));
-}
-
 // The curved diagonal (as users know xfade's diagtl .. diagbr): with a and b
 // the shares of the frame from the pixel to the far sides (1 at the entering
 // corner), source 2 weighs smoothstep(a b + 2 progress - 1): a front along
@@ -99,7 +94,7 @@ void curvedWipe(const TxeTile& t, const Corner& corner) {
         const double b = (H - 1 - corner.v(y, t.frameHeight)) / H;
         for (LONG i = 0; i < n; ++i) {
             const double a = (W - 1 - corner.u(x + i, t.frameWidth)) / W;
-            wt[i] = (uint16_t)(256.0f * smoothstep01(a * b + shift) + 0.5f);
+            wt[i] = (uint16_t)(256.0f * (float)TxeSmoothstep(0.0, 1.0, a * b + shift) + 0.5f);
         }
     }, kTxeBlendAll);
 }

@@ -13,6 +13,7 @@
 // The colour is reached at progress 0.5; each half is a rounded blend, so the
 // ends are the sources exactly.
 #include "txe_kernels.h"
+#include "txe_edge.h"
 #include "txe_module.h"
 
 namespace {
@@ -84,11 +85,6 @@ void dipThroughColour(const TxeTile& t, COLORREF colour) {
     });
 }
 
-float smoothstep(float e0, float e1, float x) {
-    const float s = x <= e0 ? 0.0f : x >= e1 ? 1.0f : (x - e0) / (e1 - e0);
-    return s * s * (3 - 2 * s);
-}
-
 // The lopsided dip (the timing users know from xfade's fadeblack): with r =
 // 1 - progress, source 1 fades out over the first fifth while the colour
 // comes in, and source 2 appears over the rest:
@@ -105,7 +101,7 @@ struct LateDip {
 
     explicit LateDip(float progress) {
         const float r = 1.0f - progress;
-        const float s1 = smoothstep(0.8f, 1.0f, r), s2 = smoothstep(0.2f, 1.0f, r);
+        const float s1 = TxeSmoothstep(0.8f, 1.0f, r), s2 = TxeSmoothstep(0.2f, 1.0f, r);
         const float wA = r * s1, wB = progress * (1.0f - s2);
         firstShare = TxeWeight256(wB < 1.0f ? wA / (1.0f - wB) : 0.0f);
         secondShare = TxeWeight256(wB);

@@ -48,11 +48,6 @@ float sliceProgress(float progress, LONG k, LONG count) {
     return local <= 0 ? 0.0f : local >= 1 ? 1.0f : (float)local;
 }
 
-float smoothstep(float e0, float e1, float x) {
-    const float s = x <= e0 ? 0.0f : x >= e1 ? 1.0f : (x - e0) / (e1 - e0);
-    return s * s * (3 - 2 * s);
-}
-
 // Ten slices along the travel, each filled from its back edge by a share
 // that a smoothstep staggers along the frame (as users know xfade's hlslice
 // .. vuslice): with s the position along the travel from the side where
@@ -68,7 +63,7 @@ void wavedSlices(const TxeTile& t, DWORD direction) {
         if (t.progress >= 1.0f) return 256;
         const LONG i = reversed ? extent - 1 - pixel : pixel;
         const double s = (double)i / extent;
-        const double fill = smoothstep(-0.5f, 0.0f, (float)(s - 1.5 + 1.5 * t.progress)) * slice;
+        const double fill = TxeSmoothstep(-0.5f, 0.0f, (float)(s - 1.5 + 1.5 * t.progress)) * slice;
         const double inSlice = (double)i - slice * (LONG)(i / slice);   // the pixel's left edge in its slice
         // The pixel [inSlice - 0.5, inSlice + 0.5) against the fill [0, fill):
         // its centre is where the whole-pixel rule would sample.

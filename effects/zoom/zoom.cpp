@@ -24,6 +24,7 @@
 // place is exact for one tile up to that width.  The rows kept aside take
 // about 90 KB of stack.
 #include <string.h>
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_gallery.h"
 #include "txe_resample.h"
@@ -133,11 +134,6 @@ void renderBand(const TxeTile& t, const Axis& across, const Axis& up, unsigned w
     for (LONG y = t.y1 - 1; y >= (split > t.y0 ? split : t.y0); --y) renderRow(y);     // above it
 }
 
-double smoothstep(double e0, double e1, double x) {
-    const double s = x <= e0 ? 0 : x >= e1 ? 1 : (x - e0) / (e1 - e0);
-    return s * s * (3 - 2 * s);
-}
-
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     DWORD percent = p.dwParam2 ? p.dwParam2 : 400;
     if (percent < 100) percent = 100;
@@ -150,9 +146,9 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
         // The first half zooms source 1 until its middle fills the frame
         // (1 / s with s = smoothstep(0.5, 1, 1 - progress), at most 100
         // times), the second fades from there to source 2.
-        const double s = smoothstep(0.5, 1.0, 1.0 - t.progress);
+        const double s = TxeSmoothstep(0.5, 1.0, 1.0 - t.progress);
         zoom = (long long)(kUnit / (s > 0.01 ? s : 0.01) + 0.5);
-        weight = TxeWeight256(1.0f - (float)smoothstep(0.0, 0.5, 1.0 - t.progress));
+        weight = TxeWeight256(1.0f - (float)TxeSmoothstep(0.0, 0.5, 1.0 - t.progress));
     }
     const Axis across{t.frameWidth, (long long)((double)TxeCentreParam(p.fParam1) * t.frameWidth * 256.0 + 0.5),
                       zoom};
