@@ -113,8 +113,11 @@ void sampledBlocks(const TxeTile& t) {
         TxeForEachRow(t, [&](LONG, BYTE* dst, const BYTE* a, const BYTE* b) { TxeBlendBytes(dst, a, b, (size_t)n * 3, w); });
         return;
     }
+    // The middle is rounded to float before it is cut to a pixel, so the
+    // x87 unit's wider intermediate values pick the same pixel as SSE does.
     auto sample = [&](LONG i, LONG last) {
-        const LONG s = (LONG)((floorf((float)i / block) + 0.5f) * block);
+        volatile float middle = (floorf((float)i / block) + 0.5f) * block;
+        const LONG s = (LONG)middle;
         return s < last ? s : last;
     };
     for (LONG y = t.y0; y < t.y1; ++y) {
