@@ -114,14 +114,14 @@ ErrorView NameError(const std::vector<EffectName>& effects, const std::string& n
         return e;
     }
     exitCode = 1;
-    e.what = "no effect is named \"" + name + "\" (by file name, title or number)";
+    e.what = "no effect is named \"" + name + "\" (by file name, title, number or preset)";
     std::vector<std::string> known;
     for (const EffectName& c : effects) known.push_back(stem(c.fileName)), known.push_back(c.title);
     const std::string nearest = Nearest(name, known);
     if (!nearest.empty()) e.detail = "Did you mean " + nearest + "? ";
     std::string names;
     for (const EffectName& c : effects) names += (names.empty() ? "" : ", ") + c.fileName;
-    e.detail += names.empty() ? "The catalog is empty." : "Known: " + names + ".";
+    e.detail += names.empty() ? "The catalog is empty." : "Known: " + names + "; txhost presets lists the presets.";
     return e;
 }
 

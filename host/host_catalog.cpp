@@ -7,6 +7,7 @@
 #include "svcCommon.h"
 #include "host_report.h"
 #include "host_set_aside.h"
+#include "presets.h"
 #include "zfctxeff.h"
 
 namespace txhost {
@@ -162,7 +163,7 @@ bool Catalog::read(CatalogView& view, ErrorView& error) {
 bool Catalog::describe(const char* name, EffectView& view, ErrorView& error, int* exitCode) {
     CzTxEffect& fx = host_->effect;
     const std::vector<EffectName> effects = InstalledEffects(fx);
-    const NameMatch match = MatchEffectName(effects, name);
+    const NameMatch match = MatchEffectName(effects, name, CatalogPresets());
     if (match.kind != NameMatch::Found) {
         int code = 1;
         error = NameError(effects, name, match, code);

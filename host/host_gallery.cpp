@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "folder_manager.h"
 #include "host_paths.h"
+#include "presets.h"
 #include "host_catalog.h"
 #include "host_images.h"
 #include "host_report.h"
@@ -35,10 +36,11 @@ std::string field(const char* s, size_t n) { return std::string(s, strnlen(s, n)
 }  // namespace
 
 bool RenderProgressFrames(CzTxEffect& fx, int effectNo, const Picture& a, const Picture& b, DWORD frames,
-                          const std::vector<DWORD>& which, std::vector<Picture>& out) {
+                          const std::vector<DWORD>& which, std::vector<Picture>& out, const std::string& preset) {
     GETEFF instance{};
     instance.nEffectNo = effectNo;
     if (!fx.vxClipAdd(&instance)) return false;
+    if (!preset.empty()) vxApplyPreset(&instance, preset.c_str());
     bool ok = true;
     int handle = CzTxEffect::vxApplyBegin(&instance, frames);
     if (!handle) ok = false;
@@ -59,10 +61,12 @@ bool RenderProgressFrames(CzTxEffect& fx, int effectNo, const Picture& a, const 
 namespace {
 
 // The three pictures of one effect; false when a frame does not render.
-bool renderRow(CzTxEffect& fx, int effectNo, const Picture& a, const Picture& b, SheetRow& row) {
+bool renderRow(CzTxEffect& fx, int effectNo, const Picture& a, const Picture& b, SheetRow& row,
+               const std::string& preset = "") {
     std::vector<Picture> pictures;
     const bool ok = RenderProgressFrames(fx, effectNo, a, b, kFrames,
-                                         std::vector<DWORD>(std::begin(kShownFrames), std::end(kShownFrames)), pictures);
+                                         std::vector<DWORD>(std::begin(kShownFrames), std::end(kShownFrames)), pictures,
+                                         preset);
     for (size_t i = 0; i < pictures.size(); ++i) row.cells.push_back({std::move(pictures[i]), kCaptions[i]});
     return ok;
 }
@@ -72,6 +76,29 @@ int reportFailed(const std::vector<std::string>& failed) {
     std::string names;
     for (const std::string& n : failed) names += (names.empty() ? "" : ", ") + n;
     return fail("some transitions did not render", "Their rows stay empty: " + names + ".");
+}
+
+// The rows of the effects or presets named; false (after saying which) when
+// a name fits none or several, with the exit code in `exitCode`.
+bool namedRows(CzTxEffect& fx, const std::vector<std::string>& names, const Picture& a, const Picture& b,
+               std::vector<SheetRow>& rows, std::vector<std::string>& failed, int& exitCode) {
+    for (const std::string& name : names) {
+        std::string preset;
+        const NameMatch match = MatchEffectOrPreset(fx, name, preset);
+        if (match.kind != NameMatch::Found) {
+            ErrorView e = NameError(InstalledEffects(fx), name, match, exitCode);
+            fputs(ErrorText(e).c_str(), stderr);
+            return false;
+        }
+        SheetRow row;
+        char title[40] = "";
+        fx.vxGetPreviewTitle(match.effectNo, title);
+        row.label = {preset.empty() ? field(title, sizeof title) : preset, preset.empty() ? "" : field(title, sizeof title),
+                     name};
+        if (!renderRow(fx, match.effectNo, a, b, row, preset)) failed.push_back(name);
+        rows.push_back(std::move(row));
+    }
+    return true;
 }
 
 }  // namespace
@@ -94,11 +121,13 @@ int RunGallery(const GalleryOptions& o) {
     if (!imaging.fromDIB(dibA, o.width, o.height, a, error) || !imaging.fromDIB(dibB, o.width, o.height, b, error))
         return fail("the default preview pictures could not be read", error);
 
-    DSEFFFOLDER* tree = nullptr;
-    if (!fx.vxCreateFolderInfo(&tree)) return fail("the gallery folder tree could not be built");
     std::vector<SheetRow> rows;
     std::vector<std::string> failed;
-    for (WORD f = 0; f < tree->wFolders; ++f) {
+    int nameCode = 1;
+    if (!o.names.empty() && !namedRows(fx, o.names, a, b, rows, failed, nameCode)) return nameCode;
+    DSEFFFOLDER* tree = nullptr;
+    if (o.names.empty() && !fx.vxCreateFolderInfo(&tree)) return fail("the gallery folder tree could not be built");
+    for (WORD f = 0; tree && f < tree->wFolders; ++f) {
         const FOLDERINFO& fi = tree->pFolders[f];
         for (WORD i = 0; i < fi.wItems; ++i) {
             const FOLDERITEM& item = fi.pItems[i];
@@ -112,7 +141,7 @@ int RunGallery(const GalleryOptions& o) {
             rows.push_back(std::move(row));
         }
     }
-    fx.vxDeleteFolderInfo(tree);
+    if (tree) fx.vxDeleteFolderInfo(tree);
     if (rows.empty()) return fail("no transition is installed", "The effect folder holds no effect module.");
 
     if (!o.html.empty()) {
@@ -141,7 +170,9 @@ int GalleryCommand(int argc, char** argv) {
     for (int i = 0; i < argc && error.empty(); ++i) {
         const std::string w = argv[i];
         const OptionHelp* option = FindOption(command, w);
-        if (!option || !option->value) {
+        if (!option && !w.empty() && w[0] != '-') {
+            o.names.push_back(w);
+        } else if (!option || !option->value) {
             error = w.size() > 1 && w[0] == '-' ? UnknownOption(command, w) : "unexpected argument " + w;
         } else if (i + 1 >= argc) {
             error = w + " needs a value (" + option->value + ")";

@@ -11,6 +11,8 @@
 #include "host_paths.h"
 #include "host_report.h"
 #include "host_text.h"
+#include "params_view.h"
+#include "presets.h"
 #include "render/frame_outputs.h"
 #include "render/image_source.h"
 #include "svcImage.h"
@@ -114,6 +116,16 @@ bool applySettings(const RenderOptions& o, GETEFF& instance) {
     GlobalUnlock(keys);
     track.nKeys = (DWORD)o.keys.size();
     track.nFrames = o.keys.back().nFrame + 1;
+    return true;
+}
+
+// --set NAME=VALUE in order, after the --param options (applySettings runs
+// first for those, so the named values win).
+bool applyNamedSettings(const std::vector<std::string>& sets, GETEFF& instance, std::string& error) {
+    if (sets.empty()) return true;
+    const ParamsInfo info = ReadEffectParams(instance.nEffectNo);
+    for (const std::string& s : sets)
+        if (!ApplySetting(info, s, instance, error)) return false;
     return true;
 }
 
@@ -324,6 +336,7 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
             if (w == "--at" && !ParseProgressList(v, o.keys, error))
                 error = "--at takes progress values, e.g. 0.5 or 0,0.25,0.5,0.75,1";
             if (w == "--at") atGiven = true, oneValue = v.find(',') == std::string::npos;
+            if (w == "--set") o.sets.push_back(v);
             if (!error.empty()) return false;
         } else if (w.size() > 1 && w[0] == '-') {
             error = UnknownOption(command, w);
@@ -382,11 +395,11 @@ int RunRender(const RenderOptions& options) {
     CzTxEffect& fx = manager.fx;
 
     GETEFF instance{};
-    const std::vector<EffectName> effects = InstalledEffects(fx);
-    const NameMatch match = MatchEffectName(effects, o.effect);
+    std::string preset;
+    const NameMatch match = MatchEffectOrPreset(fx, o.effect, preset);
     if (match.kind != NameMatch::Found) {
         int code = 1;
-        ErrorView e = NameError(effects, o.effect, match, code);
+        ErrorView e = NameError(InstalledEffects(fx), o.effect, match, code);
         fputs(ErrorText(e).c_str(), stderr);
         return code;
     }
@@ -397,6 +410,7 @@ int RunRender(const RenderOptions& options) {
         e.what = "no instance of " + o.effect + " could be made";
         return PrintFailure(e);
     }
+    if (!preset.empty()) vxApplyPreset(&instance, preset.c_str());
     warnAboutMask(o, instance);
     instance.nTilesX = o.tilesX;
     instance.nTilesY = o.tilesY;
@@ -404,6 +418,12 @@ int RunRender(const RenderOptions& options) {
     if (!applySettings(o, instance)) {
         fx.vxClipDelete(&instance);
         return failImage("the key track could not be set", "");
+    }
+    std::string setError;
+    if (!applyNamedSettings(o.sets, instance, setError)) {
+        fx.vxClipDelete(&instance);
+        fprintf(stderr, "txhost render: %s\n", setError.c_str());
+        return 2;
     }
     const std::vector<TRACKKEY> keys = trackKeys(instance);
     void* ownData = instance.pData;

@@ -5,9 +5,13 @@
 //                 [--reverse] [--mask FILE] [--out FOLDER]
 //                 [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-] [--tv-range]
 //                 [--param0 N] [--param1 N] [--param2 N] [--f1 X] [--f2 X]
+//                 [--set NAME=VALUE ...]
 //                 [--keys "0:0,12:1,24:0" | --at 0,0.25,0.5] [--fit HOW] [--json]
 //
-// EFFECT is a file name, title or number, as for `info` (effect_names.h).  A and B are
+// EFFECT is a file name, title, number or preset name, as for `info`
+// (effect_names.h); a preset's values go into the instance first.  --set
+// NAME=VALUE sets a described parameter in its unit after the --param
+// options; a value out of range or not among the choices exits with 2.  A and B are
 // image files for the two sources (what ReadImageFile reads), scaled to
 // --size; without them the default preview pictures 0 and 1 are used.  The
 // size defaults to A's size, or 720x576 for the default pictures; frames
@@ -47,6 +51,7 @@ struct RenderOptions {
     std::vector<TRACKKEY> keys;     // empty: the instance's own track
     Fit fit = Fit::Letterbox;
     bool json = false;              // a summary on stdout
+    std::vector<std::string> sets;  // --set NAME=VALUE, by the module's parameter names
 };
 
 // The bytes a render of `o` (at its width and height) needs at its peak,

@@ -126,7 +126,8 @@ std::string CatalogJson(const CatalogView& v) {
                    ", \"title\": " + JsonString(i.title) + ", \"fileName\": " + JsonString(i.fileName) +
                    ", \"state\": " + std::to_string(i.state) + ", \"stateName\": " +
                    JsonString(i.placeholder ? "gone" : StateName(i.state)) +
-                   ", \"placeholder\": " + (i.placeholder ? "true" : "false") + "}";
+                   ", \"placeholder\": " + (i.placeholder ? "true" : "false") +
+                   "}";
         }
         out += f.items.empty() ? "]}" : "\n    ]}";
     }
@@ -154,7 +155,7 @@ std::string EffectText(const EffectView& v) {
     } else {
         out += "  Flags, option size, hardware value: unknown (no instance could be made)\n";
     }
-    return out;
+    return out + v.paramsText;
 }
 
 std::string EffectJson(const EffectView& v) {
@@ -166,6 +167,7 @@ std::string EffectJson(const EffectView& v) {
     out += "  \"description\": " + JsonString(v.description) + ",\n";
     out += "  \"group\": " + JsonString(v.group) + ",\n";
     out += "  \"type\": " + std::to_string(v.type) + ",\n";
+    if (!v.paramsJson.empty()) out += v.paramsJson + ",\n";
     if (v.instanceValues) {
         out += "  \"flags\": " + std::to_string(v.flags) + ",\n";
         out += "  \"optionSize\": " + std::to_string(v.optionSize) + ",\n";

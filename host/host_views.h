@@ -46,6 +46,7 @@ struct EffectView {
     DWORD state = 0;
     bool instanceValues = false;
     DWORD flags = 0, optionSize = 0, hardwareValue = 0;
+    std::string paramsText, paramsJson;   // the description (presets.h), or empty
 };
 
 // An error the manager recorded (or none), with what the host was doing.

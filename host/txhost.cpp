@@ -2,8 +2,9 @@
 //   txhost [about]              what the manager reports about itself
 //   txhost catalog [--json]     start the manager and print the gallery tree
 //   txhost catalog --retry NAME [--json]   clear NAME's set-aside entry first
-//   txhost info NAME [--json]   one effect's descriptor, by file name or title
-//   txhost render EFFECT ...    frames of a transition (PNG, sheet, GIF, Y4M)
+//   txhost info NAME [--json]   one effect's descriptor, parameters and presets
+//   txhost presets [--json]     every preset of the catalog and its module
+//   txhost render EFFECT ...    frames of a transition (PNG, sheet, GIF, Y4M); a preset name too
 //   txhost gallery --sheet F    every transition at 0.25, 0.5, 0.75 on one sheet
 //   txhost gallery --html DIR   the same as a page to browse
 //   txhost masks                the installed mask pack
@@ -32,6 +33,7 @@
 #include "host_render.h"
 #include "host_report.h"
 #include "host_set_aside.h"
+#include "presets.h"
 #include "zfctxeff.h"
 
 namespace {
@@ -94,7 +96,8 @@ int catalog(bool json) {
     if (!started && catalog.startResult() != 2) return fail(startError, json);
     txhost::CatalogView view;
     if (!catalog.read(view, error)) return fail(error, json);
-    if (!json || started) fputs((json ? txhost::CatalogJson(view) : txhost::CatalogText(view)).c_str(), stdout);
+    if (!json || started) fputs((json ? txhost::WithEffectParams(txhost::CatalogJson(view), view)
+                                                : txhost::CatalogText(view)).c_str(), stdout);
     if (!json) fputs(txhost::SetAsideText(txhost::ReadSetAside(txhost::SetAsideListPath())).c_str(), stdout);
     return started ? 0 : fail(startError, json);
 }
@@ -116,6 +119,8 @@ int info(const char* name, bool json) {
     txhost::EffectView view;
     int code = 1;
     if (!catalog.describe(name, view, error, &code)) return fail(error, json), code;
+    if (json) view.paramsJson = txhost::EffectParamsJson(view.effectNo, 2);
+    else view.paramsText = txhost::EffectParamsText(view.effectNo);
     fputs((json ? txhost::EffectJson(view) : txhost::EffectText(view)).c_str(), stdout);
     return 0;
 }
@@ -155,6 +160,7 @@ int simpleCommand(const txhost::CommandHelp& command, int argc, char** argv) {
     if (name == "catalog" && words.empty()) return retryName ? retry(retryName, json) : catalog(json);
     if (name == "info" && words.size() == 1) return info(words[0], json);
     if (name == "masks" && words.empty()) return txhost::MasksCommand();
+    if (name == "presets" && words.empty()) return txhost::PresetsCommand(json);
     if (name == "info")
         return txhost::BadCommandLine(command, words.empty() ? "info needs an effect (a file name, title or number)"
                                                              : "info takes one effect");

@@ -246,6 +246,65 @@ ZFCTX_API int ZFCTX_CALL vxGetMask(GETEFF* pEff, void** ppMask);
 /* Frees a DIB of vxGetHWDIB: 1, or 0 when pDIB is no block of the manager's. */
 ZFCTX_API int ZFCTX_CALL vxReleaseDIB(BITMAPINFOHEADER* pDIB);
 
+/* Parameter descriptions and presets, beside the class's operations.  A
+ * module may describe its parameters and carry named presets (TXEPARAMS in
+ * zfctxmodule.h); these exports hand that to the editor, with no object
+ * needed.  Results: */
+#define VXPARAMS_OK         1    /* done */
+#define VXPARAMS_FAILED     0    /* no such effect, or its module cannot be loaded (recorded) */
+#define VXPARAMS_NONE      (-1)  /* the module has no description (it works as before) */
+#define VXPARAMS_MALFORMED (-2)  /* the module's description is refused (see vxCheckEffectParams) */
+#define VXPARAMS_SMALL     (-3)  /* the buffer is too small; *pcbNeeded says how big */
+#define VXPARAMS_UNKNOWN   (-4)  /* no preset of that name */
+
+/* An editor's view, building a property panel for an instance:
+ *   1. vxGetEffectParams(eff.nEffectNo, NULL, 0, &cb) answers VXPARAMS_SMALL
+ *      and the size; allocate cb bytes and call again (VXPARAMS_OK).  The
+ *      block has been checked: counts, sizes, texts and ranges may be trusted.
+ *   2. For each TXEPARAM: a label from szTitle, a tooltip from szHelp, and a
+ *      control by nKind: CHOICE a drop-down of its TXECHOICE titles; FLAGS a
+ *      check box per choice; INTEGER a spin box fMin..fMax; FRACTION and
+ *      ANGLE a slider fMin..fMax in its unit; COLOUR a colour picker, storing
+ *      the channels in nColourOrder.  The control's value comes from the
+ *      field: DWORD fields (bits >> nFirstBit) & mask, times fStep; float
+ *      fields as they are.  Writing puts value / fStep back into its bits,
+ *      keeps the field's other bits and sets dwSetBits.
+ *   3. A preset menu from the TXEPRESET titles; picking one calls
+ *      vxApplyPreset, which changes only the fields the preset names.
+ * A module without a description (VXPARAMS_NONE) keeps the editor's generic
+ * numeric fields. */
+typedef struct VXPRESET {
+    LONG  nEffectNo;       /*  0 the effect that carries the preset */
+    char  szName[24];      /*  4 */
+    char  szTitle[40];     /* 28 */
+    DWORD dwFields;        /* 68 TXE_PRESET_* bits: the fields it sets */
+    DWORD dwParam0;        /* 72 */
+    DWORD dwParam1;        /* 76 */
+    DWORD dwParam2;        /* 80 */
+    float fParam1;         /* 84 */
+    float fParam2;         /* 88 */
+} VXPRESET;
+
+/* The description of effect nEffectNo's module copied into pBuffer
+ * (cbBuffer bytes; NULL with 0 asks the size).  *pcbNeeded (may be NULL)
+ * gets the description's size whenever the module has a well-formed one. */
+ZFCTX_API int ZFCTX_CALL vxGetEffectParams(int nEffectNo, void* pBuffer, unsigned long cbBuffer,
+                                           unsigned long* pcbNeeded);
+/* The preset named pszName (exact, lower case) of any effect in the
+ * catalog.  When two modules claim one name the effect with the lower
+ * number (the one earlier in the catalog) wins. */
+ZFCTX_API int ZFCTX_CALL vxFindPreset(const char* pszName, VXPRESET* pPreset);
+/* Sets the fields that the preset pszName of the instance's own effect
+ * names; every other field of *pEff stays as it was.  VXPARAMS_UNKNOWN when
+ * the instance's module has no such preset. */
+ZFCTX_API int ZFCTX_CALL vxApplyPreset(GETEFF* pEff, const char* pszName);
+/* Checks a description block as the manager does before serving it:
+ * VXPARAMS_OK or VXPARAMS_MALFORMED with the first fault in words in pszWhy
+ * (cchWhy bytes, terminated; may be NULL).  Reads no byte past cbParams. */
+ZFCTX_API int ZFCTX_CALL vxCheckEffectParams(const void* pParams, unsigned long cbParams, char* pszWhy,
+                                             unsigned long cchWhy);
+
+
 #ifdef __cplusplus
 }  /* extern "C" */
 #endif
@@ -297,5 +356,8 @@ TXE_STATIC_ASSERT(offsetof(HWOPTION, pData) == 12, "");
 TXE_STATIC_ASSERT(offsetof(HWOPTION, nKeys) == 16, "");
 TXE_STATIC_ASSERT(offsetof(HWOPTION, pKeys) == 20, "");
 TXE_STATIC_ASSERT(sizeof(VXAPPLYEXTRA) == 8, "");
+TXE_STATIC_ASSERT(sizeof(VXPRESET) == 92, "");
+TXE_STATIC_ASSERT(offsetof(VXPRESET, dwFields) == 68, "");
+TXE_STATIC_ASSERT(offsetof(VXPRESET, fParam2) == 88, "");
 
 #endif /* ZFCTX_H */

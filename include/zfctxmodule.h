@@ -26,6 +26,13 @@
  *   int TxEffectDefaults(void* pOptionData)
  *     Fills a new instance's option block (cbOptionData bytes) with defaults.
  *
+ *   int TxEffectParams(void* pBuffer, int cbBuffer)          (optional)
+ *     The module's parameter description (TXEPARAMS below): answers its size
+ *     in bytes (> 0) and, when cbBuffer is at least that size, copies it to
+ *     pBuffer.  pBuffer NULL or cbBuffer too small: only the size.  A module
+ *     without this entry has no description and works as before; editors
+ *     then treat its fields as opaque numbers.
+ *
  * Bitmap resource 104 of the module is its hardware preview picture.
  *
  * Images are packed DIBs: bottom-up rows, each padded to 4 bytes; sources are
@@ -38,7 +45,9 @@
  * they mean.  An instance starts with dwParam0 = the descriptor's
  * dwDefaultParam0, dwParam1 = 0xFF00, dwParam2 = 0, fParam1 = fParam2 = 0.5.
  * The shipped wipe (effects/wipe) reads dwParam0 as its direction and
- * dwParam2 as its soft edge width in pixels.
+ * dwParam2 as its soft edge width: pixels, or as 0x8000nnnn a fraction of
+ * the frame's diagonal, nnnn in 1/10000.  A module may describe its fields
+ * through TxEffectParams (TXEPARAMS below).
  *
  * Progress: fProgress 0 must give exactly source 1 and 1 exactly source 2.
  *
@@ -61,6 +70,7 @@ extern "C" {
 #define TXE_ENTRY_INFO      40016
 #define TXE_ENTRY_RENDER    40017
 #define TXE_ENTRY_DEFAULTS  40026
+#define TXE_ENTRY_PARAMS    40027   /* "TxEffectParams", optional */
 #define TXE_BITMAP_HWPREVIEW 104
 
 /* Render entry commands. */
@@ -142,9 +152,157 @@ typedef struct OPTIONDATA {
 
 #pragma pack(pop)
 
+/* The parameter description (entry TXE_ENTRY_PARAMS), version 1.
+ *
+ * One block of cbSize bytes: the header, then nParams TXEPARAM records, then
+ * nChoices TXECHOICE records (the named values of every choice and flags
+ * parameter, each parameter naming its run by nFirstChoice / nChoices), then
+ * nPresets TXEPRESET records.  Nothing else: cbSize is exactly
+ * cbHeader + nParams*cbParam + nChoices*cbChoice + nPresets*cbPreset, and the
+ * record sizes are the sizes below.  Every text is NUL-terminated within its
+ * field; names are lower case letters, digits and '_' (no spaces), unique
+ * within their list.  A block that breaks any of this is refused whole.
+ *
+ * Where a parameter lives: nField names the instance field; a DWORD field's
+ * parameter is its bits nFirstBit .. nFirstBit + nBits - 1 (the whole field:
+ * 0 and 32).  A float field (fParam1, fParam2) holds the value itself.
+ * TXE_FIELD_OPTION is a DWORD at byte dwOptionOffset of the option data.
+ *
+ * Values: a parameter's value is in its unit (nUnit).  For a DWORD field the
+ * stored bits are value / fStep, rounded (fStep 1 for counts, choices and
+ * colours); writing the parameter also sets dwSetBits in the field (bits
+ * outside the parameter's range, such as a marker telling that the value
+ * is in a frame-relative unit).  fDefault, fMin and fMax are values in the
+ * unit; fDefault is what a new instance's fields mean (dwParam0 = the
+ * descriptor's dwDefaultParam0, dwParam1 0xFF00, dwParam2 0, fParam1 =
+ * fParam2 = 0.5), or the value the module uses in their place.
+ *
+ * Kinds: CHOICE - one of the named values (TXECHOICE.dwValue is the stored
+ * bits); INTEGER - a count or a size; COLOUR - 24 bits in the byte order
+ * nColourOrder; FRACTION - a share of something (unit says of what); ANGLE
+ * - degrees; FLAGS - any sum of the named values (each one bit).
+ *
+ * Presets: each sets the fields named in dwFields (TXE_PRESET_* bits) to the
+ * values given and leaves the others as they are.  Names of transitions a
+ * user may know from elsewhere (wipeleft, circleopen) are good preset names.
+ */
+#define TXE_PARAMS_VERSION 1
+
+/* TXEPARAM.nField */
+#define TXE_FIELD_PARAM0 0
+#define TXE_FIELD_PARAM1 1
+#define TXE_FIELD_PARAM2 2
+#define TXE_FIELD_FPARAM1 3
+#define TXE_FIELD_FPARAM2 4
+#define TXE_FIELD_OPTION 5
+
+/* TXEPARAM.nKind */
+#define TXE_KIND_CHOICE   1
+#define TXE_KIND_INTEGER  2
+#define TXE_KIND_COLOUR   3
+#define TXE_KIND_FRACTION 4
+#define TXE_KIND_ANGLE    5
+#define TXE_KIND_FLAGS    6
+
+/* TXEPARAM.nUnit */
+#define TXE_UNIT_NONE      0   /* a choice, a count, flags */
+#define TXE_UNIT_PIXELS    1   /* pixels of the frame (looks different at other sizes) */
+#define TXE_UNIT_WIDTH     2   /* fraction of the frame's width (0..1) */
+#define TXE_UNIT_HEIGHT    3   /* fraction of the frame's height */
+#define TXE_UNIT_DIAGONAL  4   /* fraction of the frame's diagonal */
+#define TXE_UNIT_TRAVEL    5   /* fraction of the edge's whole travel */
+#define TXE_UNIT_DEGREES   6
+#define TXE_UNIT_PERCENT   7
+#define TXE_UNIT_LEVELS    8   /* grey or colour levels */
+#define TXE_UNIT_DURATION  9   /* fraction of the transition's time */
+#define TXE_UNIT_POSITION 10   /* position in the frame, 0 left/top .. 1 right/bottom */
+
+/* TXEPARAM.nColourOrder (COLOUR): where the channels sit in the 24 bits. */
+#define TXE_COLOUR_BGR 1   /* 0x00BBGGRR: red in the low byte (COLORREF) */
+#define TXE_COLOUR_RGB 2   /* 0x00RRGGBB: blue in the low byte */
+
+/* TXEPRESET.dwFields */
+#define TXE_PRESET_PARAM0  0x01u
+#define TXE_PRESET_PARAM1  0x02u
+#define TXE_PRESET_PARAM2  0x04u
+#define TXE_PRESET_FPARAM1 0x08u
+#define TXE_PRESET_FPARAM2 0x10u
+#define TXE_PRESET_ALL     0x1Fu
+
+#pragma pack(push, 1)
+
+typedef struct TXEPARAMS {      /* the header, 32 bytes */
+    DWORD cbSize;               /*  0 the whole block */
+    WORD  wVersion;             /*  4 TXE_PARAMS_VERSION */
+    WORD  cbHeader;             /*  6 sizeof(TXEPARAMS) */
+    WORD  cbParam;              /*  8 sizeof(TXEPARAM) */
+    WORD  cbChoice;             /* 10 sizeof(TXECHOICE) */
+    WORD  cbPreset;             /* 12 sizeof(TXEPRESET) */
+    WORD  nParams;              /* 14 */
+    WORD  nChoices;             /* 16 */
+    WORD  nPresets;             /* 18 */
+    BYTE  reserved20[12];       /* 20 zero */
+} TXEPARAMS;
+
+typedef struct TXEPARAM {       /* one parameter, 192 bytes */
+    char  szName[16];           /*   0 short name: "direction", "soft" */
+    char  szTitle[32];          /*  16 for a property panel: "Softness" */
+    char  szHelp[96];           /*  48 one line */
+    BYTE  nField;               /* 144 TXE_FIELD_* */
+    BYTE  nKind;                /* 145 TXE_KIND_* */
+    BYTE  nFirstBit;            /* 146 DWORD fields: first bit, 0..31 */
+    BYTE  nBits;                /* 147 DWORD fields: 1..32; float fields 0 */
+    BYTE  nUnit;                /* 148 TXE_UNIT_* */
+    BYTE  nColourOrder;         /* 149 COLOUR: TXE_COLOUR_*; else 0 */
+    WORD  nFirstChoice;         /* 150 CHOICE, FLAGS: first TXECHOICE */
+    WORD  nChoices;             /* 152 CHOICE, FLAGS: how many; else 0 */
+    WORD  reserved154;          /* 154 zero */
+    DWORD dwOptionOffset;       /* 156 TXE_FIELD_OPTION: byte offset; else 0 */
+    DWORD dwSetBits;            /* 160 set in the field when the value is written */
+    float fDefault;             /* 164 in the unit */
+    float fMin;                 /* 168 */
+    float fMax;                 /* 172 */
+    float fStep;                /* 176 value of one stored step (DWORD fields) */
+    BYTE  reserved180[12];      /* 180 zero */
+} TXEPARAM;
+
+typedef struct TXECHOICE {      /* one named value, 64 bytes */
+    DWORD dwValue;              /*  0 the stored bits */
+    char  szName[20];           /*  4 "left" */
+    char  szTitle[40];          /* 24 "Left to right" */
+} TXECHOICE;
+
+typedef struct TXEPRESET {      /* one preset, 96 bytes */
+    char  szName[24];           /*  0 "wipeleft" */
+    char  szTitle[40];          /* 24 "Wipe to the left" */
+    DWORD dwFields;             /* 64 TXE_PRESET_* */
+    DWORD dwParam0;             /* 68 */
+    DWORD dwParam1;             /* 72 */
+    DWORD dwParam2;             /* 76 */
+    float fParam1;              /* 80 */
+    float fParam2;              /* 84 */
+    BYTE  reserved88[8];        /* 88 zero */
+} TXEPRESET;
+
+#pragma pack(pop)
+
+/* A parameter's stored bits within its DWORD field's value, and the field's
+ * value with new bits put in (other bits kept, dwSetBits set). */
+static __inline DWORD TxeParamMask(const TXEPARAM* p) {
+    return p->nBits >= 32 ? 0xFFFFFFFFu : ((1u << p->nBits) - 1u);
+}
+static __inline DWORD TxeParamBits(const TXEPARAM* p, DWORD field) {
+    return (field >> p->nFirstBit) & TxeParamMask(p);
+}
+static __inline DWORD TxeParamPut(const TXEPARAM* p, DWORD field, DWORD bits) {
+    DWORD m = TxeParamMask(p) << p->nFirstBit;
+    return (field & ~m) | ((bits << p->nFirstBit) & m) | p->dwSetBits;
+}
+
 typedef int (__cdecl* TXE_INFO_ENTRY)(EFFDESC* pDesc);
 typedef int (__cdecl* TXE_RENDER_ENTRY)(int nCommand, void* pBlock, int nHostValue);
 typedef int (__cdecl* TXE_DEFAULTS_ENTRY)(void* pOptionData);
+typedef int (__cdecl* TXE_PARAMS_ENTRY)(void* pBuffer, int cbBuffer);
 
 #ifdef __cplusplus
 }  /* extern "C" */
@@ -188,5 +346,23 @@ TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, dwExtra2) == 100, "");
 TXE_STATIC_ASSERT(sizeof(OPTIONDATA) == 20, "");
 TXE_STATIC_ASSERT(offsetof(OPTIONDATA, dwCallbackValue) == 12, "");
 TXE_STATIC_ASSERT(offsetof(OPTIONDATA, pfnCallback) == 16, "");
+TXE_STATIC_ASSERT(sizeof(TXEPARAMS) == 32, "TXEPARAMS is 32 bytes");
+TXE_STATIC_ASSERT(offsetof(TXEPARAMS, wVersion) == 4, "");
+TXE_STATIC_ASSERT(offsetof(TXEPARAMS, nParams) == 14, "");
+TXE_STATIC_ASSERT(offsetof(TXEPARAMS, nPresets) == 18, "");
+TXE_STATIC_ASSERT(sizeof(TXEPARAM) == 192, "TXEPARAM is 192 bytes");
+TXE_STATIC_ASSERT(offsetof(TXEPARAM, szHelp) == 48, "");
+TXE_STATIC_ASSERT(offsetof(TXEPARAM, nField) == 144, "");
+TXE_STATIC_ASSERT(offsetof(TXEPARAM, nFirstChoice) == 150, "");
+TXE_STATIC_ASSERT(offsetof(TXEPARAM, dwOptionOffset) == 156, "");
+TXE_STATIC_ASSERT(offsetof(TXEPARAM, dwSetBits) == 160, "");
+TXE_STATIC_ASSERT(offsetof(TXEPARAM, fDefault) == 164, "");
+TXE_STATIC_ASSERT(offsetof(TXEPARAM, fStep) == 176, "");
+TXE_STATIC_ASSERT(sizeof(TXECHOICE) == 64, "TXECHOICE is 64 bytes");
+TXE_STATIC_ASSERT(offsetof(TXECHOICE, szTitle) == 24, "");
+TXE_STATIC_ASSERT(sizeof(TXEPRESET) == 96, "TXEPRESET is 96 bytes");
+TXE_STATIC_ASSERT(offsetof(TXEPRESET, dwFields) == 64, "");
+TXE_STATIC_ASSERT(offsetof(TXEPRESET, fParam1) == 80, "");
+TXE_STATIC_ASSERT(offsetof(TXEPRESET, fParam2) == 84, "");
 
 #endif /* ZFCTXMODULE_H */

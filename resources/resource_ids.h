@@ -7,6 +7,7 @@
 #define IDS_ENTRY_INFO        40016  // export name of a module's info entry
 #define IDS_ENTRY_RENDER      40017  // export name of a module's render entry
 #define IDS_ENTRY_DEFAULTS    40026  // export name of a module's option defaults entry
+#define IDS_ENTRY_PARAMS      40027  // export name of a module's parameter description entry (optional)
 
 #define IDB_PREVIEW_2    4021
 #define IDB_PREVIEW_3    4022

@@ -9,6 +9,8 @@
 //             column), 3 vertical closing; other values act as 0.
 //   dwParam2  softness: width of the soft edges in pixels, 0 hard edges
 //             anti-aliased over their pixel; values above 65535 act as 65535.
+//             0x8000nnnn is nnnn / 10000 of the doors' travel (half the
+//             frame across them), 0xC000nnnn the same with a smoothstep.
 // Each pixel's distance is that of its centre from the centre line
 // (opening) or from the nearer side (closing); the edges follow the sweep
 // rule of txe_edge.h, so both ends are exact.
@@ -20,8 +22,7 @@ namespace {
 const TxeDescription kBarnDoor = {
     "Wipes",
     "Barn Doors",
-    "Two edges open from the middle or close from the sides, horizontally or "
-    "vertically, uncovering the second clip.",
+    "Two edges open from the middle or close from the sides, horizontally or vertically, over the second clip.",
     kTxeTypeWipe,
     0,
     0,
@@ -55,8 +56,11 @@ struct Fold {
     LONG turn() const { return (LONG)((middle() - kTxeQ8One / 2 + kTxeQ8One - 1) / kTxeQ8One); }
 };
 
-TxeRamp rampOf(const Fold& f, float progress, DWORD softness) {
-    return TxeRamp(progress, (TxeQ8)f.least(), (TxeQ8)f.most(), softness);
+// A relative softness is a share of the doors' travel, half the frame
+// across them: 1 is an edge as soft as the travel is long.
+TxeRamp rampOf(const Fold& f, float progress, DWORD stored) {
+    return TxeRamp(progress, (TxeQ8)f.least(), (TxeQ8)f.most(), TxeSoftPixels(stored, f.extent / 2.0),
+                   TxeSoftSmooth(stored));
 }
 
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {

@@ -12,6 +12,7 @@
 // Slats are whole pixels wide (they differ by one pixel at most); every slat
 // sweeps the distances of the widest one, so all finish exactly at the end.
 #include "txe_bands.h"
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_rows.h"
 
@@ -20,8 +21,7 @@ namespace {
 const TxeDescription kBlinds = {
     "Wipes",
     "Venetian Blinds",
-    "The second clip appears through slats that open together, horizontal or "
-    "vertical, with as many slats as you choose.",
+    "The second clip appears through slats that open together, horizontal or vertical, as many as you choose.",
     kTxeTypeWipe,
     0,
     0,
@@ -33,7 +33,7 @@ const TxeDescription kBlinds = {
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const bool vertical = p.dwParam0 == 1;
     const TxeBands bands(vertical ? t.frameWidth : t.frameHeight, TxeCountParam(p.dwParam1, 500, 10));
-    const TxeRamp ramp(t.progress, TxeCentreQ8(0), TxeCentreQ8(bands.widest() - 1), p.dwParam2);
+    const TxeRamp ramp(t.progress, TxeCentreQ8(0), TxeCentreQ8(bands.widest() - 1), TxeSoftPixels(p.dwParam2, t));
     if (!vertical) {
         // From the top of each slat: the slat's last row in memory first.
         const size_t n = (size_t)(t.x1 - t.x0) * 3;

@@ -6,6 +6,7 @@
 //             only; other values act as 0.
 //   dwParam2  the blur radius at the middle of the transition in pixels,
 //             1 .. 200; 0 (the default) gives 24, larger values 200.
+//             0x8000nnnn is nnnn / 10000 of the frame's width, at most 200.
 // The dissolve is blurred with a box of radius round(radius x (1 - |2p - 1|)),
 // zero at both ends, so progress 0 and 1 are the sources exactly.  Pixels
 // beyond the frame's edge repeat the edge.  A tile reads source pixels up to
@@ -15,6 +16,7 @@
 #include <emmintrin.h>
 #include <string.h>
 #include "txe_kernels.h"
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_scratch.h"
 
@@ -23,8 +25,7 @@ namespace {
 const TxeDescription kBlur = {
     "Dissolves",
     "Blur Dissolve",
-    "The picture blurs as the first clip dissolves into the second, then "
-    "sharpens again; in both directions or horizontally only.",
+    "The picture blurs as the first clip dissolves into the second, then sharpens; both ways or horizontally.",
     kTxeTypeDissolve,
     0,
     0,
@@ -311,9 +312,20 @@ void blurAcross(const TxeTile& t, unsigned w, BlurWork& b) {
     for (LONG y = t.y0; y < t.y1; ++y) blurRow(t, y, w, b, t.target.pixel(t.x0, y));
 }
 
+// The radius at the middle: pixels as stored, or as 0x8000nnnn nnnn / 10000
+// of the frame's width (so a preset blurs alike at every size), within
+// 1 .. kMostRadius.
+LONG mostRadius(DWORD stored, LONG width) {
+    if ((stored & 0xFFFF0000u) == kTxeSoftFraction) {
+        const LONG r = (LONG)((stored & 0xFFFF) / 10000.0 * width + 0.5);
+        return r < 1 ? 1 : r > kMostRadius ? kMostRadius : r;
+    }
+    return stored == 0 ? kDefaultRadius : stored > (DWORD)kMostRadius ? kMostRadius : (LONG)stored;
+}
+
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const unsigned w = TxeWeight256(t.progress);
-    const LONG most = p.dwParam2 == 0 ? kDefaultRadius : p.dwParam2 > (DWORD)kMostRadius ? kMostRadius : (LONG)p.dwParam2;
+    const LONG most = mostRadius(p.dwParam2, t.frameWidth);
     const float towardsMiddle = t.progress < 0.5f ? 2 * t.progress : 2 - 2 * t.progress;
     const LONG radius = (LONG)(most * towardsMiddle + 0.5f);
     const bool across = p.dwParam0 == 1;

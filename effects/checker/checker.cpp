@@ -11,6 +11,7 @@
 // Each square wipes from its left side; square (column c, row r) belongs to
 // the first half when c + r is even.
 #include "txe_bands.h"
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_rows.h"
 
@@ -36,8 +37,8 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const float first = t.progress < 0.5f ? 2 * t.progress : 1.0f;
     const float second = t.progress > 0.5f ? 2 * t.progress - 1 : 0.0f;
     const TxeRamp ramps[2] = {
-        TxeRamp(first, TxeCentreQ8(0), TxeCentreQ8(columns.widest() - 1), p.dwParam2),
-        TxeRamp(second, TxeCentreQ8(0), TxeCentreQ8(columns.widest() - 1), p.dwParam2),
+        TxeRamp(first, TxeCentreQ8(0), TxeCentreQ8(columns.widest() - 1), TxeSoftPixels(p.dwParam2, t)),
+        TxeRamp(second, TxeCentreQ8(0), TxeCentreQ8(columns.widest() - 1), TxeSoftPixels(p.dwParam2, t)),
     };
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
         const LONG r = rows.of(y);

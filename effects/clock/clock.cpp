@@ -2,8 +2,10 @@
 // behind it, in either sense of rotation and from any start angle.
 //
 // Instance parameters:
-//   dwParam0  0 clockwise (the default), 1 counter-clockwise; other values
-//             act as 0.
+//   dwParam0  0 clockwise (the default), 1 counter-clockwise; 2 clockwise
+//             with a smoothstep edge a radian wide, the sweep from a tenth
+//             of the way to the end (as users know xfade's radial; dwParam2
+//             unused); other values act as 0.
 //   dwParam1  the start angle in degrees clockwise from 12 o'clock, 0 .. 359;
 //             other values (a new instance's 0xFF00 among them) act as 0.
 //   dwParam2  softness: width of the soft edge behind the hand in pixels,
@@ -31,8 +33,7 @@ namespace {
 const TxeDescription kClock = {
     "Wipes",
     "Clock Wipe",
-    "A hand sweeps round like a clock's and uncovers the second clip, either "
-    "way round, from any angle and about any centre.",
+    "A hand sweeps round like a clock's and uncovers the second clip, either way, from any angle and centre.",
     kTxeTypeWipe,
     0,
     0,
@@ -42,7 +43,8 @@ const TxeDescription kClock = {
 };
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr LONG kShortRun = 16;   // runs this short are weighed pixel by pixel
+constexpr LONG kShortRun = 16;
+constexpr DWORD kRadial = 2;   // runs this short are weighed pixel by pixel
 
 // atan(t) for 0 <= t <= 1, within 1e-5 radians.
 double atanUnit(double t) {
@@ -110,9 +112,17 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const double W = t.frameWidth, H = t.frameHeight;
     const double cx = TxeCentreParam(p.fParam1) * W, cy = H - TxeCentreParam(p.fParam2) * H;
     const double rx = cx > W - cx ? cx : W - cx, ry = cy > H - cy ? cy : H - cy;
-    const double scale = kTwoPi * sqrt(rx * rx + ry * ry) * kTxeQ8One;
-    const Clock c{cx, cy, (p.dwParam1 < 360 ? p.dwParam1 : 0) / 360.0, p.dwParam0 != 1, scale,
-                  TxeRamp(t.progress, 0, (TxeQ8)scale, p.dwParam2), t.frameWidth};
+    const double reach = sqrt(rx * rx + ry * ry), scale = kTwoPi * reach * kTxeQ8One;
+    // The radial sweep (dwParam0 2): clockwise with an edge a radian wide
+    // (measured at the farthest corner) across which a smoothstep runs,
+    // starting a tenth of the way in and ending with the last frame.
+    const bool radial = p.dwParam0 == kRadial;
+    float progress = t.progress;
+    if (radial && progress < 1.0f) progress = progress <= 0.1f ? 0.0f : (progress - 0.1f) / 0.927f;
+    if (progress > 1.0f) progress = 1.0f;
+    const TxeRamp ramp = radial ? TxeRamp(progress, 0, (TxeQ8)scale, (DWORD)(reach + 0.5), true)
+                                : TxeRamp(progress, 0, (TxeQ8)scale, TxeSoftPixels(p.dwParam2, t));
+    const Clock c{cx, cy, (p.dwParam1 < 360 ? p.dwParam1 : 0) / 360.0, p.dwParam0 != 1, scale, ramp, t.frameWidth};
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
         LONG cut[2];
         c.splits(y, cut);

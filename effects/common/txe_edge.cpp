@@ -5,7 +5,7 @@ int64_t TxeTravel(float progress, int64_t span) {
     return (int64_t)((double)progress * (double)span + 0.5);
 }
 
-TxeRamp::TxeRamp(float progress, TxeQ8 dmin, TxeQ8 dmax, DWORD softness) {
+TxeRamp::TxeRamp(float progress, TxeQ8 dmin, TxeQ8 dmax, DWORD softness, bool smooth) : smooth_(smooth) {
     const DWORD s = softness > kTxeMaxSoftness ? kTxeMaxSoftness : softness;
     width_ = s ? (int32_t)s * kTxeQ8One : kTxeQ8One;
     const int64_t span = (int64_t)dmax - dmin + width_;
@@ -24,4 +24,13 @@ LONG TxeFirstCentreFrom(int64_t d, LONG extent) {
     const int64_t num = d - kTxeQ8One / 2;
     const int64_t i = num <= 0 ? 0 : (num + kTxeQ8One - 1) / kTxeQ8One;
     return i > extent ? extent : (LONG)i;
+}
+
+DWORD TxeSoftPixels(DWORD stored, double reference) {
+    // Only 0x8000nnnn and 0xC000nnnn are relative: every other value keeps
+    // its old meaning (pixels, anything above 65535 acting as 65535).
+    const DWORD form = stored & 0xFFFF0000u;
+    if (form != kTxeSoftFraction && form != (kTxeSoftFraction | kTxeSoftSmooth)) return stored;
+    const double pixels = (stored & 0xFFFF) / 10000.0 * reference + 0.5;
+    return pixels >= kTxeMaxSoftness ? kTxeMaxSoftness : (DWORD)pixels;
 }

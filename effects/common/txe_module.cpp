@@ -22,16 +22,16 @@ extern "C" BOOL WINAPI TxeEntry(HINSTANCE instance, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-namespace {
-
-// Copies a text into a fixed field: cut to width - 1, terminated, the rest
-// of the field zeroed (the descriptor travels byte for byte into the cache).
-void putText(char* field, size_t width, const char* text) {
+// The descriptor travels byte for byte into the cache: the rest of the
+// field is zeroed.
+void TxePutText(char* field, size_t width, const char* text) {
     size_t i = 0;
     if (text)
         for (; i + 1 < width && text[i]; ++i) field[i] = text[i];
     for (; i < width; ++i) field[i] = 0;
 }
+
+namespace {
 
 bool sameSize(const BITMAPINFOHEADER* h, const BITMAPINFOHEADER* target) {
     return h->biWidth == target->biWidth && h->biHeight == target->biHeight;
@@ -116,9 +116,9 @@ bool copyOverwrittenSource(TxeTile& t) {
 
 int TxeAnswerInfo(EFFDESC* d, const TxeDescription& desc) {
     if (!d) return 1;
-    putText(d->szGroupName, sizeof d->szGroupName, desc.group);
-    putText(d->szTitle, sizeof d->szTitle, desc.title);
-    putText(d->szDescription, sizeof d->szDescription, desc.description);
+    TxePutText(d->szGroupName, sizeof d->szGroupName, desc.group);
+    TxePutText(d->szTitle, sizeof d->szTitle, desc.title);
+    TxePutText(d->szDescription, sizeof d->szDescription, desc.description);
     d->nTEType = desc.nTEType;
     d->dwDescValue1 = 0;
     d->dwDefaultParam0 = desc.dwDefaultParam0;

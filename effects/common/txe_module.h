@@ -29,6 +29,10 @@ struct TxeDescription {
     DWORD dwHWEffect;
 };
 
+// Copies a text into a fixed field: cut to width - 1, terminated, the rest
+// of the field zeroed.
+void TxePutText(char* field, size_t width, const char* text);
+
 // Answers the info entry.  Null (the first call): 1.  Otherwise fills the
 // record in place and sets the interface version; nEffectNo, nEffectNoCopy,
 // szFileName and the reserved bytes are left as the caller set them, so the

@@ -272,7 +272,7 @@ void TxeRenderShape(const TxeTile& t, const TxeShapeJob& job) {
             const int64_t d = metric.distance(x, y);
             if (d > farthest) farthest = d;
         }
-    const TxeRamp ramp(job.sweep, 0, (TxeQ8)farthest, job.softness);
+    const TxeRamp ramp(job.sweep, 0, (TxeQ8)farthest, job.softness, job.smooth);
     const Thresholds th(ramp, metric.shape == kTxeCircle);
     const RowWriter out(t, job);
     // Columns from `split` on lie at or right of the centre.

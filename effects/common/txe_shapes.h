@@ -30,6 +30,7 @@ struct TxeShapeJob {
     TxeShape shape;
     float centreX, centreY;   // 0..1 across the picture from its left and top
     DWORD softness;           // soft edge width in pixels, 0 for an anti-aliased hard edge
+    bool smooth;              // a smoothstep across the edge instead of a straight ramp
     float sweep;              // 0: nothing inside the shape, 1: the whole frame
     const TxeImageRows* inside;
     TxeOutside outside;

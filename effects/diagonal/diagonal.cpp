@@ -7,8 +7,9 @@
 //   dwParam0  0 .. 3 diagonal wipes towards the top-left (the default),
 //             top-right, bottom-left and bottom-right corner; 4 .. 7 corner
 //             wipes that leave the first clip shrinking into the top-left,
-//             top-right, bottom-left and bottom-right corner; other values
-//             act as 0.
+//             top-right, bottom-left and bottom-right corner; 8 .. 11 the
+//             diagonal wipes of 0 .. 3 with a curved, smoothstep-soft front
+//             (as users know xfade's diagonals); other values act as 0.
 //   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge
 //             anti-aliased over its pixel; values above 65535 act as 65535.
 // The diagonal edge is parallel to the frame's other diagonal, so it passes
@@ -17,6 +18,7 @@
 // distance is the nearer of the distances from the two entering sides, the
 // vertical one scaled to the frame's aspect, so both edges arrive together.
 #include <math.h>
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_rows.h"
 
@@ -25,8 +27,7 @@ namespace {
 const TxeDescription kDiagonal = {
     "Wipes",
     "Diagonal Wipe",
-    "The second clip enters at a corner behind a diagonal edge, or grows from "
-    "two sides and squeezes the first into the opposite corner.",
+    "The second clip enters at a corner behind a diagonal edge, or from two sides, pushing the first away.",
     kTxeTypeWipe,
     0,
     0,
@@ -36,6 +37,7 @@ const TxeDescription kDiagonal = {
 };
 
 constexpr DWORD kLastVariant = 7;
+constexpr DWORD kFirstCurved = 8, kLastCurved = 11;   // the curved diagonals, corners as 0 .. 3
 
 // Pixel coordinates counted from the corner where source 2 enters: u along
 // the row, v along the column.  Corner 0 is the wipe towards the top-left,
@@ -82,11 +84,27 @@ void cornerWipe(const TxeTile& t, const Corner& corner, DWORD softness) {
     });
 }
 
+// The curved diagonal (as users know xfade's diagtl .. diagbr): with a and b
+// the shares of the frame from the pixel to the far sides (1 at the entering
+// corner), source 2 weighs smoothstep(a b + 2 progress - 1): a front along
+// the hyperbola a b = constant with an edge as soft as that product's range.
+void curvedWipe(const TxeTile& t, const Corner& corner) {
+    const double W = t.frameWidth, H = t.frameHeight, shift = 2.0 * t.progress - 1.0;
+    TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* wt) {
+        const double b = (H - 1 - corner.v(y, t.frameHeight)) / H;
+        for (LONG i = 0; i < n; ++i) {
+            const double a = (W - 1 - corner.u(x + i, t.frameWidth)) / W;
+            wt[i] = (uint16_t)(256.0f * (float)TxeSmoothstep(0.0, 1.0, a * b + shift) + 0.5f);
+        }
+    }, kTxeBlendAll);
+}
+
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    if (p.dwParam0 >= kFirstCurved && p.dwParam0 <= kLastCurved) return curvedWipe(t, Corner(p.dwParam0 & 3));
     const DWORD variant = p.dwParam0 <= kLastVariant ? p.dwParam0 : 0;
     const Corner corner(variant & 3);
-    if (variant < 4) diagonalWipe(t, corner, p.dwParam2);
-    else cornerWipe(t, corner, p.dwParam2);
+    if (variant < 4) diagonalWipe(t, corner, TxeSoftPixels(p.dwParam2, t));
+    else cornerWipe(t, corner, TxeSoftPixels(p.dwParam2, t));
 }
 
 }  // namespace

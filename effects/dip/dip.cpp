@@ -4,13 +4,16 @@
 // Instance parameters:
 //   dwParam0  0 dip to black (the default), 1 dip to white, 2 dip through
 //             the colour in dwParam1, 3 dissolve through grey (the picture
-//             loses its colour towards the middle and gains it back); other
-//             values act as 0.
+//             loses its colour towards the middle and gains it back); 4
+//             black, 5 white and 6 grey with a lopsided timing (the first
+//             clip gone by about a fifth of the way, as users know it from
+//             xfade's fadeblack, fadewhite, fadegrays); other values act as 0.
 //   dwParam1  the colour of variant 2 as 0x00BBGGRR (red in the low byte);
 //             a new instance's 0xFF00 is green.
 // The colour is reached at progress 0.5; each half is a rounded blend, so the
 // ends are the sources exactly.
 #include "txe_kernels.h"
+#include "txe_edge.h"
 #include "txe_module.h"
 
 namespace {
@@ -18,8 +21,7 @@ namespace {
 const TxeDescription kDip = {
     "Dissolves",
     "Dip to Colour",
-    "The first clip fades to black, white or a chosen colour, which then fades "
-    "into the second; or a dissolve through grey.",
+    "The first clip fades to black, white or a chosen colour, then into the second; or dissolves via grey.",
     kTxeTypeDissolve,
     0,   // dwDefaultParam0: to black
     0,
@@ -28,7 +30,10 @@ const TxeDescription kDip = {
     0,
 };
 
-enum DipVariant : DWORD { kBlack = 0, kWhite = 1, kColour = 2, kGrey = 3 };
+enum DipVariant : DWORD {
+    kBlack = 0, kWhite = 1, kColour = 2, kGrey = 3,
+    kLateBlack = 4, kLateWhite = 5, kLateGrey = 6,   // the lopsided timing below
+};
 
 constexpr LONG kPiece = 512;
 
@@ -80,8 +85,74 @@ void dipThroughColour(const TxeTile& t, COLORREF colour) {
     });
 }
 
+// The lopsided dip (the timing users know from xfade's fadeblack): with r =
+// 1 - progress, source 1 fades out over the first fifth while the colour
+// comes in, and source 2 appears over the rest:
+//   out = r s1 A + (1 - r)(1 - s2) B + the rest colour,
+//   s1 = smoothstep(0.8, 1, r), s2 = smoothstep(0.2, 1, r).
+// Two rounded blends (source 1 with the colour, then with source 2) keep
+// both ends exact.  A grey dip uses each source's own grey (the mean of its
+// channels) as the colour of its part.
+struct LateDip {
+    unsigned firstShare;    // of source 1 against the colour, 0..256
+    unsigned secondShare;   // of source 2 in the result, 0..256
+    unsigned secondPure;    // of source 2 against its grey, 0..256
+    unsigned firstGrey;     // of source 1 against its grey, 0..256 (grey dip)
+
+    explicit LateDip(float progress) {
+        const float r = 1.0f - progress;
+        const float s1 = TxeSmoothstep(0.8f, 1.0f, r), s2 = TxeSmoothstep(0.2f, 1.0f, r);
+        const float wA = r * s1, wB = progress * (1.0f - s2);
+        firstShare = TxeWeight256(wB < 1.0f ? wA / (1.0f - wB) : 0.0f);
+        secondShare = TxeWeight256(wB);
+        secondPure = TxeWeight256(1.0f - s2);
+        firstGrey = TxeWeight256(s1);
+    }
+};
+
+void meanGrey(BYTE* d, const BYTE* s, LONG n) {
+    for (LONG i = 0; i < n; ++i)
+        d[3 * i] = d[3 * i + 1] = d[3 * i + 2] = (BYTE)((s[3 * i] + s[3 * i + 1] + s[3 * i + 2] + 1) / 3);
+}
+
+void lateDip(const TxeTile& t, BYTE level) {
+    const LateDip w(t.progress);
+    BYTE colour[kPiece * 3], first[kPiece * 3];
+    for (BYTE& c : colour) c = level;
+    // Source 1 with the colour goes to a piece of its own first: the target
+    // may be source 2.
+    TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) {
+        for (LONG x = 0; x < t.x1 - t.x0; x += kPiece) {
+            const size_t n = (size_t)(t.x1 - t.x0 - x < kPiece ? t.x1 - t.x0 - x : kPiece) * 3;
+            TxeBlendBytes(first, colour, a + 3 * x, n, w.firstShare);
+            TxeBlendBytes(d + 3 * x, first, b + 3 * x, n, w.secondShare);
+        }
+    });
+}
+
+// (s1 A + (1 - s1) grey A) r + (s2 grey B + (1 - s2) B)(1 - r).
+void lateGreyDip(const TxeTile& t) {
+    const LateDip w(t.progress);
+    const unsigned share = TxeWeight256(t.progress);
+    BYTE first[kPiece * 3], second[kPiece * 3];
+    TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) {
+        for (LONG x = 0; x < t.x1 - t.x0; x += kPiece) {
+            const LONG m = t.x1 - t.x0 - x < kPiece ? t.x1 - t.x0 - x : kPiece;
+            const size_t n = (size_t)m * 3;
+            meanGrey(first, a + 3 * x, m);
+            meanGrey(second, b + 3 * x, m);
+            TxeBlendBytes(first, first, a + 3 * x, n, w.firstGrey);
+            TxeBlendBytes(second, second, b + 3 * x, n, w.secondPure);
+            TxeBlendBytes(d + 3 * x, first, second, n, share);
+        }
+    });
+}
+
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     switch (p.dwParam0) {
+    case kLateBlack: return lateDip(t, 0);
+    case kLateWhite: return lateDip(t, 255);
+    case kLateGrey: return lateGreyDip(t);
     case kWhite: return dipThroughColour(t, RGB(255, 255, 255));
     case kColour: return dipThroughColour(t, (COLORREF)(p.dwParam1 & 0xFFFFFF));
     case kGrey: return dipThroughGrey(t);

@@ -18,8 +18,7 @@ namespace {
 const TxeDescription kDissolve = {
     "Dissolves",
     "Cross Dissolve",
-    "The first clip fades out while the second fades in; fast and slow "
-    "variants change the most different parts first or last.",
+    "The first clip fades out as the second fades in; fast or slow: the most different parts change first or last.",
     kTxeTypeDissolve,
     0,   // dwDefaultParam0: the plain dissolve
     0,   // no capability flags: no mask, no option data, no hardware effect

@@ -3,11 +3,15 @@
 // parts of the picture seem to stay while the rest changes around them.
 //
 // Instance parameters:
+//   dwParam0  0 the most alike first (the default); 1 the most different
+//             first, over an even dissolve (xfade's order); other values act
+//             as 0.
 //   dwParam2  softness in difference levels (the difference of a pixel is
 //             the sum of its three channel differences, 0 .. 765): 0 a hard
 //             switch (the default); values above 765 act as 765.
 // The switch front sweeps the differences 0 .. 765 with its travel stretched
 // by the softness, so progress 0 is source 1 and progress 1 source 2.
+#include <stdint.h>
 #include "txe_kernels.h"
 #include "txe_module.h"
 #include "txe_rows.h"
@@ -46,7 +50,31 @@ TXE_KERNEL(distanceWeights,
            (uint16_t* w, const BYTE* a, const BYTE* b, LONG n, int32_t front, int32_t width, uint32_t inverse),
            (w, a, b, n, front, width, inverse))
 
+// The other order (dwParam0 1, as users know it from xfade's distance): the
+// picture dissolves evenly while the pixels that differ most jump to source
+// 2 first: a pixel whose channel differences' root of squares, on the scale
+// 0..255, exceeds 255 (1 - progress) is source 2; any other the dissolve.
+void differentFirst(const TxeTile& t) {
+    const double r = 1.0 - t.progress;
+    // Progress 0 switches nothing, so the first frame stays source 1.
+    const int64_t limit = t.progress > 0.0f ? (int64_t)(255.0 * 255.0 * r * r) : INT64_MAX;
+    const uint16_t even = (uint16_t)TxeWeight256(t.progress);
+    TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
+        const BYTE* a = t.src1.pixel(x, y);
+        const BYTE* b = t.src2.pixel(x, y);
+        for (LONG i = 0; i < n; ++i) {
+            int64_t sum = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int32_t d = (int32_t)a[3 * i + c] - b[3 * i + c];
+                sum += d * d;
+            }
+            w[i] = sum > limit ? 256 : even;
+        }
+    }, kTxeBlendAll);
+}
+
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    if (p.dwParam0 == 1) return differentFirst(t);
     // Difference levels on the sweep's scale of 1/256: a hard switch is a
     // ramp one level wide.  Both ends are exact: front 0 weighs nothing, and
     // front (765 + soft) x 256 weighs every difference 256.

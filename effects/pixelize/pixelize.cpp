@@ -2,6 +2,10 @@
 // shrink again, while source 1 dissolves into source 2.
 //
 // Instance parameters:
+//   dwParam0  0 blocks of both sources' means on a centred grid (the
+//             default); 1 blocks showing their middle pixel, sized in steps
+//             of fiftieths, on a grid from the top-left (as users know
+//             xfade's pixelize; dwParam2 unused); other values act as 0.
 //   dwParam2  the block size at the midpoint in pixels: 0 (the instance
 //             default) a twentieth of the frame's shorter side; 2..256, and
 //             larger values act as 256.
@@ -15,7 +19,9 @@
 // In place: a row of blocks is summed whole before any of its pixels is
 // written.  A block that spans tiles reads source pixels of its neighbour
 // tiles, so in place across tiles is not exact.
+#include <math.h>
 #include "txe_module.h"
+#include "txe_scratch.h"
 #include "txe_gallery.h"
 #include "txe_kernels.h"
 
@@ -91,7 +97,44 @@ void blockColours(const TxeTile& t, LONG c0, LONG c1, LONG r0, LONG r1, const Gr
     }
 }
 
+// The sampled variant (dwParam0 1, as users know xfade's pixelize): blocks
+// of 2 s / 20 of the shorter side, s = min(progress, 1 - progress) rounded
+// up to fiftieths, on a grid from the top-left corner, each showing the
+// pixel at its middle, dissolved by the progress.  The tile goes to the
+// working buffer first, so a target that is a source is read whole.
+void sampledBlocks(const TxeTile& t) {
+    const float d = t.progress < 1.0f - t.progress ? t.progress : 1.0f - t.progress;
+    const float share = ceilf(d * 50.0f) / 50.0f;
+    const float block = 2.0f * share * (float)(t.frameWidth < t.frameHeight ? t.frameWidth : t.frameHeight) / 20.0f;
+    const unsigned w = TxeWeight256(t.progress);
+    const LONG n = t.x1 - t.x0;
+    BYTE* out = block >= 1.0f ? static_cast<BYTE*>(TxeScratch((size_t)n * 3 * (size_t)(t.y1 - t.y0))) : nullptr;
+    if (!out) {   // blocks of a pixel (or no memory): the dissolve
+        TxeForEachRow(t, [&](LONG, BYTE* dst, const BYTE* a, const BYTE* b) { TxeBlendBytes(dst, a, b, (size_t)n * 3, w); });
+        return;
+    }
+    // The middle is rounded to float before it is cut to a pixel, so the
+    // x87 unit's wider intermediate values pick the same pixel as SSE does.
+    auto sample = [&](LONG i, LONG last) {
+        volatile float middle = (floorf((float)i / block) + 0.5f) * block;
+        const LONG s = (LONG)middle;
+        return s < last ? s : last;
+    };
+    for (LONG y = t.y0; y < t.y1; ++y) {
+        const LONG fromTop = t.frameHeight - 1 - y;
+        const LONG sy = t.frameHeight - 1 - sample(fromTop, t.frameHeight - 1);
+        BYTE* row = out + (size_t)(y - t.y0) * n * 3;
+        for (LONG x = t.x0; x < t.x1; ++x) {
+            const LONG sx = sample(x, t.frameWidth - 1);
+            TxeBlendBytes(row + (x - t.x0) * 3, t.src1.pixel(sx, sy), t.src2.pixel(sx, sy), 3, w);
+        }
+    }
+    for (LONG y = t.y0; y < t.y1; ++y)
+        TxeCopyBytes(t.target.pixel(t.x0, y), out + (size_t)(y - t.y0) * n * 3, (size_t)n * 3);
+}
+
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    if (p.dwParam0 == 1) return sampledBlocks(t);
     const unsigned w = TxeWeight256(t.progress);
     const LONG b = blockSize(t.progress, p.dwParam2, t.frameWidth, t.frameHeight);
     if (b == 1) {   // blocks of one pixel: a dissolve

@@ -4,7 +4,10 @@
 //
 // Instance parameters:
 //   dwParam0  the direction of travel: 0 left to right (the default), 1 right
-//             to left, 2 top to bottom, 3 bottom to top; other values act as 0.
+//             to left, 2 top to bottom, 3 bottom to top; 4 .. 7 the same four
+//             as ten slices along the travel filled in a staggered wave (as
+//             users know xfade's slices; dwParam1 and dwParam2 unused); other
+//             values act as 0.
 //   dwParam1  the number of slices, 1 .. 200; other values (a new instance's
 //             0xFF00 among them) give 10.
 //   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge
@@ -13,6 +16,7 @@
 // [k x delay, k x delay + duration] of the transition with duration =
 // 2 / (slices + 1), the last ending exactly at progress 1.
 #include "txe_bands.h"
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_rows.h"
 
@@ -32,6 +36,7 @@ const TxeDescription kSlices = {
 };
 
 enum Direction : DWORD { kLeftToRight = 0, kRightToLeft = 1, kTopToBottom = 2, kBottomToTop = 3 };
+constexpr DWORD kFirstWaved = 4;   // 4 .. 7: the waved slices in the four directions
 constexpr DWORD kMostSlices = 200;
 
 // The progress of slice k within its own wipe.
@@ -43,7 +48,44 @@ float sliceProgress(float progress, LONG k, LONG count) {
     return local <= 0 ? 0.0f : local >= 1 ? 1.0f : (float)local;
 }
 
+// Ten slices along the travel, each filled from its back edge by a share
+// that a smoothstep staggers along the frame (as users know xfade's hlslice
+// .. vuslice): with s the position along the travel from the side where
+// source 2 enters last (0 .. 1), slice fill = smoothstep(-0.5, 0, s - 1.5 +
+// 1.5 progress).  Each edge is anti-aliased over its pixel.
+void wavedSlices(const TxeTile& t, DWORD direction) {
+    const bool across = direction == kLeftToRight || direction == kRightToLeft;
+    const LONG extent = across ? t.frameWidth : t.frameHeight;
+    // i counts pixels from the side where source 2 enters last.
+    const bool reversed = direction == kLeftToRight || direction == kBottomToTop;
+    const double slice = extent / 10.0;
+    auto weightAt = [&](LONG pixel) -> unsigned {
+        if (t.progress >= 1.0f) return 256;
+        const LONG i = reversed ? extent - 1 - pixel : pixel;
+        const double s = (double)i / extent;
+        const double fill = TxeSmoothstep(-0.5f, 0.0f, (float)(s - 1.5 + 1.5 * t.progress)) * slice;
+        const double inSlice = (double)i - slice * (LONG)(i / slice);   // the pixel's left edge in its slice
+        // The pixel [inSlice - 0.5, inSlice + 0.5) against the fill [0, fill):
+        // its centre is where the whole-pixel rule would sample.
+        const double covered = fill - inSlice + 0.5;
+        if (fill <= 0) return 0;
+        return covered <= 0 ? 0u : covered >= 1 ? 256u : (unsigned)(covered * 256.0 + 0.5);
+    };
+    if (!across) {
+        const size_t n = (size_t)(t.x1 - t.x0) * 3;
+        TxeForEachRow(t, [&](LONG y, BYTE* d, const BYTE* a, const BYTE* b) {
+            TxeBlendBytes(d, a, b, n, weightAt(y));
+        });
+        return;
+    }
+    TxeRenderWeightRows(t, [&](LONG, LONG x, LONG n, uint16_t* w) {
+        for (LONG k = 0; k < n; ++k) w[k] = (uint16_t)weightAt(x + k);
+    });
+}
+
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    if (p.dwParam0 >= kFirstWaved && p.dwParam0 <= kFirstWaved + kBottomToTop)
+        return wavedSlices(t, p.dwParam0 - kFirstWaved);
     const DWORD direction = p.dwParam0 <= kBottomToTop ? p.dwParam0 : kLeftToRight;
     const bool across = direction == kLeftToRight || direction == kRightToLeft;
     const LONG extent = across ? t.frameWidth : t.frameHeight;
@@ -51,7 +93,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     TxeRamp ramps[kMostSlices] = {};
     for (LONG k = 0; k < bands.count; ++k)
         ramps[k] = TxeRamp(sliceProgress(t.progress, k, bands.count), TxeCentreQ8(0),
-                           TxeCentreQ8(bands.widest() - 1), p.dwParam2);
+                           TxeCentreQ8(bands.widest() - 1), TxeSoftPixels(p.dwParam2, t));
     // u counts pixels from the side where source 2 enters.
     const bool reversed = direction == kRightToLeft || direction == kTopToBottom;
     auto u = [&](LONG i) { return reversed ? extent - 1 - i : i; };

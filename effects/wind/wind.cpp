@@ -10,6 +10,7 @@
 // fifth of the frame, that depends only on the line's position; the sweep
 // covers the lag as well, so both ends are exact.
 #include "txe_kernels.h"
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_rows.h"
 #include "txe_scratch.h"
@@ -67,7 +68,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const bool across = direction == kLeftToRight || direction == kRightToLeft;
     const LONG extent = across ? t.frameWidth : t.frameHeight;
     const Lag lag{(int64_t)extent * kTxeQ8One / 5};
-    const TxeRamp ramp(t.progress, TxeCentreQ8(0), (TxeQ8)(TxeCentreQ8(extent - 1) + lag.most), p.dwParam2);
+    const TxeRamp ramp(t.progress, TxeCentreQ8(0), (TxeQ8)(TxeCentreQ8(extent - 1) + lag.most), TxeSoftPixels(p.dwParam2, t));
     const bool reversed = direction == kRightToLeft || direction == kTopToBottom;
     auto u = [&](LONG i) { return reversed ? extent - 1 - i : i; };
     if (across) {

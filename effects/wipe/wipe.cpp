@@ -4,7 +4,8 @@
 //   dwParam0  the way the edge travels: 0 left to right (the default, from
 //             dwDefaultParam0), 1 right to left, 2 top to bottom, 3 bottom to
 //             top; 4 to 7 the same four as smooth wipes, whose soft edge is as
-//             wide as the frame; any other value acts as 0.
+//             wide as the frame and follows a smoothstep; any other value
+//             acts as 0.
 //   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge (the
 //             instance default) anti-aliased over its pixel; values above
 //             65535 act as 65535.  Not used by the smooth wipes.
@@ -21,8 +22,7 @@ namespace {
 const TxeDescription kWipe = {
     "Wipes",
     "Wipe",
-    "An edge crosses the frame and uncovers the second clip, in one of four "
-    "directions, with a hard, soft or frame-wide smooth edge.",
+    "An edge crosses the frame and uncovers the second clip, in one of four directions, hard, soft or smooth.",
     kTxeTypeWipe,
     0,   // dwDefaultParam0: left to right
     0,   // no capability flags: no mask, no option data, no hardware effect
@@ -46,8 +46,8 @@ struct EdgeProfile {
     LONG fullEnd;      // u < fullEnd: weight 256
     LONG zeroStart;    // u >= zeroStart: weight 0; between the two, the ramp
 
-    EdgeProfile(float progress, LONG extent, DWORD softness)
-        : ramp(progress, TxeCentreQ8(0), TxeCentreQ8(extent - 1), softness),
+    EdgeProfile(float progress, LONG extent, DWORD softness, bool smooth)
+        : ramp(progress, TxeCentreQ8(0), TxeCentreQ8(extent - 1), softness, smooth),
           fullEnd(TxeFirstCentreFrom(ramp.fullBelow(), extent)),
           zeroStart(TxeFirstCentreFrom(ramp.zeroFrom(), extent)) {}
 
@@ -115,11 +115,14 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const DWORD direction = variant & 3;
     const bool across = direction == kLeftToRight || direction == kRightToLeft;
     const LONG extent = across ? t.frameWidth : t.frameHeight;
-    const DWORD softness = variant > kBottomToTop ? (DWORD)extent : p.dwParam2;
+    // The smooth wipes: a smoothstep across a frame-wide edge.
+    const bool smooth = variant > kBottomToTop;
+    const DWORD softness = smooth ? (DWORD)extent : TxeSoftPixels(p.dwParam2, t);
+    const EdgeProfile edge(t.progress, extent, softness, smooth || TxeSoftSmooth(p.dwParam2));
     if (across)
-        wipeColumns(t, EdgeProfile(t.progress, extent, softness), direction == kRightToLeft);
+        wipeColumns(t, edge, direction == kRightToLeft);
     else
-        wipeRows(t, EdgeProfile(t.progress, extent, softness), direction == kTopToBottom);
+        wipeRows(t, edge, direction == kTopToBottom);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // source 2.
 //
 // Instance parameters:
+//   dwParam0  0 zoom while dissolving (the default); 1 zoom first, to 100
+//             times by the middle, then fade to source 2 (as users know
+//             xfade's zoomin; dwParam2 unused); other values act as 0.
 //   dwParam2  the zoom reached at the end, in percent: 0 (the instance
 //             default) 400; 100..10000, smaller values act as 100 and larger
 //             as 10000.
@@ -21,6 +24,7 @@
 // place is exact for one tile up to that width.  The rows kept aside take
 // about 90 KB of stack.
 #include <string.h>
+#include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_gallery.h"
 #include "txe_resample.h"
@@ -41,6 +45,7 @@ const TxeDescription kDescription = {
 };
 
 constexpr LONG kWide = 4096;   // columns resampled at a time
+constexpr DWORD kZoomThenFade = 1;
 constexpr long long kUnit = 65536;   // the zoom in 1/65536
 
 long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -135,12 +140,20 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     if (percent > 10000) percent = 10000;
     // One multiply and one add in double: the same zoom on every machine.
     const long long span = (long long)(percent - 100) * kUnit / 100;
-    const long long zoom = kUnit + (long long)((double)t.progress * (double)span + 0.5);
+    long long zoom = kUnit + (long long)((double)t.progress * (double)span + 0.5);
+    unsigned weight = TxeWeight256(t.progress);
+    if (p.dwParam0 == kZoomThenFade) {
+        // The first half zooms source 1 until its middle fills the frame
+        // (1 / s with s = smoothstep(0.5, 1, 1 - progress), at most 100
+        // times), the second fades from there to source 2.
+        const double s = TxeSmoothstep(0.5, 1.0, 1.0 - t.progress);
+        zoom = (long long)(kUnit / (s > 0.01 ? s : 0.01) + 0.5);
+        weight = TxeWeight256(1.0f - (float)TxeSmoothstep(0.0, 0.5, 1.0 - t.progress));
+    }
     const Axis across{t.frameWidth, (long long)((double)TxeCentreParam(p.fParam1) * t.frameWidth * 256.0 + 0.5),
                       zoom};
     const Axis up{t.frameHeight,
                   (long long)((1.0 - (double)TxeCentreParam(p.fParam2)) * t.frameHeight * 256.0 + 0.5), zoom};
-    const unsigned weight = TxeWeight256(t.progress);
     // Tiles wider than a band go in bands: each row of a band is resampled
     // whole before it is written, so in place is exact up to that width.
     for (LONG c0 = t.x0; c0 < t.x1; c0 += kWide)

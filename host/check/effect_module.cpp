@@ -79,6 +79,7 @@ const char* fallbackName(UINT id) {
     case TXE_ENTRY_INFO: return "TxEffectInfo";
     case TXE_ENTRY_RENDER: return "TxEffectRender";
     case TXE_ENTRY_DEFAULTS: return "TxEffectDefaults";
+    case TXE_ENTRY_PARAMS: return "TxEffectParams";
     default: return "";
     }
 }

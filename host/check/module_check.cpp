@@ -7,6 +7,7 @@
 #include "entry_call.h"
 #include "info_protocol.h"
 #include "render_points.h"
+#include "zfctxeff.h"
 
 namespace txhost {
 
@@ -22,8 +23,8 @@ public:
     CheckSummary run();
 
 private:
-    void point(const std::string& name, bool pass, const std::string& detail) {
-        CheckPoint p{name, pass, detail};
+    void point(const std::string& name, bool pass, const std::string& detail, bool warn = false) {
+        CheckPoint p{name, pass, detail, warn};
         (pass ? summary_.passed : summary_.failed)++;
         report_(p);
     }
@@ -32,6 +33,8 @@ private:
     void checkBitmap();
     void checkOptions();
     void checkMaskRule();
+    void checkTextLengths(const EFFDESC& d);
+    void checkParams();
 
     std::string path_;
     std::function<void(const CheckPoint&)> report_;
@@ -183,6 +186,70 @@ void Checker::checkMaskRule() {
                                           : "not a mask transition");
 }
 
+// A text that fills its field was most likely cut mid-word by the module.
+void Checker::checkTextLengths(const EFFDESC& d) {
+    std::string full;
+    auto field = [&](const char* name, const char* text, size_t width) {
+        if (strnlen(text, width) >= width - 1)
+            full = JoinFaults(full, Fmt("%s fills its %u bytes: was it cut mid-word?", name, (unsigned)width));
+    };
+    field("the title", d.szTitle, sizeof d.szTitle);
+    field("the description", d.szDescription, sizeof d.szDescription);
+    field("the group", d.szGroupName, sizeof d.szGroupName);
+    point("text lengths", true, full.empty() ? "title, description and group fit their fields" : full, !full.empty());
+}
+
+// The optional parameter description: answered as the manager asks for it
+// (size, then the block into a buffer of that size), and well formed.
+void Checker::checkParams() {
+    const void* entry = module_.entry(TXE_ENTRY_PARAMS);
+    if (!entry) {
+        point("parameters", true, "no description (no export named " + EntryName(TXE_ENTRY_PARAMS) +
+                                      "): editors show its fields as plain numbers");
+        return;
+    }
+    DWORD args[2] = {0, 0};
+    EntryCall ask;
+    {
+        FaultWatch fw(module_.handle(), "parameters");
+        ask = CallEntry(entry, 2, args);
+    }
+    std::string f = JoinFaults(CallingFault(ask, 2), FpFault(ask));
+    if (ask.result < (int)sizeof(TXEPARAMS) || ask.result > 256 * 1024) {
+        point("parameters", false, JoinFaults(Fmt("asked for its size, the entry answered %d (32 bytes to 256 KB "
+                                                  "expected)", ask.result), f));
+        return;
+    }
+    constexpr size_t kGuard = 64;
+    const size_t size = (size_t)ask.result;
+    std::vector<BYTE> block(kGuard + size + kGuard, 0xA7);
+    args[0] = (DWORD)(ULONG_PTR)(block.data() + kGuard);
+    args[1] = (DWORD)size;
+    EntryCall fill;
+    {
+        FaultWatch fw(module_.handle(), "parameters");
+        fill = CallEntry(entry, 2, args);
+    }
+    f = JoinFaults(f, JoinFaults(CallingFault(fill, 2), FpFault(fill)));
+    if (fill.result != ask.result)
+        f = JoinFaults(f, Fmt("it answered %d bytes, then %d when filling", ask.result, fill.result));
+    for (size_t i = 0; i < kGuard; ++i)
+        if (block[i] != 0xA7 || block[kGuard + size + i] != 0xA7) {
+            f = JoinFaults(f, Fmt("it wrote outside the %u-byte block it asked for", (unsigned)size));
+            break;
+        }
+    char why[256] = "";
+    if (f.empty() && vxCheckEffectParams(block.data() + kGuard, (unsigned long)size, why, sizeof why) != VXPARAMS_OK)
+        f = std::string("the manager refuses it: ") + why;
+    if (!f.empty()) {
+        point("parameters", false, f);
+        return;
+    }
+    const TXEPARAMS* h = reinterpret_cast<const TXEPARAMS*>(block.data() + kGuard);
+    point("parameters", true, Fmt("%u parameter%s, %u preset%s; well formed, defaults in range, every preset valid",
+                                  h->nParams, h->nParams == 1 ? "" : "s", h->nPresets, h->nPresets == 1 ? "" : "s"));
+}
+
 CheckSummary Checker::run() {
     std::string why;
     if (!module_.load(path_, why)) {
@@ -204,6 +271,8 @@ CheckSummary Checker::run() {
     checkBitmap();
     checkOptions();
     checkMaskRule();
+    checkTextLengths(ctx_.desc);
+    checkParams();
     if (!ctx_.render) return summary_;
     auto report = [this](const std::string& name, bool pass, const std::string& detail) { point(name, pass, detail); };
     CheckRenderPoints(ctx_, report);
@@ -214,7 +283,7 @@ CheckSummary Checker::run() {
 }  // namespace
 
 std::string CheckLine(const CheckPoint& p) {
-    return Fmt("  %s  %-14s %s", p.pass ? "pass" : "FAIL", p.name.c_str(), p.detail.c_str());
+    return Fmt("  %s  %-14s %s", !p.pass ? "FAIL" : p.warn ? "warn" : "pass", p.name.c_str(), p.detail.c_str());
 }
 
 CheckSummary CheckModule(const std::string& path, const std::function<void(const CheckPoint&)>& report) {

@@ -10,6 +10,7 @@ struct CheckPoint {
     std::string name;     // "info call 2", "tiles 4x3", ...
     bool pass = false;
     std::string detail;   // what was seen, or why it fails
+    bool warn = false;    // passes, with something worth a look ("warn" in the report)
 };
 
 struct CheckSummary {
@@ -22,7 +23,8 @@ struct CheckSummary {
 // a call, after the points before it have been reported).
 CheckSummary CheckModule(const std::string& path, const std::function<void(const CheckPoint&)>& report);
 
-// The report line of one point: "  pass  info call 1     null record: answer 1".
+// The report line of one point: "  pass  info call 1     null record: answer 1"
+// ("warn" for a passing point with a warning).
 std::string CheckLine(const CheckPoint& point);
 
 }  // namespace txhost

@@ -1,10 +1,14 @@
-/* shutter.c - a sample effect module: a shutter.  Twelve horizontal
- * bands turn from the first clip to the second, each from its top edge down.
+/* shutter.c - a sample effect module: a shutter.  Horizontal bands (twelve
+ * unless dwParam1 asks for 1 to 64) turn from the first clip to the second,
+ * each from its top edge down.  The module describes its one parameter and
+ * three presets (TxEffectParams), so an editor can show a "Bands" field and
+ * txhost takes `--set bands=4` or `render shutter4`.
  * Build it with the CMakeLists.txt beside it; MODULES.md is the contract. */
 #include <windows.h>
 #include "zfctxmodule.h"
 
 #define BANDS 12
+#define MOST_BANDS 64
 
 /* The module's entry point instead of the C runtime's start-up code: there
  * is nothing to set up, so a catalog scan loads the module cheaply. */
@@ -33,6 +37,38 @@ __declspec(dllexport) int __cdecl TxEffectInfo(EFFDESC* d) {
     return 1;
 }
 
+/* The description: the header, one parameter, no named values, three
+ * presets, laid out as one constant block.  A new instance's dwParam1 is
+ * 0xFF00, out of range, which the module reads as its default of 12. */
+#pragma pack(push, 1)
+static const struct {
+    TXEPARAMS header;
+    TXEPARAM params[1];
+    TXEPRESET presets[3];
+} kParams = {
+    .header = {.cbSize = sizeof kParams, .wVersion = TXE_PARAMS_VERSION, .cbHeader = sizeof(TXEPARAMS),
+               .cbParam = sizeof(TXEPARAM), .cbChoice = sizeof(TXECHOICE), .cbPreset = sizeof(TXEPRESET),
+               .nParams = 1, .nChoices = 0, .nPresets = 3},
+    .params = {{.szName = "bands", .szTitle = "Bands",
+                .szHelp = "How many bands turn at once (values outside 1 to 64 give 12)",
+                .nField = TXE_FIELD_PARAM1, .nKind = TXE_KIND_INTEGER, .nFirstBit = 0, .nBits = 32,
+                .nUnit = TXE_UNIT_NONE, .fDefault = 12.0f, .fMin = 1.0f, .fMax = MOST_BANDS, .fStep = 1.0f}},
+    .presets = {{.szName = "shutter", .szTitle = "Shutter", .dwFields = TXE_PRESET_PARAM1, .dwParam1 = 12},
+                {.szName = "shutter4", .szTitle = "Shutter, four bands", .dwFields = TXE_PRESET_PARAM1, .dwParam1 = 4},
+                {.szName = "shutterfine", .szTitle = "Shutter, fine", .dwFields = TXE_PRESET_PARAM1,
+                 .dwParam1 = 40}},
+};
+#pragma pack(pop)
+
+/* The size; the block too when the buffer holds it. */
+__declspec(dllexport) int __cdecl TxEffectParams(void* buffer, int size) {
+    if (buffer && size >= (int)sizeof kParams) {
+        const BYTE* from = (const BYTE*)&kParams;
+        for (int i = 0; i < (int)sizeof kParams; ++i) ((BYTE*)buffer)[i] = from[i];
+    }
+    return (int)sizeof kParams;
+}
+
 static LONG clampTo(LONG v, LONG lo, LONG hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 static int usable(const BITMAPINFOHEADER* h, const void* bits, const BITMAPINFOHEADER* target) {
@@ -55,7 +91,8 @@ __declspec(dllexport) int __cdecl TxEffectRender(int command, void* block, int h
      * 0 and 1 give exactly the sources. */
     const float progress = p->fProgress > 0.0f ? (p->fProgress < 1.0f ? p->fProgress : 1.0f) : 0.0f;
     /* Geometry in frame coordinates, so that tiles fit together. */
-    const LONG band = (height + BANDS - 1) / BANDS;
+    const LONG bands = p->dwParam1 >= 1 && p->dwParam1 <= MOST_BANDS ? (LONG)p->dwParam1 : BANDS;
+    const LONG band = (height + bands - 1) / bands;
     const LONG shown = (LONG)(progress * (float)band + 0.5f);   /* rows of each band on clip 2 */
 
     /* Only the tile is written, clipped to the frame. */

@@ -11,6 +11,39 @@ std::vector<ModuleEntry>& table() {
     return modules;
 }
 
+bool sameParams(const Params& a, const Params& b) {
+    return a.dwParam0 == b.dwParam0 && a.dwParam1 == b.dwParam1 && a.dwParam2 == b.dwParam2 &&
+           a.fParam1 == b.fParam1 && a.fParam2 == b.fParam2;
+}
+
+// Every preset of the module's own description is a variant too (a new
+// instance's fields with the preset's put in), so each one keeps the
+// contract; the variants listed first stay first.
+void addPresets(ModuleEntry& entry) {
+    Module m(entry.file);
+    if (!m.loaded()) return;
+    auto answer = reinterpret_cast<TXE_PARAMS_ENTRY>(
+        reinterpret_cast<void*>(GetProcAddress(m.handle(), "TxEffectParams")));
+    const int size = answer ? answer(nullptr, 0) : 0;
+    if (size < (int)sizeof(TXEPARAMS)) return;
+    std::vector<BYTE> block((size_t)size);
+    answer(block.data(), size);
+    const TXEPARAMS* h = reinterpret_cast<const TXEPARAMS*>(block.data());
+    const BYTE* at = block.data() + sizeof(TXEPARAMS) + h->nParams * sizeof(TXEPARAM) + h->nChoices * sizeof(TXECHOICE);
+    for (WORD i = 0; i < h->nPresets; ++i) {
+        const TXEPRESET& s = reinterpret_cast<const TXEPRESET*>(at)[i];
+        Params p = InstanceDefaults(m);
+        if (s.dwFields & TXE_PRESET_PARAM0) p.dwParam0 = s.dwParam0;
+        if (s.dwFields & TXE_PRESET_PARAM1) p.dwParam1 = s.dwParam1;
+        if (s.dwFields & TXE_PRESET_PARAM2) p.dwParam2 = s.dwParam2;
+        if (s.dwFields & TXE_PRESET_FPARAM1) p.fParam1 = s.fParam1;
+        if (s.dwFields & TXE_PRESET_FPARAM2) p.fParam2 = s.fParam2;
+        bool known = false;
+        for (const Params& v : entry.variants) known = known || sameParams(v, p);
+        if (!known) entry.variants.push_back(p);
+    }
+}
+
 }  // namespace
 
 RegisterModule::RegisterModule(ModuleEntry entry) { table().push_back(std::move(entry)); }
@@ -20,6 +53,7 @@ const std::vector<ModuleEntry>& ShippedModules() {
         std::vector<ModuleEntry> all = table();
         std::sort(all.begin(), all.end(),
                   [](const ModuleEntry& a, const ModuleEntry& b) { return strcmp(a.file, b.file) < 0; });
+        for (ModuleEntry& e : all) addPresets(e);
         return all;
     }();
     return sorted;

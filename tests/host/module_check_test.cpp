@@ -49,8 +49,9 @@ TEST(ModuleCheck, GoodModulesPassEveryPoint) {
         std::vector<CheckPoint> points = check(fixture(file));
         EXPECT_EQ(nullptr, firstFailure(points)) << file << "\n" << listing(points);
         // Every point ran: load, entries, the four info calls, texts, bitmap,
-        // option data, mask, 1x1, two tilings, two ends, range, NaN, speed.
-        EXPECT_EQ(18u, points.size()) << listing(points);
+        // option data, mask, text lengths, parameters, 1x1, two tilings, two
+        // ends, range, NaN, speed.
+        EXPECT_EQ(20u, points.size()) << listing(points);
     }
 }
 
@@ -110,18 +111,56 @@ TEST(ModuleCheck, FilesThatAreNoModules) {
     }
 }
 
+const CheckPoint* pointNamed(const std::vector<CheckPoint>& points, const std::string& name) {
+    for (const CheckPoint& p : points)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+// The optional parameter description: absent is fine, a good one passes, a
+// damaged one fails with what is wrong; texts that fill their fields warn.
+TEST(ModuleCheck, ParameterDescriptionsAndTextLengths) {
+    struct Case {
+        const char* file;
+        bool pass, warn;
+        const char* point;
+        const char* detail;
+    } cases[] = {
+        {"PGOOD.TXE", true, false, "parameters", "3 parameters, 2 presets; well formed"},
+        {"FADE.TXE", true, false, "parameters", "no description (no export named TxEffectParams)"},
+        {"PBAD4.TXE", false, false, "parameters", "past the block's end"},
+        {"PBAD9.TXE", false, false, "parameters", "it wrote outside the 992-byte block it asked for"},
+        {"PBAD8.TXE", false, false, "parameters", "it answered 992 bytes, then 996 when filling"},
+        {"PBAD11.TXE", false, false, "parameters", "parameter level: default 101 not a value it can take"},
+        {"PBAD10.TXE", false, false, "parameters", "the entry answered 16"},
+        {"FADE.TXE", true, false, "text lengths", "title, description and group fit their fields"},
+        {"NONUL.TXE", true, true, "text lengths", "the title fills its 40 bytes: was it cut mid-word?"},
+    };
+    for (const Case& c : cases) {
+        std::vector<CheckPoint> points = check(ProgramFolder() + "..\\fixtures\\" + c.file);
+        const CheckPoint* p = pointNamed(points, c.point);
+        ASSERT_NE(nullptr, p) << c.file << "\n" << listing(points);
+        EXPECT_EQ(c.pass, p->pass) << c.file << ": " << p->detail;
+        EXPECT_EQ(c.warn, p->warn) << c.file << ": " << p->detail;
+        EXPECT_TRUE(Has(p->detail, c.detail)) << c.file << ": " << p->detail;
+        if (c.warn) {
+            EXPECT_TRUE(Has(txhost::CheckLine(*p), "  warn  text lengths")) << txhost::CheckLine(*p);
+        }
+    }
+}
+
 // The command itself: a report line per point and the exit code.
 TEST(ModuleCheck, CommandExitCodes) {
     Installation inst;
     Output good = inst.run("check \"" + fixture("GOOD.TXE") + "\"");
     EXPECT_EQ(0, good.exitCode) << good.out;
     EXPECT_TRUE(Has(good.out, "  pass  tiles 7x5      35 tiles give the whole-frame image")) << good.out;
-    EXPECT_TRUE(Has(good.out, "18 of 18 points pass: the module keeps the contract\n")) << good.out;
+    EXPECT_TRUE(Has(good.out, "20 of 20 points pass: the module keeps the contract\n")) << good.out;
 
     Output bad = inst.run("check \"" + fixture("SEAMS.TXE") + "\"");
     EXPECT_EQ(1, bad.exitCode) << bad.out;
     EXPECT_TRUE(Has(bad.out, "  FAIL  tiles 4x3      the tiles do not give")) << bad.out;
-    EXPECT_TRUE(Has(bad.out, "16 of 18 points pass\n")) << bad.out;
+    EXPECT_TRUE(Has(bad.out, "18 of 20 points pass\n")) << bad.out;
 
     // A fault inside an entry is reported, not a crash of txhost.
     Output fault = inst.run("check \"" + fixture("FAULT.TXE") + "\"");

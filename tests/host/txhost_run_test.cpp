@@ -97,7 +97,7 @@ TEST(Txhost, NoSuchEffect) {
     EXPECT_EQ("", slip.out);
     EXPECT_TRUE(Has(slip.err, "no effect is named \"wpie\"")) << slip.err;
     EXPECT_TRUE(Has(slip.err, "Did you mean WIPE?")) << slip.err;
-    EXPECT_TRUE(Has(slip.err, "Known: DISSOLVE.TXE, WIPE.TXE.")) << slip.err;
+    EXPECT_TRUE(Has(slip.err, "Known: DISSOLVE.TXE, WIPE.TXE;")) << slip.err;
 
     Output json = inst.run("info NOPE --json");
     EXPECT_EQ(1, json.exitCode);

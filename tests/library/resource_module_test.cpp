@@ -25,6 +25,7 @@ const StringCase kStrings[] = {
     {IDS_ENTRY_RENDER, 32, "TxEffectRender"},
     {IDS_ENTRY_RENDER, 260, "TxEffectRender"},
     {IDS_ENTRY_DEFAULTS, 25, "TxEffectDefaults"},
+    {IDS_ENTRY_PARAMS, 32, "TxEffectParams"},
 };
 
 }  // namespace

@@ -17,7 +17,12 @@ cmake --build "$work/build"
 
 # The module is checked from the installation folder, as an author would.
 cd "$dist"
-"$wine_run" txhost.exe check "Z:$work/build/SHUTTER.TXE"
+status=0
+"$wine_run" txhost.exe check "Z:$work/build/SHUTTER.TXE" > "$work/check.txt" || status=$?
+cat "$work/check.txt"
+[ "$status" -eq 0 ]
+# Its parameter description is served and well formed.
+grep -q "pass  parameters     1 parameter, 3 presets; well formed" "$work/check.txt"
 
 # An editor needs only the SDK's headers and libraries.
 cat > "$work/editor.cpp" <<'CPP'

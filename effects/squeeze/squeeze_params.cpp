@@ -1,0 +1,24 @@
+// What the squeeze's parameters mean, and its presets.
+#include "txe_params.h"
+
+namespace {
+
+constexpr TxeChoiceDef kBands[] = {
+    {0, "horizontal", "Into a horizontal band"},
+    {1, "vertical", "Into a vertical band"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("band", "Band", "The band the first clip is squeezed into", TXE_FIELD_PARAM0, kBands, 0),
+};
+
+constexpr TxePresetDef kPresets[] = {
+    TxeVariantPreset("squeezeh", "Squeeze into a horizontal band", 0),
+    TxeVariantPreset("squeezev", "Squeeze into a vertical band", 1),
+};
+
+constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);
+
+}  // namespace
+
+TXE_PARAMS_ENTRY_FOR(kDef)

@@ -1,0 +1,187 @@
+// The parameter description of every shipped module: well formed as the
+// manager checks it, texts that fit their fields without being cut, presets
+// whose values are valid, one owner for every preset name, a preset for
+// every xfade transition, and effects/README.md's xfade table in agreement.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+#include "catalog/param_block.h"
+#include "module_registry.h"
+
+using namespace fxtest;
+
+namespace {
+
+// The description a module answers, or empty.
+std::vector<BYTE> descriptionOf(const Module& m) {
+    auto entry = reinterpret_cast<TXE_PARAMS_ENTRY>(
+        reinterpret_cast<void*>(GetProcAddress(m.handle(), "TxEffectParams")));
+    if (!entry) return {};
+    const int size = entry(nullptr, 0);
+    if (size <= 0) return {};
+    std::vector<BYTE> block((size_t)size + 16, 0xEE);
+    EXPECT_EQ(size, entry(block.data(), size - 1)) << "a short buffer is left alone";
+    EXPECT_EQ(0xEE, block[0]);
+    EXPECT_EQ(size, entry(block.data(), size));
+    for (size_t i = (size_t)size; i < block.size(); ++i) EXPECT_EQ(0xEE, block[i]) << "written past its size";
+    block.resize((size_t)size);
+    return block;
+}
+
+// A text that fills its field was cut (or only just fits): a warning for
+// txhost check, a failure for a shipped module.
+void expectFits(const char* text, size_t width, const std::string& what) {
+    EXPECT_LT(strlen(text), width - 1) << what << " fills its " << width << "-byte field: \"" << text << "\"";
+}
+
+struct Description {
+    std::vector<BYTE> block;
+    zfc::ParamView view() const { return zfc::ViewParamBlock(block.data()); }
+};
+
+// Every shipped module's description, by file name.
+const std::map<std::string, Description>& descriptions() {
+    static const std::map<std::string, Description> all = [] {
+        std::map<std::string, Description> d;
+        for (const ModuleEntry& e : ShippedModules()) {
+            Module m(e.file);
+            if (m.loaded()) d[e.file].block = descriptionOf(m);
+        }
+        return d;
+    }();
+    return all;
+}
+
+class ShippedParams : public ::testing::TestWithParam<ModuleEntry> {};
+
+TEST_P(ShippedParams, DescriptionIsWellFormedAndFits) {
+    const Description& d = descriptions().at(GetParam().file);
+    ASSERT_FALSE(d.block.empty()) << "no description";
+    char why[256];
+    ASSERT_TRUE(zfc::CheckParamBlock(d.block.data(), (DWORD)d.block.size(), why, sizeof why)) << why;
+    const zfc::ParamView v = d.view();
+    EXPECT_GE(v.header->nParams, 1);
+    EXPECT_GE(v.header->nPresets, 1);
+    for (WORD i = 0; i < v.header->nParams; ++i) {
+        const TXEPARAM& p = v.params[i];
+        expectFits(p.szName, sizeof p.szName, std::string("parameter ") + p.szName);
+        expectFits(p.szTitle, sizeof p.szTitle, std::string("title of ") + p.szName);
+        expectFits(p.szHelp, sizeof p.szHelp, std::string("help of ") + p.szName);
+        EXPECT_GT(strlen(p.szHelp), 0u) << p.szName;
+    }
+    for (WORD i = 0; i < v.header->nChoices; ++i) {
+        expectFits(v.choices[i].szName, sizeof v.choices[i].szName, "choice");
+        expectFits(v.choices[i].szTitle, sizeof v.choices[i].szTitle, "choice title");
+    }
+    for (WORD i = 0; i < v.header->nPresets; ++i) {
+        expectFits(v.presets[i].szName, sizeof v.presets[i].szName, "preset");
+        expectFits(v.presets[i].szTitle, sizeof v.presets[i].szTitle, "preset title");
+    }
+}
+
+TEST_P(ShippedParams, DescriptorTextsFitTheirFields) {
+    Module m(GetParam().file);
+    ASSERT_TRUE(m.loaded());
+    EFFDESC d{};
+    ASSERT_NE(0, m.info(&d));
+    expectFits(d.szTitle, sizeof d.szTitle, "title");
+    expectFits(d.szDescription, sizeof d.szDescription, "description");
+    expectFits(d.szGroupName, sizeof d.szGroupName, "group");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModule, ShippedParams, ::testing::ValuesIn(ShippedModules()),
+                         [](const auto& info) {
+                             std::string n = info.param.file;
+                             return n.substr(0, n.find('.'));
+                         });
+
+// The owner of every preset name across the shipped modules.
+std::map<std::string, std::string> presetOwners(std::vector<std::string>* twice) {
+    std::map<std::string, std::string> owner;
+    for (const auto& [file, d] : descriptions()) {
+        if (d.block.empty()) continue;
+        const zfc::ParamView v = d.view();
+        for (WORD i = 0; i < v.header->nPresets; ++i)
+            if (!owner.emplace(v.presets[i].szName, file).second && twice) twice->push_back(v.presets[i].szName);
+    }
+    return owner;
+}
+
+TEST(ShippedPresets, EveryNameHasOneOwner) {
+    std::vector<std::string> twice;
+    presetOwners(&twice);
+    EXPECT_TRUE(twice.empty()) << "claimed by two modules: " << ::testing::PrintToString(twice);
+}
+
+TEST(ShippedPresets, EveryXfadeTransitionIsAPreset) {
+    // ffmpeg 5.1's list, without "custom".
+    const char* const xfade[] = {
+        "fade", "wipeleft", "wiperight", "wipeup", "wipedown", "slideleft", "slideright", "slideup",
+        "slidedown", "circlecrop", "rectcrop", "distance", "fadeblack", "fadewhite", "radial",
+        "smoothleft", "smoothright", "smoothup", "smoothdown", "circleopen", "circleclose", "vertopen",
+        "vertclose", "horzopen", "horzclose", "dissolve", "pixelize", "diagtl", "diagtr", "diagbl",
+        "diagbr", "hlslice", "hrslice", "vuslice", "vdslice", "hblur", "fadegrays", "wipetl", "wipetr",
+        "wipebl", "wipebr", "squeezeh", "squeezev", "zoomin", "fadefast", "fadeslow"};
+    const auto owners = presetOwners(nullptr);
+    for (const char* name : xfade) EXPECT_EQ(1u, owners.count(name)) << name;
+}
+
+// "dwParam0 1, dwParam2 0": the fields a preset sets, as the README's table
+// writes them.
+std::string fieldsOf(const TXEPRESET& s) {
+    std::string out;
+    char part[48];
+    auto add = [&](const char* name, DWORD v) {
+        snprintf(part, sizeof part, v < 0x10000 ? "%s %lu" : "%s 0x%08lX", name, (unsigned long)v);
+        out += (out.empty() ? "" : ", ") + std::string(part);
+    };
+    auto addf = [&](const char* name, float v) {
+        snprintf(part, sizeof part, "%s %g", name, v);
+        out += (out.empty() ? "" : ", ") + std::string(part);
+    };
+    if (s.dwFields & TXE_PRESET_PARAM0) add("dwParam0", s.dwParam0);
+    if (s.dwFields & TXE_PRESET_PARAM1) add("dwParam1", s.dwParam1);
+    if (s.dwFields & TXE_PRESET_PARAM2) add("dwParam2", s.dwParam2);
+    if (s.dwFields & TXE_PRESET_FPARAM1) addf("fParam1", s.fParam1);
+    if (s.dwFields & TXE_PRESET_FPARAM2) addf("fParam2", s.fParam2);
+    return out;
+}
+
+const TXEPRESET* presetOf(const std::string& file, const std::string& name) {
+    auto it = descriptions().find(file);
+    if (it == descriptions().end() || it->second.block.empty()) return nullptr;
+    return zfc::FindPresetIn(it->second.view(), name.c_str());
+}
+
+// The README's table of xfade names is checked against the modules: each row
+// names the preset's module and its fields exactly.
+TEST(ShippedPresets, ReadmeXfadeTableAgreesWithTheModules) {
+    std::ifstream readme(ZFC_SOURCE_DIR "/effects/README.md");
+    ASSERT_TRUE(readme.is_open()) << ZFC_SOURCE_DIR "/effects/README.md";
+    const std::regex row(R"(^\| `([a-z0-9]+)` \| `([A-Z0-9]+\.TXE)` \| ([^|]*?) \|)");
+    std::string line;
+    bool inTable = false;
+    int rows = 0;
+    while (std::getline(readme, line)) {
+        if (line.rfind("| xfade | module | preset fields |", 0) == 0) inTable = true;
+        else if (inTable && line.empty()) break;
+        std::smatch m;
+        if (!inTable || !std::regex_search(line, m, row)) continue;
+        ++rows;
+        const TXEPRESET* s = presetOf(m[2], m[1]);
+        if (!s) {
+            ADD_FAILURE() << m[1] << ": no such preset in " << m[2];
+            continue;
+        }
+        EXPECT_EQ(fieldsOf(*s), m[3].str()) << m[1];
+    }
+    EXPECT_GE(rows, 46) << "the table's heading or rows were not found";
+}
+
+}  // namespace
