@@ -79,6 +79,10 @@ SESSION_OPS ClassOps() {
         return CzTxEffect::vxApply(h, th, tb, h1, b1, h2, b2, n, f, v, dv, r);
     };
     o.ApplyEnd = [](int h) { return CzTxEffect::vxApplyEnd(h); };
+    // The class has no members for these: a C++ editor calls the exports.
+    o.GetEffectParams = vxGetEffectParams;
+    o.FindPreset = vxFindPreset;
+    o.ApplyPreset = vxApplyPreset;
     return o;
 }
 

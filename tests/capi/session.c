@@ -27,6 +27,7 @@ static BYTE g_source1[FRAME_BYTES];
 static BYTE g_source2[FRAME_BYTES];
 static BYTE g_target[FRAME_BYTES];
 static SESSION g_session;
+static BYTE g_params[16384];
 
 static void Put(SESSION* s, const char* text) {
     while (*text && s->length < (int)sizeof s->line - 1) s->line[s->length++] = *text++;
@@ -249,6 +250,37 @@ static int StepClip(SESSION* s) {
     return 1;
 }
 
+/* WIPE's description, its "wipeleft" preset found across the catalog and
+ * applied to a copy of the clip (only the preset's fields change). */
+static int StepPresets(SESSION* s) {
+    char left[] = "wipeleft", none[] = "nosuchpreset";
+    unsigned long cb = 0;
+    VXPRESET preset;
+    GETEFF changed = s->eff;
+    int r = s->ops->GetEffectParams(s->nWipe, 0, 0, &cb);
+    Field(s, "size asked", r);
+    Field(s, "bytes", (long)cb);
+    if (!Check(s, r == VXPARAMS_SMALL && cb > 0 && cb <= sizeof g_params, "description size given")) return 1;
+    r = s->ops->GetEffectParams(s->nWipe, g_params, sizeof g_params, &cb);
+    Field(s, "copied", r);
+    Field(s, "params", ((const TXEPARAMS*)g_params)->nParams);
+    Field(s, "presets", ((const TXEPARAMS*)g_params)->nPresets);
+    Clear(&preset, sizeof preset);
+    r = s->ops->FindPreset(left, &preset);
+    Field(s, "found", r);
+    Check(s, r == VXPARAMS_OK && preset.nEffectNo == s->nWipe, "wipeleft is WIPE's");
+    Field(s, "param0", (long)preset.dwParam0);
+    Field(s, "fields", (long)preset.dwFields);
+    Field(s, "unknown", s->ops->FindPreset(none, &preset));
+    r = s->ops->ApplyPreset(&changed, left);
+    Field(s, "applied", r);
+    Field(s, "clip param0", (long)changed.dwParam0);
+    Check(s, r == VXPARAMS_OK && changed.dwParam0 == preset.dwParam0 && changed.nEffectNo == s->eff.nEffectNo &&
+                 changed.pKeyTrack == s->eff.pKeyTrack && changed.nTilesX == s->eff.nTilesX,
+          "only the preset's fields changed");
+    return 1;
+}
+
 static int StepDirection(SESSION* s) {
     int direction = -1;
     Field(s, "set", s->ops->SetDirection(s->host, &s->eff, 1));
@@ -418,6 +450,7 @@ static const SESSION_STEP kSteps[] = {
     {"folders", StepFolders, 0},
     {"find", StepFind, 0},
     {"clip", StepClip, 0},
+    {"presets", StepPresets, 0},
     {"direction", StepDirection, 0},
     {"pack", StepPack, 0},
     {"unpack", StepUnpack, 0},
@@ -484,4 +517,7 @@ void SessionExportOps(SESSION_OPS* o) {
     o->ApplyBeginEx = vxApplyBeginEx;
     o->Apply = vxApply;
     o->ApplyEnd = vxApplyEnd;
+    o->GetEffectParams = vxGetEffectParams;
+    o->FindPreset = vxFindPreset;
+    o->ApplyPreset = vxApplyPreset;
 }

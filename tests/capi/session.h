@@ -49,6 +49,10 @@ typedef struct SESSION_OPS {
                             BITMAPINFOHEADER*, void*, unsigned long, unsigned long, int,
                             unsigned long, unsigned long*);
     int (ZFCTX_CALL* ApplyEnd)(int);
+    /* Parameter descriptions and presets: plain exports only, on every path. */
+    int (ZFCTX_CALL* GetEffectParams)(int, void*, unsigned long, unsigned long*);
+    int (ZFCTX_CALL* FindPreset)(const char*, VXPRESET*);
+    int (ZFCTX_CALL* ApplyPreset)(GETEFF*, const char*);
 } SESSION_OPS;
 
 /* Receives each line of the transcript, without its line end. */
