@@ -46,7 +46,7 @@ std::vector<CommandHelp> makeCommands() {
         {"gallery", "gallery --sheet FILE.png | --html FOLDER [--size WxH] [EFFECT|PRESET ...]",
          "every installed transition on one sheet, or as a page to browse",
          {{"--sheet", "FILE.png", "every transition at 0.25, 0.5 and 0.75 on one picture"},
-          {"--html", "FOLDER", "an offline page (index.html and its pictures) in FOLDER"},
+          {"--html", "FOLDER", "every transition and preset as an offline page (index.html, pictures) in FOLDER"},
           {"--size", "WxH", "size of each picture, 16x16 to 1920x1080 (default 160x120)"},
           kHelp}},
         {"masks", "masks", "the installed mask pack, for render --mask", {kHelp}},

@@ -146,10 +146,13 @@ int RunGallery(const GalleryOptions& o) {
 
     if (!o.html.empty()) {
         std::vector<std::string> pageFailed;
-        if (!WriteGalleryPage(fx, o.html, a, b, imaging, pageFailed, error))
+        size_t presets = 0;
+        if (!WriteGalleryPage(fx, o.html, a, b, imaging, pageFailed, presets, error))
             return fail("the gallery page could not be written", error);
-        fprintf(stderr, "%u transitions on the page %s\n", (unsigned)rows.size(),
-                ShownPath(o.html + "\\index.html").c_str());
+        fprintf(stderr, "%u transitions on the page %s, with %u presets\n", (unsigned)rows.size(),
+                ShownPath(o.html + "\\index.html").c_str(), (unsigned)presets);
+        // Without a sheet, what did not render on the page is what to report.
+        if (o.sheet.empty()) failed = pageFailed;
     }
     if (o.sheet.empty()) return reportFailed(failed);
 

@@ -203,12 +203,18 @@ std::string ValueWords(const ParamInfo& p, double v) {
     return number(v) + (*unit ? std::string(" ") + unit : "");
 }
 
-std::string PresetSettings(const ParamsInfo& info, const TXEPRESET& preset) {
+std::vector<std::pair<const ParamInfo*, double>> PresetValues(const ParamsInfo& info, const TXEPRESET& preset) {
     const GETEFF fields = fieldsOf(preset);
-    std::string out;
+    std::vector<std::pair<const ParamInfo*, double>> out;
     for (const ParamInfo& p : info.params)
-        if (preset.dwFields & presetBit(p.raw))
-            join(out, " ", std::string(p.raw.szName) + "=" + settingValue(p, ParamValue(p.raw, fields)));
+        if (preset.dwFields & presetBit(p.raw)) out.push_back({&p, ParamValue(p.raw, fields)});
+    return out;
+}
+
+std::string PresetSettings(const ParamsInfo& info, const TXEPRESET& preset) {
+    std::string out;
+    for (const auto& v : PresetValues(info, preset))
+        join(out, " ", std::string(v.first->raw.szName) + "=" + settingValue(*v.first, v.second));
     return out;
 }
 

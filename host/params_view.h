@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <utility>
 #include <vector>
 #include "zfctxeff.h"
 
@@ -32,6 +33,8 @@ std::string FieldName(const TXEPARAM& p);
 // ("left", "0.05 of the diagonal", "#FF8000").
 double ParamValue(const TXEPARAM& p, const GETEFF& fields);
 std::string ValueWords(const ParamInfo& p, double value);
+// The parameters a preset sets, each with the value it gives it.
+std::vector<std::pair<const ParamInfo*, double>> PresetValues(const ParamsInfo& info, const TXEPRESET& preset);
 // "direction=left soft=0": a preset's values as --set takes them.
 std::string PresetSettings(const ParamsInfo& info, const TXEPRESET& preset);
 

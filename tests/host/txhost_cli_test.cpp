@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "effect_names.h"
+#include "gallery_page.h"
 #include "host_images.h"
 #include "host_paths.h"
 #include "test_support.h"
@@ -226,7 +227,30 @@ TEST(TxhostCommandLine, MasksListsTheInstalledPack) {
     EXPECT_TRUE(Has(r.out, "txhost render MASKLUMA --mask ")) << r.out;
 }
 
-// The page: one card per transition with its strip, slider and words.
+// The page's words are escaped; a module without a description shows its
+// raw fields, and a preset that did not render keeps its card, without a
+// picture.
+TEST(TxhostCommandLine, GalleryPageHtmlWords) {
+    txhost::PageEntry e;
+    e.title = "Odd <one> & \"two\"";
+    e.group = "Odd's";
+    e.fileName = "ODD.TXE";
+    e.parameters = {{"param0", "5", ""}};
+    e.strip = "ODD.png";
+    e.presets.push_back({"odd_big", "Big", {{"Size", "3 pixels", "How big the <odd> parts are"}}, ""});
+    const std::string page = txhost::GalleryPageHtml({e}, 32, 24);
+    EXPECT_TRUE(Has(page, "<h2>Odd &lt;one&gt; &amp; &quot;two&quot;</h2>\n<p class=\"meta\">Odd&#39;s &middot; ODD.TXE")) << page;
+    EXPECT_TRUE(Has(page, "<tr><td>param0</td><td>5</td></tr>")) << page;
+    EXPECT_TRUE(Has(page, "<tr title=\"How big the &lt;odd&gt; parts are\"><td>Size</td><td>3 pixels</td></tr>")) << page;
+    const size_t at = page.find("data-preset=\"odd_big\"");
+    ASSERT_NE(std::string::npos, at) << page;
+    EXPECT_FALSE(Has(page.substr(at, page.find("</article>", at) - at), "<img")) << page;
+    EXPECT_EQ(page.find("<img src=\"ODD.png\""), page.rfind("<img src=\"ODD.png\"")) << page;
+}
+
+// The page: a section per transition with its strip, slider and words, and
+// a card per preset with its own strip (or its module's, when the preset
+// keeps the defaults) and its settings by title.
 TEST(TxhostCommandLine, GalleryPage) {
     Installation inst;
     ScratchFolder work("txpage");
@@ -244,6 +268,23 @@ TEST(TxhostCommandLine, GalleryPage) {
         EXPECT_EQ(32 * 21, strip.header.biWidth);
     }
     EXPECT_TRUE(Has(page, "<h2>Cross Dissolve</h2>\n<p class=\"meta\">Dissolves &middot; DISSOLVE.TXE</p>")) << page;
+    EXPECT_TRUE(Has(page, "<td>Mode</td><td>even</td>")) << page;   // by title, at its default
+    EXPECT_TRUE(Has(r.err, ", with ")) << r.err;
+    struct PresetCase {
+        const char* name;
+        const char* strip;
+        const char* setting;
+    };
+    for (const PresetCase& c : {PresetCase{"fade", "DISSOLVE.png", "<td>Mode</td><td>even</td>"},
+                                PresetCase{"fadefast", "DISSOLVE.fadefast.png", "<td>Mode</td><td>fast</td>"}}) {
+        const size_t at = page.find(std::string("data-preset=\"") + c.name + "\"");
+        ASSERT_NE(std::string::npos, at) << c.name;
+        const std::string card = page.substr(at, page.find("</article>", at) - at);
+        EXPECT_TRUE(Has(card, std::string("<img src=\"") + c.strip + "\" width=\"672\" height=\"24\"")) << card;
+        EXPECT_TRUE(Has(card, std::string("<code>") + c.name + "</code> &middot; DISSOLVE.TXE")) << card;
+        EXPECT_TRUE(Has(card, c.setting)) << card;
+        EXPECT_TRUE(FileExists(work / ("page\\" + std::string(c.strip)))) << c.strip;
+    }
     EXPECT_TRUE(Has(page, "<input type=\"range\" min=\"0\" max=\"1\"")) << page;
     // Offline: nothing is fetched from anywhere else.
     EXPECT_FALSE(Has(page, "http")) << page;
