@@ -401,14 +401,14 @@ int main(int argc, char** argv) {
 
     const std::string folder = ProgramFolder();
     Setup s;
-    s.effects = folder + ResString(IDS_EFFECT_FOLDER);
-    const std::string extension = ResString(IDS_EFFECT_EXTENSION);
+    s.effects = folder + ResString(TXE_STRING_EFFECT_FOLDER);
+    const std::string extension = ResString(TXE_STRING_EFFECT_EXTENSION);
     s.pattern = s.effects + "*" + extension;
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     s.appData = std::string(temp) + "zfcbench-" + std::to_string(GetCurrentProcessId()) + "\\";
     CreateDirectoryA(s.appData.c_str(), nullptr);
-    s.cache = s.appData + ResString(IDS_CACHE_FILE_NAME);
+    s.cache = s.appData + ResString(TXE_STRING_CACHE_FILE_NAME);
     s.marker = s.appData + "TXSCAN.DAT";
     SetEnvironmentVariableA("ZFCTX_APPDATA_DIR", s.appData.c_str());
 

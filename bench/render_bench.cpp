@@ -78,7 +78,7 @@ public:
         r_.nTilesX = tilesX;
         r_.nTilesY = tilesY;
         if (mask) {
-            r_.nMaskSource = 15;
+            r_.nMaskSource = TXE_MASK_SOURCE_FILE;
             r_.pData = &mask_[0];
         }
         handle_ = ok_ ? CzTxEffect::vxApplyBegin(&r_, kFrames) : 0;
@@ -87,7 +87,7 @@ public:
         if (handle_) CzTxEffect::vxApplyEnd(handle_);
         if (!mask_.empty()) {
             r_.pData = nullptr;
-            r_.nMaskSource = -16;
+            r_.nMaskSource = TXE_MASK_SOURCE_DEFAULT;
         }
         if (ok_) fx_.vxClipDelete(&r_);
     }
@@ -170,8 +170,8 @@ double MaskRead(const std::string& a, const std::string& b) {
     std::vector<double> times;
     for (int i = 0; i < 15; ++i) {
         GETEFF r{};
-        r.dwFlags = 0x04;
-        r.nMaskSource = 15;
+        r.dwFlags = TXE_IF_MASK;
+        r.nMaskSource = TXE_MASK_SOURCE_FILE;
         std::string path = i % 2 ? b : a;
         r.pData = &path[0];
         void* mask = nullptr;

@@ -176,7 +176,7 @@ VXAPPLYPARAM blockOf(const Loaded& m, const Params& params) {
     p.fProgress = 0.5f;
     if (m.desc.dwEffectFlags & TXE_EF_MASK) {
         p.pMaskBits = gMask.data();
-        p.dwFlags = TXE_EF_MASK;
+        p.dwFlags = TXE_IF_MASK;
     }
     return p;
 }

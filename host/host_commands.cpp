@@ -8,6 +8,7 @@
 #include "host_paths.h"
 #include "host_report.h"
 #include "fileview/file_report.h"
+#include "zfcwire.h"
 
 namespace txhost {
 
@@ -15,7 +16,7 @@ namespace {
 
 std::string cacheFileName() {
     char name[32] = "";
-    LoadStringA(GetModuleHandleA("zfctxeffrc.dll"), 40010, name, sizeof name);
+    LoadStringA(GetModuleHandleA("zfctxeffrc.dll"), TXE_STRING_CACHE_FILE_NAME, name, sizeof name);
     return name;
 }
 

@@ -468,7 +468,7 @@ int RunRender(const RenderOptions& options) {
     if (!o.mask.empty()) {
         instance.pData = ownData;
         instance.cbData = ownBytes;
-        instance.nMaskSource = (instance.dwFlags & 0x04) ? -16 : 0;
+        instance.nMaskSource = (instance.dwFlags & TXE_IF_MASK) ? TXE_MASK_SOURCE_DEFAULT : TXE_MASK_SOURCE_UNSET;
     }
     fx.vxClipDelete(&instance);
     return code;

@@ -1,6 +1,7 @@
 #include "host_report.h"
 #include "error_words.h"
 #include "host_text.h"
+#include "zfcwire.h"
 
 namespace txhost {
 
@@ -151,7 +152,7 @@ std::string EffectText(const EffectView& v) {
         out += "  Flags        " + EffectFlagWords(v.flags) + "\n";
         out += "  Option size  " + plural(v.optionSize, "byte", "bytes") + "\n";
         out += "  Hardware     " + Hex32(v.hardwareValue) +
-               ((v.flags & 0x800) ? "" : " (not a hardware effect)") + "\n";
+               ((v.flags & TXE_EF_HARDWARE) ? "" : " (not a hardware effect)") + "\n";
     } else {
         out += "  Flags, option size, hardware value: unknown (no instance could be made)\n";
     }

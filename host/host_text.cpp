@@ -20,7 +20,7 @@ std::string EffectFlagWords(DWORD flags) {
     std::string w;
     auto add = [&](const std::string& s) { w += (w.empty() ? "" : ", ") + s; };
     if (flags & TXE_EF_MASK) add("mask");
-    if (flags & TXE_EF_FLAG80) add("0x80");
+    if (flags & TXE_EF_HOSTFLAG) add("0x80");
     if (flags & TXE_EF_OPTIONDATA) add("option data");
     if (flags & TXE_EF_HARDWARE) add("hardware");
     if (DWORD other = flags & ~0x984u) add("other " + Hex32(other));

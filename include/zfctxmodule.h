@@ -7,7 +7,7 @@
  *
  * Entry points are exported under undecorated names (the manager reads the
  * names from its resource module: TXE_ENTRY_INFO, TXE_ENTRY_RENDER,
- * TXE_ENTRY_DEFAULTS below).  All take 32-bit arguments, cdecl (the caller
+ * TXE_ENTRY_DEFAULTS, TXE_ENTRY_PARAMS of zfcwire.h).  All take 32-bit arguments, cdecl (the caller
  * removes them), and return a signed 32-bit result.
  *
  *   int TxEffectInfo(EFFDESC* d)
@@ -38,12 +38,15 @@
  * Images are packed DIBs: bottom-up rows, each padded to 4 bytes; sources are
  * 24 bits per pixel (B, G, R) and of the target's size.  Tile row 0 is image
  * row 0 (the bottom row in memory order).  The mask is 8 bits per pixel, one
- * byte per target pixel, rows padded to 4 bytes.
+ * byte per target pixel, rows padded to 4 bytes.  The mask is the manager's:
+ * read it, do not write it.  A module writes only its tile of the target,
+ * the descriptor's 300 bytes and the option block's cbOptionData bytes.
  *
  * Instance parameters: dwParam0, dwParam1, dwParam2, fParam1 and fParam2 of
  * VXAPPLYPARAM are the instance's (GETEFF) values; each module defines what
  * they mean.  An instance starts with dwParam0 = the descriptor's
- * dwDefaultParam0, dwParam1 = 0xFF00, dwParam2 = 0, fParam1 = fParam2 = 0.5.
+ * dwDefaultParam0, dwParam1 = 0xFF00, dwParam2 = 0, fParam1 = fParam2 = 0.5
+ * (TXE_NEW_* of zfcwire.h).
  * The shipped wipe (effects/wipe) reads dwParam0 as its direction and
  * dwParam2 as its soft edge width: pixels, or as 0x8000nnnn a fraction of
  * the frame's diagonal, nnnn in 1/10000.  A module may describe its fields
@@ -54,34 +57,21 @@
  * Threads: the render entry runs on the thread that began the render, with
  * floating-point exceptions masked.  Modules keep no pointer to any record
  * beyond the call.
+ *
+ * This is a summary.  The module contract in full, with the reasons, is
+ * MODULES.md of the SDK (sdk/MODULES.md in the source tree): where the two
+ * differ, MODULES.md holds, and txhost check tests its points in its words.
  */
 #ifndef ZFCTXMODULE_H
 #define ZFCTXMODULE_H
 
 #include <windows.h>
+/* The entry names, flags, mask sources, commands and transition types. */
+#include "zfcwire.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-#define TXE_INTERFACE_VERSION 40
-
-/* String identifiers in the resource module naming the module entries. */
-#define TXE_ENTRY_INFO      40016
-#define TXE_ENTRY_RENDER    40017
-#define TXE_ENTRY_DEFAULTS  40026
-#define TXE_ENTRY_PARAMS    40027   /* "TxEffectParams", optional */
-#define TXE_BITMAP_HWPREVIEW 104
-
-/* Render entry commands. */
-#define TXE_CMD_OPTIONS 0
-#define TXE_CMD_RENDER  1
-
-/* dwEffectFlags bits the manager tests. */
-#define TXE_EF_MASK       0x00000004u  /* mask effect: instance flag 0x04, mask source -16 */
-#define TXE_EF_FLAG80     0x00000080u  /* instance gets flag 0x80 */
-#define TXE_EF_OPTIONDATA 0x00000100u  /* private option data of cbOptionData bytes */
-#define TXE_EF_HARDWARE   0x00000800u  /* hardware effect: dwHWEffect is reported */
 
 #pragma pack(push, 1)
 
@@ -128,14 +118,14 @@ typedef struct VXAPPLYPARAM {
     LONG   nTileY;                    /*  60 first row from image row 0 */
     LONG   nTileWidth;                /*  64 */
     LONG   nTileHeight;               /*  68 */
-    BYTE   zero72[4];                 /*  72 */
+    BYTE   reserved72[4];             /*  72 zero */
     void*  pData;                     /*  76 instance private data, or NULL */
     DWORD  dwHostValue;               /*  80 */
     DWORD* pHostResult;               /*  84 */
-    BYTE   zero88[8];                 /*  88 */
-    DWORD  dwExtra1;                  /*  96 */
-    DWORD  dwExtra2;                  /* 100 */
-    BYTE   zero104[16];               /* 104 */
+    BYTE   reserved88[8];             /*  88 zero */
+    DWORD  dwEditorExtra1;            /*  96 the editor's VXAPPLYEXTRA values given */
+    DWORD  dwEditorExtra2;            /* 100 to vxApplyBeginEx; 0 for a plain render */
+    BYTE   reserved104[16];           /* 104 zero */
 } VXAPPLYPARAM;
 
 /* Callback that an effect module may call during an options request. */
@@ -341,8 +331,11 @@ TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, nTileHeight) == 68, "");
 TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, pData) == 76, "");
 TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, dwHostValue) == 80, "");
 TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, pHostResult) == 84, "");
-TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, dwExtra1) == 96, "");
-TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, dwExtra2) == 100, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, reserved72) == 72, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, reserved88) == 88, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, dwEditorExtra1) == 96, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, dwEditorExtra2) == 100, "");
+TXE_STATIC_ASSERT(offsetof(VXAPPLYPARAM, reserved104) == 104, "");
 TXE_STATIC_ASSERT(sizeof(OPTIONDATA) == 20, "");
 TXE_STATIC_ASSERT(offsetof(OPTIONDATA, dwCallbackValue) == 12, "");
 TXE_STATIC_ASSERT(offsetof(OPTIONDATA, pfnCallback) == 16, "");
@@ -364,5 +357,17 @@ TXE_STATIC_ASSERT(sizeof(TXEPRESET) == 96, "TXEPRESET is 96 bytes");
 TXE_STATIC_ASSERT(offsetof(TXEPRESET, dwFields) == 64, "");
 TXE_STATIC_ASSERT(offsetof(TXEPRESET, fParam1) == 80, "");
 TXE_STATIC_ASSERT(offsetof(TXEPRESET, fParam2) == 84, "");
+
+/* Earlier names of VXAPPLYPARAM's fields, so that module sources written
+ * against them still build.  Deprecated: define TXE_NO_DEPRECATED_NAMES to
+ * be held to the names above (dwExtra1 and dwExtra2 then also keep their
+ * place in the editor's VXAPPLYEXTRA, which these would rename alike). */
+#ifndef TXE_NO_DEPRECATED_NAMES
+#define zero72   reserved72
+#define zero88   reserved88
+#define zero104  reserved104
+#define dwExtra1 dwEditorExtra1
+#define dwExtra2 dwEditorExtra2
+#endif
 
 #endif /* ZFCTXMODULE_H */

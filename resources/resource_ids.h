@@ -1,13 +1,8 @@
-// Identifiers of the resource module's strings and bitmaps.
+// Identifiers of the resource module's strings and bitmaps.  The strings
+// (TXE_STRING_*, TXE_ENTRY_*) are read by programs outside the manager too,
+// so they are defined with the other wire values.
 #pragma once
-
-#define IDS_CACHE_FILE_NAME   40010  // file name of the catalog cache file (<= 11 chars)
-#define IDS_EFFECT_FOLDER     40014  // effect folder below the resource module, ends in '\'
-#define IDS_EFFECT_EXTENSION  40015  // effect module extension with its dot
-#define IDS_ENTRY_INFO        40016  // export name of a module's info entry
-#define IDS_ENTRY_RENDER      40017  // export name of a module's render entry
-#define IDS_ENTRY_DEFAULTS    40026  // export name of a module's option defaults entry
-#define IDS_ENTRY_PARAMS      40027  // export name of a module's parameter description entry (optional)
+#include "zfcwire.h"
 
 #define IDB_PREVIEW_2    4021
 #define IDB_PREVIEW_3    4022

@@ -20,15 +20,10 @@
 namespace {
 
 const TxeDescription kBarnDoor = {
-    "Wipes",
-    "Barn Doors",
-    "Two edges open from the middle or close from the sides, horizontally or vertically, over the second clip.",
-    kTxeTypeWipe,
-    0,
-    0,
-    0,
-    0,
-    0,
+    .group = "Wipes",
+    .title = "Barn Doors",
+    .description = "Two edges open from the middle or close from the sides, horizontally or vertically, over the second clip.",
+    .nTEType = TXE_TYPE_WIPE,
 };
 
 enum BarnVariant : DWORD { kHorizontalOpen = 0, kHorizontalClose = 1, kVerticalOpen = 2, kVerticalClose = 3 };
@@ -88,10 +83,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kBarnDoor);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kBarnDoor, renderTile)

@@ -19,15 +19,10 @@
 namespace {
 
 const TxeDescription kBlinds = {
-    "Wipes",
-    "Venetian Blinds",
-    "The second clip appears through slats that open together, horizontal or vertical, as many as you choose.",
-    kTxeTypeWipe,
-    0,
-    0,
-    0,
-    0,
-    0,
+    .group = "Wipes",
+    .title = "Venetian Blinds",
+    .description = "The second clip appears through slats that open together, horizontal or vertical, as many as you choose.",
+    .nTEType = TXE_TYPE_WIPE,
 };
 
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
@@ -55,10 +50,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kBlinds);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kBlinds, renderTile)

@@ -18,15 +18,10 @@
 namespace {
 
 const TxeDescription kBlocks = {
-    "Wipes",
-    "Random Blocks",
-    "The second clip appears block by block in a random order.",
-    kTxeTypeWipe,
-    0,
-    0,
-    0,
-    0,
-    0,
+    .group = "Wipes",
+    .title = "Random Blocks",
+    .description = "The second clip appears block by block in a random order.",
+    .nTEType = TXE_TYPE_WIPE,
 };
 
 constexpr uint32_t kSeed = 0x626C6B73;
@@ -57,10 +52,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kBlocks);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kBlocks, renderTile)

@@ -23,15 +23,10 @@
 namespace {
 
 const TxeDescription kBlur = {
-    "Dissolves",
-    "Blur Dissolve",
-    "The picture blurs as the first clip dissolves into the second, then sharpens; both ways or horizontally.",
-    kTxeTypeDissolve,
-    0,
-    0,
-    0,
-    0,
-    0,
+    .group = "Dissolves",
+    .title = "Blur Dissolve",
+    .description = "The picture blurs as the first clip dissolves into the second, then sharpens; both ways or horizontally.",
+    .nTEType = TXE_TYPE_DISSOLVE,
 };
 
 constexpr LONG kDefaultRadius = 24, kMostRadius = 200;
@@ -341,10 +336,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kBlur);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile, kTxeReadsNeighbours);
-}
+TXE_MODULE_ENTRIES(kBlur, renderTile, kTxeReadsNeighbours)

@@ -18,16 +18,11 @@
 namespace {
 
 const TxeDescription kChecker = {
-    "Wipes",
-    "Checkerboard",
-    "The second clip wipes in across alternate squares of a chess board, "
-    "first the dark ones, then the light.",
-    kTxeTypeWipe,
-    0,
-    0,
-    0,
-    0,
-    0,
+    .group = "Wipes",
+    .title = "Checkerboard",
+    .description = "The second clip wipes in across alternate squares of a chess board, "
+        "first the dark ones, then the light.",
+    .nTEType = TXE_TYPE_WIPE,
 };
 
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
@@ -54,10 +49,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kChecker);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kChecker, renderTile)

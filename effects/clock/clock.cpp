@@ -31,15 +31,10 @@
 namespace {
 
 const TxeDescription kClock = {
-    "Wipes",
-    "Clock Wipe",
-    "A hand sweeps round like a clock's and uncovers the second clip, either way, from any angle and centre.",
-    kTxeTypeWipe,
-    0,
-    0,
-    0,
-    0,
-    0,
+    .group = "Wipes",
+    .title = "Clock Wipe",
+    .description = "A hand sweeps round like a clock's and uncovers the second clip, either way, from any angle and centre.",
+    .nTEType = TXE_TYPE_WIPE,
 };
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -135,10 +130,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kClock);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kClock, renderTile)

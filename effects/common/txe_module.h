@@ -1,32 +1,31 @@
 // Plumbing shared by the shipped transition modules: the library entry, the
 // answer to the info entry's filling protocol, and the checks that turn a
 // render block into a tile that is safe to write.  A module supplies a
-// TxeDescription and a tile renderer and exports two thin cdecl functions
-// (see dissolve.cpp for the pattern).
+// TxeDescription and a tile renderer, and TXE_MODULE_ENTRIES makes its two
+// entries from them (see dissolve.cpp for the pattern).
 #pragma once
 #include <windows.h>
 #include "zfctxmodule.h"
 #include "txe_pixels.h"
 
-// Transition types (EFFDESC::nTEType) of the shipped modules.  The manager
-// hands the value to the editor unchanged; it is the editor's category.
-enum TxeTransitionType : LONG {
-    kTxeTypeDissolve = 1,
-    kTxeTypeWipe = 2,
-};
-
-// What a module tells about itself.  Texts longer than their descriptor
-// field are cut so that the field stays terminated.
+// What a module tells about itself, written with designated initialisers;
+// a field left out is 0 (no capability flags, no option data):
+//   const TxeDescription kWipe = {
+//       .group = "Wipes", .title = "Wipe", .description = "...",
+//       .nTEType = TXE_TYPE_WIPE,
+//   };
+// Texts longer than their descriptor field are cut so that the field stays
+// terminated.
 struct TxeDescription {
-    const char* group;         // szGroupName, at most 27 characters
-    const char* title;         // szTitle, at most 39 (19 survive into an instance)
-    const char* description;   // szDescription, at most 110
-    LONG  nTEType;
-    DWORD dwDefaultParam0;
-    DWORD dwEffectFlags;
-    DWORD dwDefaultFlags;
-    DWORD cbOptionData;
-    DWORD dwHWEffect;
+    const char* group = nullptr;         // szGroupName, at most 27 characters
+    const char* title = nullptr;         // szTitle, at most 39 (19 survive into an instance)
+    const char* description = nullptr;   // szDescription, at most 110
+    LONG  nTEType = 0;                   // a TXE_TYPE_* (zfcwire.h)
+    DWORD dwDefaultParam0 = 0;
+    DWORD dwEffectFlags = 0;             // TXE_EF_*
+    DWORD dwDefaultFlags = 0;
+    DWORD cbOptionData = 0;
+    DWORD dwHWEffect = 0;
 };
 
 // Copies a text into a fixed field: cut to width - 1, terminated, the rest
@@ -59,3 +58,17 @@ enum TxeReads : int {
 // band reads pixels another band has already written.
 int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render,
                     TxeReads reads = kTxeReadsOwnPixel);
+
+// The two entries every shipped module exports (module.def), answered from
+// its description and its tile renderer, and optionally what the renderer
+// reads (TxeReads):
+//   TXE_MODULE_ENTRIES(kWipe, renderTile)
+//   TXE_MODULE_ENTRIES(kZoom, renderTile, kTxeReadsNeighbours)
+// At file scope, outside any namespace.
+#define TXE_MODULE_ENTRIES(description, ...)                                    \
+    extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {                      \
+        return TxeAnswerInfo(pDesc, description);                              \
+    }                                                                          \
+    extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {   \
+        return TxeAnswerRender(nCommand, pBlock, __VA_ARGS__);                 \
+    }

@@ -6,31 +6,20 @@
 // The picture moves by progress x the frame's width (or height) with
 // sub-pixel precision, so a slow slide glides and its edge is anti-aliased.
 #include "txe_module.h"
-#include "txe_gallery.h"
 #include "txe_slides.h"
 
 namespace {
 
 const TxeDescription kDescription = {
-    "Slides",
-    "Cover",
-    "The second clip slides in over the first, which stays still, from the right, left, top or bottom.",
-    kTxeTypeSlide,
-    kTxeSlideLeft,   // dwDefaultParam0
-    0,   // no capability flags: no mask, no option data, no hardware effect
-    0,
-    0,
-    0,
+    .group = "Slides",
+    .title = "Cover",
+    .description = "The second clip slides in over the first, which stays still, from the right, left, top or bottom.",
+    .nTEType = TXE_TYPE_SLIDE,
+    .dwDefaultParam0 = kTxeSlideLeft,
 };
 
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) { TxeRenderSlide(t, kTxeCover, p.dwParam0); }
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDescription);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile, kTxeReadsNeighbours);
-}
+TXE_MODULE_ENTRIES(kDescription, renderTile, kTxeReadsNeighbours)

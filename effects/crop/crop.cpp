@@ -15,21 +15,16 @@
 // At progress 0.5 the frame is all colour; 0 and 1 are exactly the sources.
 #include "txe_edge.h"
 #include "txe_module.h"
-#include "txe_gallery.h"
 #include "txe_shapes.h"
 
 namespace {
 
 const TxeDescription kDescription = {
-    "Shapes",
-    "Crop",
-    "The first clip shrinks to nothing inside a circle or box over black, then the second grows out of it.",
-    kTxeTypeShape,
-    0,   // dwDefaultParam0: circle
-    0,   // no capability flags: no mask, no option data, no hardware effect
-    0,
-    0,
-    0,
+    .group = "Shapes",
+    .title = "Crop",
+    .description = "The first clip shrinks to nothing inside a circle or box over black, then the second grows out of it.",
+    .nTEType = TXE_TYPE_SHAPE,
+    .dwDefaultParam0 = 0,  // circle
 };
 
 constexpr DWORD kColourGiven = 0x01000000;
@@ -59,10 +54,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDescription);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kDescription, renderTile)

@@ -25,15 +25,10 @@
 namespace {
 
 const TxeDescription kDiagonal = {
-    "Wipes",
-    "Diagonal Wipe",
-    "The second clip enters at a corner behind a diagonal edge, or from two sides, pushing the first away.",
-    kTxeTypeWipe,
-    0,
-    0,
-    0,
-    0,
-    0,
+    .group = "Wipes",
+    .title = "Diagonal Wipe",
+    .description = "The second clip enters at a corner behind a diagonal edge, or from two sides, pushing the first away.",
+    .nTEType = TXE_TYPE_WIPE,
 };
 
 constexpr DWORD kLastVariant = 7;
@@ -109,10 +104,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDiagonal);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kDiagonal, renderTile)

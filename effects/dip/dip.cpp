@@ -19,15 +19,11 @@
 namespace {
 
 const TxeDescription kDip = {
-    "Dissolves",
-    "Dip to Colour",
-    "The first clip fades to black, white or a chosen colour, then into the second; or dissolves via grey.",
-    kTxeTypeDissolve,
-    0,   // dwDefaultParam0: to black
-    0,
-    0,
-    0,
-    0,
+    .group = "Dissolves",
+    .title = "Dip to Colour",
+    .description = "The first clip fades to black, white or a chosen colour, then into the second; or dissolves via grey.",
+    .nTEType = TXE_TYPE_DISSOLVE,
+    .dwDefaultParam0 = 0,  // to black
 };
 
 enum DipVariant : DWORD {
@@ -162,10 +158,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDip);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kDip, renderTile)

@@ -16,15 +16,11 @@
 namespace {
 
 const TxeDescription kDissolve = {
-    "Dissolves",
-    "Cross Dissolve",
-    "The first clip fades out as the second fades in; fast or slow: the most different parts change first or last.",
-    kTxeTypeDissolve,
-    0,   // dwDefaultParam0: the plain dissolve
-    0,   // no capability flags: no mask, no option data, no hardware effect
-    0,
-    0,
-    0,
+    .group = "Dissolves",
+    .title = "Cross Dissolve",
+    .description = "The first clip fades out as the second fades in; fast or slow: the most different parts change first or last.",
+    .nTEType = TXE_TYPE_DISSOLVE,
+    .dwDefaultParam0 = 0,  // the plain dissolve
 };
 
 enum DissolveVariant : DWORD { kEven = 0, kFast = 1, kSlow = 2 };
@@ -73,10 +69,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDissolve);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kDissolve, renderTile)

@@ -19,16 +19,11 @@
 namespace {
 
 const TxeDescription kDistance = {
-    "Dissolves",
-    "Distance Dissolve",
-    "The parts where the two clips look alike change first, the most "
-    "different parts last.",
-    kTxeTypeDissolve,
-    0,
-    0,
-    0,
-    0,
-    0,
+    .group = "Dissolves",
+    .title = "Distance Dissolve",
+    .description = "The parts where the two clips look alike change first, the most "
+        "different parts last.",
+    .nTEType = TXE_TYPE_DISSOLVE,
 };
 
 // Weights of n pixels: the pixel's difference d (0 .. 765) against the
@@ -89,10 +84,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDistance);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kDistance, renderTile)

@@ -18,21 +18,16 @@
 // the softness, so progress 0 is exactly source 1 and 1 exactly source 2.
 #include "txe_edge.h"
 #include "txe_module.h"
-#include "txe_gallery.h"
 #include "txe_shapes.h"
 
 namespace {
 
 const TxeDescription kDescription = {
-    "Shapes",
-    "Iris",
-    "A circle, box, diamond or cross opens from a centre onto the second clip, or closes in on the first.",
-    kTxeTypeShape,
-    0,   // dwDefaultParam0: circle, opening
-    0,   // no capability flags: no mask, no option data, no hardware effect
-    0,
-    0,
-    0,
+    .group = "Shapes",
+    .title = "Iris",
+    .description = "A circle, box, diamond or cross opens from a centre onto the second clip, or closes in on the first.",
+    .nTEType = TXE_TYPE_SHAPE,
+    .dwDefaultParam0 = 0,  // circle, opening
 };
 
 constexpr DWORD kClosing = 4;
@@ -60,10 +55,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDescription);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kDescription, renderTile)

@@ -22,20 +22,16 @@
 // (dark at the left edge).
 #include "txe_module.h"
 #include "txe_edge.h"
-#include "txe_gallery.h"
 
 namespace {
 
 const TxeDescription kDescription = {
-    "Masks",
-    "Luma Wipe",
-    "The second clip appears through a grey mask, dark areas first or bright ones first, soft or bordered.",
-    kTxeTypeMask,
-    0,             // dwDefaultParam0: dark areas first
-    TXE_EF_MASK,   // a mask transition
-    0,
-    0,
-    0,
+    .group = "Masks",
+    .title = "Luma Wipe",
+    .description = "The second clip appears through a grey mask, dark areas first or bright ones first, soft or bordered.",
+    .nTEType = TXE_TYPE_MASK,
+    .dwDefaultParam0 = 0,  // dark areas first
+    .dwEffectFlags = TXE_EF_MASK,  // a mask transition
 };
 
 constexpr LONG kChunk = 512;
@@ -113,10 +109,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDescription);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kDescription, renderTile)

@@ -16,15 +16,10 @@
 namespace {
 
 const TxeDescription kNoise = {
-    "Dissolves",
-    "Noise Dissolve",
-    "The second clip appears pixel by pixel in a scattered random order.",
-    kTxeTypeDissolve,
-    0,
-    0,
-    0,
-    0,
-    0,
+    .group = "Dissolves",
+    .title = "Noise Dissolve",
+    .description = "The second clip appears pixel by pixel in a scattered random order.",
+    .nTEType = TXE_TYPE_DISSOLVE,
 };
 
 constexpr uint32_t kSeed = 0x6E6F6973;   // any fixed value
@@ -57,10 +52,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kNoise);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kNoise, renderTile)

@@ -22,21 +22,16 @@
 #include <math.h>
 #include "txe_module.h"
 #include "txe_scratch.h"
-#include "txe_gallery.h"
 #include "txe_kernels.h"
 
 namespace {
 
 const TxeDescription kDescription = {
-    "Stylised",
-    "Pixelize",
-    "The picture breaks into blocks that grow to the midpoint and shrink again as the clips dissolve.",
-    kTxeTypeStylised,
-    0,   // dwDefaultParam0: not used
-    0,   // no capability flags: no mask, no option data, no hardware effect
-    0,
-    0,
-    0,
+    .group = "Stylised",
+    .title = "Pixelize",
+    .description = "The picture breaks into blocks that grow to the midpoint and shrink again as the clips dissolve.",
+    .nTEType = TXE_TYPE_STYLISED,
+    .dwDefaultParam0 = 0,  // not used
 };
 
 constexpr LONG kMaxBlock = 256;
@@ -165,10 +160,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDescription);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile, kTxeReadsNeighbours);
-}
+TXE_MODULE_ENTRIES(kDescription, renderTile, kTxeReadsNeighbours)

@@ -23,16 +23,11 @@
 namespace {
 
 const TxeDescription kSlices = {
-    "Wipes",
-    "Staggered Slices",
-    "Slices of the frame wipe across one after another, overlapping, from any "
-    "of four sides.",
-    kTxeTypeWipe,
-    0,
-    0,
-    0,
-    0,
-    0,
+    .group = "Wipes",
+    .title = "Staggered Slices",
+    .description = "Slices of the frame wipe across one after another, overlapping, from any "
+        "of four sides.",
+    .nTEType = TXE_TYPE_WIPE,
 };
 
 enum Direction : DWORD { kLeftToRight = 0, kRightToLeft = 1, kTopToBottom = 2, kBottomToTop = 3 };
@@ -123,10 +118,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kSlices);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kSlices, renderTile)

@@ -11,21 +11,16 @@
 // Each half travels its own width (or height) with sub-pixel precision, so
 // the edges are anti-aliased; progress 0 and 1 copy the sources exactly.
 #include "txe_module.h"
-#include "txe_gallery.h"
 #include "quarters.h"
 
 namespace {
 
 const TxeDescription kDescription = {
-    "Slides",
-    "Centre Split",
-    "The first clip splits into halves or quarters that slide apart, or the second clip's close in over it.",
-    kTxeTypeSlide,
-    0,   // dwDefaultParam0: parting sideways
-    0,   // no capability flags: no mask, no option data, no hardware effect
-    0,
-    0,
-    0,
+    .group = "Slides",
+    .title = "Centre Split",
+    .description = "The first clip splits into halves or quarters that slide apart, or the second clip's close in over it.",
+    .nTEType = TXE_TYPE_SLIDE,
+    .dwDefaultParam0 = 0,  // parting sideways
 };
 
 enum SplitVariant : DWORD {
@@ -49,10 +44,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDescription);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile, kTxeReadsNeighbours);
-}
+TXE_MODULE_ENTRIES(kDescription, renderTile, kTxeReadsNeighbours)

@@ -15,21 +15,16 @@
 // around it last.
 #include "txe_module.h"
 #include <string.h>
-#include "txe_gallery.h"
 #include "txe_resample.h"
 
 namespace {
 
 const TxeDescription kDescription = {
-    "Slides",
-    "Squeeze",
-    "The first clip is squeezed into a band across the middle that narrows to nothing over the second clip.",
-    kTxeTypeSlide,
-    0,   // dwDefaultParam0: into a horizontal band
-    0,   // no capability flags: no mask, no option data, no hardware effect
-    0,
-    0,
-    0,
+    .group = "Slides",
+    .title = "Squeeze",
+    .description = "The first clip is squeezed into a band across the middle that narrows to nothing over the second clip.",
+    .nTEType = TXE_TYPE_SLIDE,
+    .dwDefaultParam0 = 0,  // into a horizontal band
 };
 
 enum SqueezeVariant : DWORD { kIntoRow = 0, kIntoColumn = 1 };
@@ -184,10 +179,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDescription);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile, kTxeReadsNeighbours);
-}
+TXE_MODULE_ENTRIES(kDescription, renderTile, kTxeReadsNeighbours)

@@ -18,15 +18,10 @@
 namespace {
 
 const TxeDescription kWind = {
-    "Wipes",
-    "Wind",
-    "The second clip blows in from one side with a ragged, streaky edge.",
-    kTxeTypeWipe,
-    0,
-    0,
-    0,
-    0,
-    0,
+    .group = "Wipes",
+    .title = "Wind",
+    .description = "The second clip blows in from one side with a ragged, streaky edge.",
+    .nTEType = TXE_TYPE_WIPE,
 };
 
 enum Direction : DWORD { kLeftToRight = 0, kRightToLeft = 1, kTopToBottom = 2, kBottomToTop = 3 };
@@ -98,10 +93,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kWind);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kWind, renderTile)

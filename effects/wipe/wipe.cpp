@@ -20,15 +20,11 @@
 namespace {
 
 const TxeDescription kWipe = {
-    "Wipes",
-    "Wipe",
-    "An edge crosses the frame and uncovers the second clip, in one of four directions, hard, soft or smooth.",
-    kTxeTypeWipe,
-    0,   // dwDefaultParam0: left to right
-    0,   // no capability flags: no mask, no option data, no hardware effect
-    0,
-    0,
-    0,
+    .group = "Wipes",
+    .title = "Wipe",
+    .description = "An edge crosses the frame and uncovers the second clip, in one of four directions, hard, soft or smooth.",
+    .nTEType = TXE_TYPE_WIPE,
+    .dwDefaultParam0 = 0,  // left to right
 };
 
 enum WipeDirection : DWORD {
@@ -127,10 +123,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kWipe);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile);
-}
+TXE_MODULE_ENTRIES(kWipe, renderTile)

@@ -26,22 +26,17 @@
 #include <string.h>
 #include "txe_edge.h"
 #include "txe_module.h"
-#include "txe_gallery.h"
 #include "txe_resample.h"
 #include "txe_shapes.h"
 
 namespace {
 
 const TxeDescription kDescription = {
-    "Stylised",
-    "Zoom Cross",
-    "The first clip zooms in towards a point as it dissolves into the second.",
-    kTxeTypeStylised,
-    0,   // dwDefaultParam0: not used
-    0,   // no capability flags: no mask, no option data, no hardware effect
-    0,
-    0,
-    0,
+    .group = "Stylised",
+    .title = "Zoom Cross",
+    .description = "The first clip zooms in towards a point as it dissolves into the second.",
+    .nTEType = TXE_TYPE_STYLISED,
+    .dwDefaultParam0 = 0,  // not used
 };
 
 constexpr LONG kWide = 4096;   // columns resampled at a time
@@ -162,10 +157,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {
-    return TxeAnswerInfo(pDesc, kDescription);
-}
-
-extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {
-    return TxeAnswerRender(nCommand, pBlock, renderTile, kTxeReadsNeighbours);
-}
+TXE_MODULE_ENTRIES(kDescription, renderTile, kTxeReadsNeighbours)

@@ -10,7 +10,7 @@
 
 namespace txhost {
 
-// The entry names of the resource module (strings 40016, 40017, 40026).
+// The entry names of the resource module (TXE_ENTRY_* of zfcwire.h).
 std::string EntryName(UINT id);
 
 class EffectModule {

@@ -56,10 +56,14 @@ RenderResult renderFrame(const RenderContext& c, FrameSet& set, bool swapped, fl
     block.pSrc2Bits = s2.bits();
     block.pMaskBits = c.maskName ? set.mask.bits() : nullptr;
     block.dwParam0 = c.desc.dwDefaultParam0;
-    block.dwFlags = c.desc.dwDefaultFlags | (c.desc.dwEffectFlags & 0x84u) | (c.maskName ? 0x04u : 0);
-    block.dwParam1 = 0xFF00;
-    block.dwParam2 = 0;
-    block.fParam1 = block.fParam2 = 0.5f;
+    // A new instance's flags and parameters, and the mask flag that every
+    // frame of a mask transition sets.
+    block.dwFlags = c.desc.dwDefaultFlags | (c.desc.dwEffectFlags & (TXE_EF_HOSTFLAG | TXE_EF_MASK)) |
+                    (c.hasOptions ? TXE_IF_OPTIONDATA : 0) | (c.maskName ? TXE_IF_MASK : 0);
+    block.dwParam1 = TXE_NEW_PARAM1;
+    block.dwParam2 = TXE_NEW_PARAM2;
+    block.fParam1 = TXE_NEW_FPARAM1;
+    block.fParam2 = TXE_NEW_FPARAM2;
     block.fProgress = progress;
     block.pData = c.hasOptions ? const_cast<BYTE*>(c.options.data()) : nullptr;
     block.pHostResult = &hostResult;
@@ -90,7 +94,7 @@ RenderResult renderFrame(const RenderContext& c, FrameSet& set, bool swapped, fl
                 !s2.samePixels(swapped ? set.pristineA : set.pristineB) || !s1.guardsIntact() || !s2.guardsIntact())
                 fault = JoinFaults(fault, "it wrote into a source image");
             if (c.maskName && (!set.mask.samePixels(set.pristineMask) || !set.mask.guardsIntact()))
-                fault = JoinFaults(fault, "it wrote into the mask");
+                fault = JoinFaults(fault, "it wrote into the mask (the mask is the manager's: read it, do not write it)");
         }
         if (!fault.empty()) {
             r.ok = false;

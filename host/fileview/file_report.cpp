@@ -3,6 +3,7 @@
 #include <string.h>
 #include "field_reader.h"
 #include "host_report.h"
+#include "zfcwire.h"
 
 namespace txhost {
 
@@ -101,7 +102,8 @@ FileReport ReportStream(const std::vector<BYTE>& b) {
     r.line("pData", Hex32(pData) + " (as packed; not used)");
 
     // Private data was packed when present by the record's own flags.
-    const bool options = (flags & 0x100) && pData, maskPath = (flags & 0x04) && maskSource == 15;
+    const bool options = (flags & TXE_IF_OPTIONDATA) && pData,
+               maskPath = (flags & TXE_IF_MASK) && maskSource == TXE_MASK_SOURCE_FILE;
     const size_t privateSize = options || maskPath ? cbData : 0;
     size_t at = kGeteff;
     if (!keyTrack) {

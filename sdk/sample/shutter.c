@@ -32,7 +32,7 @@ __declspec(dllexport) int __cdecl TxEffectInfo(EFFDESC* d) {
     putText(d->szTitle, sizeof d->szTitle, "Shutter");
     putText(d->szDescription, sizeof d->szDescription,
             "Twelve bands turn from the first clip to the second, top edge first.");
-    d->nTEType = 2;
+    d->nTEType = TXE_TYPE_WIPE;
     d->nInterfaceVersion = TXE_INTERFACE_VERSION;
     return 1;
 }

@@ -42,7 +42,7 @@ bool readHeader(CacheReader& in, WORD* count) {
     char header[kCacheHeaderSize + 1] = {};
     if (!in.read(header, kCacheHeaderSize)) return false;
     char name[30];
-    LoadResString(IDS_CACHE_FILE_NAME, name, sizeof name);
+    LoadResString(TXE_STRING_CACHE_FILE_NAME, name, sizeof name);
     if (lstrcmpA(header, name) != 0) return false;
     DWORD n = 0;
     if (!in.read(&n, sizeof n)) return false;
@@ -53,7 +53,7 @@ bool readHeader(CacheReader& in, WORD* count) {
 bool writeHeader(HANDLE h, WORD count) {
     char header[kCacheHeaderSize] = {};
     char name[30];
-    LoadResString(IDS_CACHE_FILE_NAME, name, sizeof name);
+    LoadResString(TXE_STRING_CACHE_FILE_NAME, name, sizeof name);
     CopyBoundedText(header, sizeof header, name, sizeof name);
     DWORD n = count;
     return writeExact(h, header, sizeof header) && writeExact(h, &n, sizeof n);
@@ -167,7 +167,7 @@ void BuildCachePath() {
     svc::GetAppDataFolder(folder, sizeof folder, 0, 1);
     folder[kAppPathMax - 1] = 0;
     char name[30];
-    LoadResString(IDS_CACHE_FILE_NAME, name, sizeof name);
+    LoadResString(TXE_STRING_CACHE_FILE_NAME, name, sizeof name);
     joinPath(g_catalog.szCachePath, folder, name);
 }
 

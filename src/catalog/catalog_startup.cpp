@@ -94,8 +94,8 @@ bool buildEffectPaths() {
     if (!slash || slash == folder) return false;
     slash[1] = 0;
     char sub[11], ext[5];
-    LoadResString(IDS_EFFECT_FOLDER, sub, sizeof sub);
-    LoadResString(IDS_EFFECT_EXTENSION, ext, sizeof ext);
+    LoadResString(TXE_STRING_EFFECT_FOLDER, sub, sizeof sub);
+    LoadResString(TXE_STRING_EFFECT_EXTENSION, ext, sizeof ext);
     char effects[kEffectPathMax], pattern[kEffectPathMax];
     lstrcpyA(effects, folder);
     if (!appendPath(effects, sub)) return false;

@@ -14,7 +14,7 @@ namespace zfc {
 int ReadModuleParams(HMODULE module, BYTE** block, DWORD* size) {
     *block = nullptr;
     *size = 0;
-    auto entry = EntryAs<TXE_PARAMS_ENTRY>(GetEffectEntry(module, IDS_ENTRY_PARAMS));
+    auto entry = EntryAs<TXE_PARAMS_ENTRY>(GetEffectEntry(module, TXE_ENTRY_PARAMS));
     if (!entry) return VXPARAMS_NONE;
     const int asked = CallModuleEntry(entry, static_cast<void*>(nullptr), 0);
     if (asked < (int)sizeof(TXEPARAMS) || (DWORD)asked > kMaxParamsSize) return VXPARAMS_MALFORMED;

@@ -43,7 +43,7 @@ ModuleAnswer askModule(const GETEFF* eff, EFFDESC* desc) {
         svc::ResetModuleErrorInfo();
         return ModuleAnswer::kNotLoaded;
     }
-    auto info = EntryAs<TXE_INFO_ENTRY>(GetEffectEntry(module.get(), IDS_ENTRY_INFO));
+    auto info = EntryAs<TXE_INFO_ENTRY>(GetEffectEntry(module.get(), TXE_ENTRY_INFO));
     if (!info) return ModuleAnswer::kNoAnswer;
     memset(desc, 0, sizeof *desc);
     int result = CallModuleEntry(info, desc);

@@ -124,7 +124,7 @@ int RegisterEffectModule(const char* fileName) {
         return 0;
     }
     RegisteredModule unload(module);   // no module stays loaded after registration
-    auto info = EntryAs<TXE_INFO_ENTRY>(GetEffectEntry(module, IDS_ENTRY_INFO));
+    auto info = EntryAs<TXE_INFO_ENTRY>(GetEffectEntry(module, TXE_ENTRY_INFO));
     if (!info) {
         svc::ResetModuleErrorInfo();
         return 0;

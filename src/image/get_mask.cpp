@@ -11,9 +11,6 @@ namespace {
 
 namespace sites = site::get_mask;
 
-constexpr DWORD kMaskFlag = 0x04;
-constexpr LONG kDefaultSource = -16;
-constexpr LONG kFileSource = 15;
 
 // The default mask with `result`.  Without a default mask a success would
 // hand the caller a null mask to dereference: that is a failure.
@@ -37,15 +34,15 @@ const char* UsablePath(const void* data) {
 }  // namespace
 
 int GetMask(GETEFF* inst, void** out) {
-    if (!(inst->dwFlags & kMaskFlag)) {
+    if (!(inst->dwFlags & TXE_IF_MASK)) {
         *out = nullptr;
         return 1;
     }
-    if (inst->nMaskSource == 0 || inst->nMaskSource == kDefaultSource) {
-        inst->nMaskSource = kDefaultSource;
+    if (inst->nMaskSource == TXE_MASK_SOURCE_UNSET || inst->nMaskSource == TXE_MASK_SOURCE_DEFAULT) {
+        inst->nMaskSource = TXE_MASK_SOURCE_DEFAULT;
         return GiveDefault(out, 1);
     }
-    if (inst->nMaskSource != kFileSource) {
+    if (inst->nMaskSource != TXE_MASK_SOURCE_FILE) {
         ReportError(kErrBadMaskSource, kFlagMarked, kAreaGetMask, sites::kBadMaskSource);
         return GiveDefault(out, 0);
     }

@@ -17,7 +17,7 @@ int RunOptionsRequest(GETEFF* pEff, OPTIONDATA* pOption) {
     HMODULE module = RenderCacheModule(pEff->nEffectNo, pEff->szFileName);
     if (!module) return 0;
     char entryName[kRenderEntryNameSize];
-    LoadResString(IDS_ENTRY_RENDER, entryName, sizeof entryName);
+    LoadResString(TXE_ENTRY_RENDER, entryName, sizeof entryName);
     auto entry = EntryAs<TXE_RENDER_ENTRY>(GetProcAddress(module, entryName));
     if (!entry) return 0;   // the module stays cached
     if (!pOption->pfnCallback) {

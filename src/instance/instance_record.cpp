@@ -33,16 +33,16 @@ void FillSettings(GETEFF* pEff, const EFFDESC& d) {
     pEff->nHostValue2 = 100;
     pEff->nTilesX = 1;
     pEff->nTilesY = 1;
-    pEff->dwParam1 = 0xFF00;
-    pEff->dwParam2 = 0;
+    pEff->dwParam1 = TXE_NEW_PARAM1;
+    pEff->dwParam2 = TXE_NEW_PARAM2;
     pEff->dwDescValue1 = d.dwDescValue1;
     pEff->dwEffectFlags = d.dwEffectFlags;
     pEff->dwParam0 = d.dwDefaultParam0;
     pEff->dwFlags = d.dwDefaultFlags;
-    pEff->nMaskSource = 0;
+    pEff->nMaskSource = TXE_MASK_SOURCE_UNSET;
     pEff->dwDescValue2 = d.dwDescValue2;
-    pEff->fParam1 = 0.5f;
-    pEff->fParam2 = 0.5f;
+    pEff->fParam1 = TXE_NEW_FPARAM1;
+    pEff->fParam2 = TXE_NEW_FPARAM2;
 }
 
 // The 15-frame track with keys (0, 0.0) and (14, 1.0).
@@ -79,7 +79,7 @@ bool CreateOptionData(GETEFF* pEff, const EFFDESC& d) {
     pEff->pData = data;
 
     char entryName[kDefaultsEntryNameSize];
-    LoadResString(IDS_ENTRY_DEFAULTS, entryName, sizeof entryName);
+    LoadResString(TXE_ENTRY_DEFAULTS, entryName, sizeof entryName);
     ScopedModule module(LoadEffectModule(g_catalog.szEffectFolderBare, d.szFileName));
     TXE_DEFAULTS_ENTRY entry =
         module ? EntryAs<TXE_DEFAULTS_ENTRY>(GetProcAddress(module.get(), entryName)) : nullptr;
@@ -141,11 +141,11 @@ void ReleaseInstance(GETEFF* pEff) {
         AfxFree(track);
         pEff->pKeyTrack = nullptr;
     }
-    if (pEff->dwFlags & kInstOptionData) {
+    if (pEff->dwFlags & TXE_IF_OPTIONDATA) {
         AfxFree(pEff->pData);
     } else if (HasMaskPath(pEff)) {
         AfxFree(pEff->pData);
-        pEff->nMaskSource = kMaskSourceDefault;
+        pEff->nMaskSource = TXE_MASK_SOURCE_DEFAULT;
     } else {
         return;   // pData is the editor's business
     }
@@ -168,13 +168,13 @@ int ClipAdd(GETEFF* pEff) {
     pEff->pData = nullptr;
 
     DWORD caps = d->dwEffectFlags;
-    if (caps & TXE_EF_FLAG80) pEff->dwFlags |= kInstFlag80;
+    if (caps & TXE_EF_HOSTFLAG) pEff->dwFlags |= TXE_IF_HOSTFLAG;
     if (caps & TXE_EF_MASK) {
-        pEff->dwFlags |= kInstMask;
-        pEff->nMaskSource = kMaskSourceDefault;
+        pEff->dwFlags |= TXE_IF_MASK;
+        pEff->nMaskSource = TXE_MASK_SOURCE_DEFAULT;
     }
     if (caps & TXE_EF_OPTIONDATA) {
-        pEff->dwFlags |= kInstOptionData;
+        pEff->dwFlags |= TXE_IF_OPTIONDATA;
         if (!CreateOptionData(pEff, *d)) return 0;
     }
     return 1;

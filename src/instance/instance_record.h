@@ -9,13 +9,8 @@
 
 namespace zfc {
 
-// Instance flags (dwFlags) the manager tests.
-constexpr DWORD kInstMask = 0x04;         // mask effect; nMaskSource 15: pData is a path
-constexpr DWORD kInstFlag80 = 0x80;
-constexpr DWORD kInstOptionData = 0x100;  // pData is option data of cbData bytes
-
-constexpr LONG kMaskSourceDefault = -16;
-constexpr LONG kMaskSourceFile = 15;
+// The instance flags (TXE_IF_*) and mask sources (TXE_MASK_SOURCE_*) are
+// wire values: zfcwire.h.
 
 // n bytes from the framework's allocator, or null after its memory exception
 // was deleted and recorded as (kErrNoMemory, kFlagMarked, area, site).
@@ -23,7 +18,7 @@ void* AllocOwned(size_t n, ErrorArea area, DWORD site);
 
 // True when pData is a mask file path that the record owns.
 inline bool HasMaskPath(const GETEFF* pEff) {
-    return (pEff->dwFlags & kInstMask) && pEff->nMaskSource == kMaskSourceFile;
+    return (pEff->dwFlags & TXE_IF_MASK) && pEff->nMaskSource == TXE_MASK_SOURCE_FILE;
 }
 
 // Releases what the record owns and marks it released (nEffectNo -1).

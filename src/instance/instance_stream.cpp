@@ -23,7 +23,7 @@ constexpr size_t kRecordBytes = sizeof(GETEFF);                 // 120
 constexpr size_t kKeysOffset = kRecordBytes + sizeof(KEYTRACK);  // 132
 
 bool HasPrivateData(const GETEFF& r) {
-    return r.pData && ((r.dwFlags & kInstOptionData) || HasMaskPath(&r));
+    return r.pData && ((r.dwFlags & TXE_IF_OPTIONDATA) || HasMaskPath(&r));
 }
 
 // A track is packed only with its key block: a track without one (left by
@@ -60,13 +60,13 @@ bool ReadKeyTrack(GETEFF* pEff, const BYTE* stream, DWORD nKeys) {
 // the record is released with the error recorded.
 bool ReadPrivateData(GETEFF* pEff, const BYTE* data) {
     DWORD site;
-    if (pEff->dwFlags & kInstOptionData) site = sites::kOptionData;
+    if (pEff->dwFlags & TXE_IF_OPTIONDATA) site = sites::kOptionData;
     else if (HasMaskPath(pEff)) site = sites::kMaskPath;
     else return true;   // nothing read; pData stays null
     void* block = AllocOwned(pEff->cbData, kAreaUnpack, site);
     if (!block) {
-        if (site == sites::kOptionData) pEff->dwFlags &= ~kInstOptionData;
-        else pEff->nMaskSource = kMaskSourceDefault;
+        if (site == sites::kOptionData) pEff->dwFlags &= ~TXE_IF_OPTIONDATA;
+        else pEff->nMaskSource = TXE_MASK_SOURCE_DEFAULT;
         ReleaseInstance(pEff);
         return false;
     }

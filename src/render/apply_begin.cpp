@@ -14,14 +14,11 @@ namespace {
 
 namespace sites = site::apply_begin;
 
-constexpr DWORD kOptionDataFlag = 0x100;
-constexpr LONG kMaskFromFile = 15;   // neither 0 nor -16: the path is in pData
-
 // The private data travels with the state only when the module reads it:
 // option data, or the path of a mask file.
 bool SharesPrivateData(const GETEFF& inst, const EFFDESC& desc) {
-    return (desc.dwEffectFlags & kOptionDataFlag) != 0 ||
-           (inst.nMaskSource != 0 && inst.nMaskSource != -16);
+    return (desc.dwEffectFlags & TXE_EF_OPTIONDATA) != 0 ||
+           (inst.nMaskSource != TXE_MASK_SOURCE_UNSET && inst.nMaskSource != TXE_MASK_SOURCE_DEFAULT);
 }
 
 void FillImage(GETEFF& image, const GETEFF& inst, const EFFDESC& desc) {

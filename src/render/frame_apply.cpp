@@ -82,16 +82,16 @@ void FillBlock(VXAPPLYPARAM& b, const FrameCall& c, const APPLYSTATE& s, bool ex
     b.dwHostValue = c.hostValue2;
     b.pHostResult = c.hostResult;
     if (extra) {
-        b.dwExtra1 = s.dwExtra1;
-        b.dwExtra2 = s.dwExtra2;
+        b.dwEditorExtra1 = s.dwExtra1;
+        b.dwEditorExtra2 = s.dwExtra2;
     }
 }
 
 // For a reversed transition the editor's result slot names the sources the
 // other way round.
 void SwapResult(DWORD* slot) {
-    if (*slot == 1) *slot = 2;
-    else if (*slot == 2) *slot = 1;
+    if (*slot == TXE_RESULT_FIRST) *slot = TXE_RESULT_SECOND;
+    else if (*slot == TXE_RESULT_SECOND) *slot = TXE_RESULT_FIRST;
 }
 
 // One render entry call per tile, columns outer.  False when a call fails;
@@ -129,7 +129,7 @@ int RenderFrame(const FrameCall& c, APPLYSTATE& s, bool extra, ErrorArea area) {
     }
     HMODULE module = RenderCacheModule(image.nEffectNo, image.szFileName);
     if (!module) return 0;
-    auto entry = EntryAs<TXE_RENDER_ENTRY>(GetEffectEntry(module, IDS_ENTRY_RENDER));
+    auto entry = EntryAs<TXE_RENDER_ENTRY>(GetEffectEntry(module, TXE_ENTRY_RENDER));
     if (!entry) return 0;   // the module stays cached
 
     VXAPPLYPARAM block;

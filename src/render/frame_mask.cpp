@@ -15,7 +15,6 @@ namespace {
 using render::KeptMask;
 using render::MaskBlock;
 
-constexpr DWORD kMaskFlag = 0x04;
 constexpr int kResampleMode = 4;
 constexpr DWORD kColourTableBytes = 256 * 4;
 
@@ -95,7 +94,7 @@ bool Resample(KeptMask& k, const BITMAPINFOHEADER* mask, LONG width, LONG height
 }  // namespace
 
 BYTE* PrepareFrameMask(DWORD handle, GETEFF* image, LONG width, LONG height, ErrorArea area) {
-    image->dwFlags |= kMaskFlag;
+    image->dwFlags |= TXE_IF_MASK;
     void* given = nullptr;
     if (!GetMask(image, &given) || !given) return nullptr;
     const auto* mask = static_cast<const BITMAPINFOHEADER*>(given);

@@ -1,6 +1,9 @@
 // The mask of one frame of a mask transition: the instance's mask resampled
-// to the frame size, handed to the module as a fresh copy for this frame (a
-// module may write into the mask it gets).
+// to the frame size, handed to the module as a fresh copy for this frame.
+// The module contract says the mask is the manager's: read it, do not write
+// it (sdk/MODULES.md); every tile of the frame reads the same rows.  The
+// fresh copy keeps a module that writes anyway from spoiling the cached
+// mask or the next frame.
 //
 // The blocks are kept for the frames of one render: the mask copy and the
 // resampled mask are made again only when the mask or the frame size

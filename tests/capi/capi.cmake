@@ -34,6 +34,7 @@ foreach(lib kernel32 ucrtbase)
 endforeach()
 set(client_objs)
 set(client_headers ${PROJECT_SOURCE_DIR}/include/zfctx.h ${PROJECT_SOURCE_DIR}/include/zfctxmodule.h
+  ${PROJECT_SOURCE_DIR}/include/zfcwire.h
   ${CMAKE_CURRENT_LIST_DIR}/session.h)
 foreach(src session client)
   set(obj ${CMAKE_CURRENT_BINARY_DIR}/capi_client/${src}.obj)

@@ -73,7 +73,7 @@ VXAPPLYPARAM MakeBlock(Image& target, Image& a, Image& b, float progress, const 
     p.fParam2 = params.fParam2;
     if (mask) {
         p.pMaskBits = const_cast<BYTE*>(mask);
-        p.dwFlags |= TXE_EF_MASK;
+        p.dwFlags |= TXE_IF_MASK;
     }
     p.fProgress = progress;
     zfc::PlaceTile(p, tile);

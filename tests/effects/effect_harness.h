@@ -47,10 +47,10 @@ private:
 // instance's (dwParam1 0xFF00, fParam1 = fParam2 = 0.5).
 struct Params {
     DWORD dwParam0 = 0;
-    DWORD dwParam2 = 0;
-    DWORD dwParam1 = 0xFF00;
-    float fParam1 = 0.5f;
-    float fParam2 = 0.5f;
+    DWORD dwParam2 = TXE_NEW_PARAM2;
+    DWORD dwParam1 = TXE_NEW_PARAM1;
+    float fParam1 = TXE_NEW_FPARAM1;
+    float fParam2 = TXE_NEW_FPARAM2;
 };
 
 // "dwParam0 3, dwParam1 ..., ..." for failure messages.

@@ -18,14 +18,14 @@ struct StringCase {
 };
 
 const StringCase kStrings[] = {
-    {IDS_CACHE_FILE_NAME, 30, "TXCACHE.DAT"},
-    {IDS_EFFECT_FOLDER, 11, "EFFECTS\\"},
-    {IDS_EFFECT_EXTENSION, 5, ".TXE"},
-    {IDS_ENTRY_INFO, 32, "TxEffectInfo"},
-    {IDS_ENTRY_RENDER, 32, "TxEffectRender"},
-    {IDS_ENTRY_RENDER, 260, "TxEffectRender"},
-    {IDS_ENTRY_DEFAULTS, 25, "TxEffectDefaults"},
-    {IDS_ENTRY_PARAMS, 32, "TxEffectParams"},
+    {TXE_STRING_CACHE_FILE_NAME, 30, "TXCACHE.DAT"},
+    {TXE_STRING_EFFECT_FOLDER, 11, "EFFECTS\\"},
+    {TXE_STRING_EFFECT_EXTENSION, 5, ".TXE"},
+    {TXE_ENTRY_INFO, 32, "TxEffectInfo"},
+    {TXE_ENTRY_RENDER, 32, "TxEffectRender"},
+    {TXE_ENTRY_RENDER, 260, "TxEffectRender"},
+    {TXE_ENTRY_DEFAULTS, 25, "TxEffectDefaults"},
+    {TXE_ENTRY_PARAMS, 32, "TxEffectParams"},
 };
 
 }  // namespace
@@ -43,7 +43,7 @@ TEST(ResourceModule, StringsLoadWhole) {
 
 TEST(ResourceModule, CacheFileNameFitsTheHeader) {
     char buf[30];
-    EXPECT_LE(LoadStringA(resources(), IDS_CACHE_FILE_NAME, buf, sizeof buf), 11);
+    EXPECT_LE(LoadStringA(resources(), TXE_STRING_CACHE_FILE_NAME, buf, sizeof buf), 11);
 }
 
 TEST(ResourceModule, BitmapsLoad) {
@@ -87,10 +87,10 @@ TEST(ResourceModule, LoadResStringCutsLongTextsAndReadsMissingOnesAsEmpty) {
         const char* text;   // null: the buffer is not touched
     };
     const Case cases[] = {
-        {IDS_ENTRY_RENDER, 32, 14, "TxEffectRender"},
-        {IDS_ENTRY_RENDER, 5, 4, "TxEf"},
+        {TXE_ENTRY_RENDER, 32, 14, "TxEffectRender"},
+        {TXE_ENTRY_RENDER, 5, 4, "TxEf"},
         {40099, 32, 0, ""},      // no such string
-        {IDS_ENTRY_INFO, 0, 0, nullptr},
+        {TXE_ENTRY_INFO, 0, 0, nullptr},
     };
     for (const Case& c : cases) {
         char buf[40];

@@ -333,26 +333,26 @@ TEST_F(ApplyFrame, ExtraValuesAtOffsets96And100OnlyWithTheExtraOverload) {
     ASSERT_EQ(1, ApplyExtra(h, f, 15, 1, nullptr));
     RECORDERSTATE* s = Recorder("RECORD", false);
     ASSERT_EQ(3, s->nCalls);
-    EXPECT_EQ(0u, s->blocks[0].dwExtra1);
-    EXPECT_EQ(0u, s->blocks[0].dwExtra2);
+    EXPECT_EQ(0u, s->blocks[0].dwEditorExtra1);
+    EXPECT_EQ(0u, s->blocks[0].dwEditorExtra2);
     for (int i : {1, 2}) {
-        EXPECT_EQ(0x96u, s->blocks[i].dwExtra1);
-        EXPECT_EQ(0x100u, s->blocks[i].dwExtra2);
+        EXPECT_EQ(0x96u, s->blocks[i].dwEditorExtra1);
+        EXPECT_EQ(0x100u, s->blocks[i].dwEditorExtra2);
     }
     CzTxEffect::vxApplyEnd(h, &other);
     // The extra overload with no record gives zero values.
     h = CzTxEffect::vxApplyBegin(&r, 15, nullptr);
     ASSERT_EQ(1, ApplyExtra(h, f, 15, 1, &other));
-    EXPECT_EQ(0u, s->blocks[3].dwExtra1);
-    EXPECT_EQ(0u, s->blocks[3].dwExtra2);
+    EXPECT_EQ(0u, s->blocks[3].dwEditorExtra1);
+    EXPECT_EQ(0u, s->blocks[3].dwEditorExtra2);
     CzTxEffect::vxApplyEnd(h);
     // The plain begin, in the slot the extra one used, gives zero values too.
     h = CzTxEffect::vxApplyBegin(&r, 15, &begun);
     CzTxEffect::vxApplyEnd(h);
     h = CzTxEffect::vxApplyBegin(&r, 15);
     ASSERT_EQ(1, ApplyExtra(h, f, 15, 1, &other));
-    EXPECT_EQ(0u, s->blocks[4].dwExtra1);
-    EXPECT_EQ(0u, s->blocks[4].dwExtra2);
+    EXPECT_EQ(0u, s->blocks[4].dwEditorExtra1);
+    EXPECT_EQ(0u, s->blocks[4].dwEditorExtra2);
     CzTxEffect::vxApplyEnd(h);
     fx_->vxClipDelete(&r);
 }
