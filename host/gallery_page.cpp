@@ -9,7 +9,6 @@ namespace txhost {
 
 namespace {
 
-std::string field(const char* s, size_t n) { return std::string(s, strnlen(s, n)); }
 
 // ANSI text as HTML text (UTF-8, with the five special characters escaped).
 std::string html(const std::string& ansi) {
@@ -238,10 +237,10 @@ bool WriteGalleryPage(CzTxEffect& fx, const std::string& where, const Picture& a
             GETEFF eff{};
             eff.nEffectNo = item.wEffectNo;
             fx.vxGetEffDescription(&eff, description);
-            e.title = field(title, sizeof title);
-            e.description = field(description, sizeof description);
-            e.group = field(fi.szName, sizeof fi.szName);
-            e.fileName = field(item.szFileName, sizeof item.szFileName);
+            e.title = FieldText(title, sizeof title);
+            e.description = FieldText(description, sizeof description);
+            e.group = FieldText(fi.szName, sizeof fi.szName);
+            e.fileName = FieldText(item.szFileName, sizeof item.szFileName);
             const ParamsInfo info = ReadEffectParams(item.wEffectNo);
             e.parameters = info.result == VXPARAMS_OK ? described(info) : rawFields(fx, item.wEffectNo);
             const std::string base = e.fileName.substr(0, e.fileName.find('.'));
@@ -266,8 +265,8 @@ bool WriteGalleryPage(CzTxEffect& fx, const std::string& where, const Picture& a
             for (size_t k = 0; ok && k < info.presets.size(); ++k) {
                 const TXEPRESET& s = info.presets[k];
                 PagePreset p;
-                p.name = field(s.szName, sizeof s.szName);
-                p.title = field(s.szTitle, sizeof s.szTitle);
+                p.name = FieldText(s.szName, sizeof s.szName);
+                p.title = FieldText(s.szTitle, sizeof s.szTitle);
                 p.settings = presetSettings(info, s);
                 ok = preview(p.name, base + "." + p.name + ".png", p.strip);
                 e.presets.push_back(std::move(p));

@@ -6,6 +6,7 @@
 #include "host_paths.h"
 #include "svcCommon.h"
 #include "host_report.h"
+#include "host_text.h"
 #include "host_set_aside.h"
 #include "presets.h"
 #include "zfctxeff.h"
@@ -20,7 +21,6 @@ std::string resourceString(UINT id) {
     return text;
 }
 
-std::string fieldText(const char* field, size_t width) { return std::string(field, strnlen(field, width)); }
 
 std::string upperCased(const char* s) {
     std::string u(s);
@@ -60,7 +60,7 @@ std::vector<RejectedView> rejectedModules(const std::string& folder, const std::
         if (reason.empty() && name.size() > 12) reason = "its file name does not fit 8.3 form (at most 12 characters)";
         if (reason.empty()) {
             const EFFDESC& d = probe.call3.record;
-            const std::string named = fieldText(d.szFileName, sizeof d.szFileName);
+            const std::string named = FieldText(d.szFileName, sizeof d.szFileName);
             reason = named != name ? "its info entry renamed it to \"" + named + "\" in call 3, a name already registered"
                                    : "it describes itself correctly; the catalog may come from an older cache file";
         }
@@ -142,14 +142,14 @@ bool Catalog::read(CatalogView& view, ErrorView& error) {
     for (WORD f = 0; f < tree->wFolders; ++f) {
         const FOLDERINFO& folder = tree->pFolders[f];
         FolderView fv;
-        fv.name = fieldText(folder.szName, sizeof folder.szName);
+        fv.name = FieldText(folder.szName, sizeof folder.szName);
         for (WORD i = 0; i < folder.wItems; ++i) {
             const FOLDERITEM& item = folder.pItems[i];
             ItemView iv;
             iv.placeholder = item.wEffectNo == 0xFFFF;
             iv.effectNo = iv.placeholder ? -1 : item.wEffectNo;
-            iv.title = fieldText(item.szTitle, sizeof item.szTitle);
-            iv.fileName = fieldText(item.szFileName, sizeof item.szFileName);
+            iv.title = FieldText(item.szTitle, sizeof item.szTitle);
+            iv.fileName = FieldText(item.szFileName, sizeof item.szFileName);
             iv.state = item.nState;
             fv.items.push_back(iv);
         }
@@ -179,8 +179,8 @@ bool Catalog::describe(const char* name, EffectView& view, ErrorView& error, int
     eff.nEffectNo = n;
     fx.vxGetEffDescription(&eff, description);
     fx.vxGetTEType(&eff, &view.type);
-    view.title = fieldText(title, sizeof title);
-    view.description = fieldText(description, sizeof description);
+    view.title = FieldText(title, sizeof title);
+    view.description = FieldText(description, sizeof description);
 
     // Group, file name and state: the effect's item in the gallery tree.
     CatalogView catalog;

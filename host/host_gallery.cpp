@@ -10,6 +10,7 @@
 #include "host_catalog.h"
 #include "host_images.h"
 #include "host_report.h"
+#include "host_text.h"
 #include "gallery_page.h"
 #include "render/contact_sheet.h"
 #include "zfctxeff.h"
@@ -31,7 +32,6 @@ int fail(const std::string& what, const std::string& detail = "") {
     return PrintFailure(e);
 }
 
-std::string field(const char* s, size_t n) { return std::string(s, strnlen(s, n)); }
 
 }  // namespace
 
@@ -93,7 +93,7 @@ bool namedRows(CzTxEffect& fx, const std::vector<std::string>& names, const Pict
         SheetRow row;
         char title[40] = "";
         fx.vxGetPreviewTitle(match.effectNo, title);
-        row.label = {preset.empty() ? field(title, sizeof title) : preset, preset.empty() ? "" : field(title, sizeof title),
+        row.label = {preset.empty() ? FieldText(title, sizeof title) : preset, preset.empty() ? "" : FieldText(title, sizeof title),
                      name};
         if (!renderRow(fx, match.effectNo, a, b, row, preset)) failed.push_back(name);
         rows.push_back(std::move(row));
@@ -135,8 +135,8 @@ int RunGallery(const GalleryOptions& o) {
             SheetRow row;
             char title[40] = "";
             fx.vxGetPreviewTitle(item.wEffectNo, title);
-            row.label = {field(title, sizeof title), field(fi.szName, sizeof fi.szName),
-                         field(item.szFileName, sizeof item.szFileName)};
+            row.label = {FieldText(title, sizeof title), FieldText(fi.szName, sizeof fi.szName),
+                         FieldText(item.szFileName, sizeof item.szFileName)};
             if (!o.sheet.empty() && !renderRow(fx, item.wEffectNo, a, b, row)) failed.push_back(row.label[2]);
             rows.push_back(std::move(row));
         }

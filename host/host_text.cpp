@@ -14,6 +14,8 @@ std::string Fmt(const char* f, ...) {
     return text;
 }
 
+std::string FieldText(const char* field, size_t width) { return std::string(field, strnlen(field, width)); }
+
 std::string Hex32(DWORD v) { return Fmt("0x%08lX", (unsigned long)v); }
 
 std::string EffectFlagWords(DWORD flags) {

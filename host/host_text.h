@@ -11,6 +11,9 @@ namespace txhost {
 std::string Fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
 // "0x0000ABCD".
 std::string Hex32(DWORD v);
+// A fixed-width text field of the manager's records, up to its NUL or its
+// width, whichever comes first.
+std::string FieldText(const char* field, size_t width);
 // "0x00000804 (mask, hardware)": the flags in hex, then the bits by name.
 std::string EffectFlagWords(DWORD flags);
 // "<what> failed: access is denied (0x80070005)": a call that did not
