@@ -143,7 +143,9 @@ std::vector<TRACKKEY> trackKeys(const GETEFF& instance) {
 OutputPlan planOf(const RenderOptions& o) {
     OutputPlan plan;
     const bool other = !o.sheet.empty() || !o.gif.empty() || !o.y4m.empty();
-    if (!other || o.outGiven) plan.pngFolder = o.outFolder;
+    // Absolute: the frames are written on threads of their own, and loading
+    // a module switches the process's current folder for a moment.
+    if (!other || o.outGiven) plan.pngFolder = FullPath(o.outFolder);
     plan.gif = o.gif;
     plan.y4m = o.y4m;
     plan.y4mTvRange = o.tvRange;
