@@ -1,5 +1,5 @@
-// A started catalog of recorder fixture modules (FX_RECORD in
-// support/fixture_module.c) and 24-bit frames to render, for the render tests.
+// A started catalog of recorder fixture modules (RECORD in
+// support/fixture_module.cmake) and 24-bit frames to render, for the render tests.
 #pragma once
 #include <windows.h>
 #include <string>

@@ -1,16 +1,13 @@
 /* The parameter description of a test effect module, linked into fixtures
- * built with FX_PARAMS n (zfc_add_fixture_module ... PARAMS n):
+ * built with PARAMS n (zfc_add_fixture_module), the record's params:
  *   0   a well-formed description: "mode" (a choice of three in dwParam0),
  *       "level" (bits 8..15 of dwParam1), "spot" (fParam1) and presets
- *       "fxhigh" and FX_PRESET ("shared" unless given)
+ *       "fxhigh" and the record's preset
  *   1.. the same block damaged in one way, FXP_* below
  * No runtime start-up code: only kernel32 is used. */
 #include <windows.h>
+#include "fixture_behaviour.h"
 #include "zfctxmodule.h"
-
-#ifndef FX_PRESET
-#define FX_PRESET "shared"
-#endif
 
 enum {
     FXP_GOOD = 0,
@@ -102,13 +99,16 @@ static void fill(BYTE* b, int size) {
     s[0].dwFields = TXE_PRESET_PARAM0 | TXE_PRESET_PARAM1;
     s[0].dwParam0 = 2;
     s[0].dwParam1 = 0x12345A78;   /* level 0x5A = 90; the other bytes as a module might keep them */
-    put(s[1].szName, sizeof s[1].szName, FX_PRESET);
-    put(s[1].szTitle, sizeof s[1].szTitle, "Shared by " FX_NAME);
+    char title[sizeof s[1].szTitle];
+    lstrcpynA(title, "Shared by ", sizeof title);
+    lstrcpynA(title + 10, g_fixture.name, sizeof title - 10);
+    put(s[1].szName, sizeof s[1].szName, g_fixture.preset);
+    put(s[1].szTitle, sizeof s[1].szTitle, title);
     s[1].dwFields = TXE_PRESET_PARAM0 | TXE_PRESET_FPARAM1;
     s[1].dwParam0 = 1;
     s[1].fParam1 = 0.25f;
 
-    switch (FX_PARAMS) {
+    switch (g_fixture.params) {
     case FXP_VERSION: h->wVersion = 2; break;
     case FXP_RECORD_SIZE: h->cbParam -= 1; break;
     case FXP_SIZE_CLAIM: h->cbSize += sizeof(TXEPRESET); break;
@@ -127,17 +127,18 @@ static void fill(BYTE* b, int size) {
 
 static int g_calls;
 
-__declspec(dllexport) int __cdecl TxEffectParams(void* buffer, int cb) {
+int __cdecl TxEffectParams(void* buffer, int cb) {
+    const int damage = g_fixture.params;
     int size = (int)FXP_SIZE;
-    if (FX_PARAMS == FXP_TINY) size = 16;
-    if (FX_PARAMS == FXP_TRAILING) size += 4;
-    if (FX_PARAMS == FXP_ANSWER_GROWS && g_calls++ > 0) size += 4;
+    if (damage == FXP_TINY) size = 16;
+    if (damage == FXP_TRAILING) size += 4;
+    if (damage == FXP_ANSWER_GROWS && g_calls++ > 0) size += 4;
     if (!buffer || cb < size) return size;
-    if (FX_PARAMS == FXP_TINY) {
+    if (damage == FXP_TINY) {
         for (int i = 0; i < size; ++i) ((BYTE*)buffer)[i] = 0;
         return size;
     }
     fill((BYTE*)buffer, size);
-    if (FX_PARAMS == FXP_WRITES_PAST) ((BYTE*)buffer)[size] = 0x5A;
+    if (damage == FXP_WRITES_PAST) ((BYTE*)buffer)[size] = 0x5A;
     return size;
 }
