@@ -8,6 +8,7 @@
 #include "image/default_dibs.h"
 #include "image/dib.h"
 #include "library/handle_pool.h"
+#include "render/render_state.h"
 
 extern "C" __declspec(dllexport) int __cdecl ZfcTestCatalogState(ZFCCATALOGSTATE* s) {
     using namespace zfc;

@@ -1,16 +1,21 @@
-// Catalog start-up and end.
+// The catalog's start-up and end (the product's order is in api/lifecycle.h).
 #pragma once
 #include <windows.h>
 
 namespace zfc {
 
-// vxInit: the default DIBs, the apply pool, the effect folder paths and the
-// effect table.  vxInit's result: 1 started, 2 no module file gave a
-// descriptor, 0 failed.
-int StartCatalog(const char* hostFolder, int hostOption);
+// vxInit's first step: records the host option, reads the compare setting
+// into *compare and refuses (reported) a start-up while the effect table is
+// filled, before anything is built.
+bool AdmitCatalogStart(int hostOption, bool* compare);
 
-// vxEnd: releases the pools, the default DIBs, the effect table and the
-// render module cache.
+// vxInit once the default DIBs and the apply pool exist: the host folder
+// text, the effect folder paths and the effect table.  vxInit's result: 1
+// started, 2 no module file gave a descriptor, 0 failed.
+int StartCatalog(const char* hostFolder, bool compare);
+
+// vxEnd's catalog part: releases the effect table and the render module
+// cache.
 void EndCatalog();
 
 // Forgets vxInit's arguments (the host object's constructor).

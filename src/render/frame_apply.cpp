@@ -6,6 +6,7 @@
 #include "apply_state.h"
 #include "catalog/effect_modules.h"
 #include "library/fpu_state.h"
+#include "library/handle_pool.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "library/services.h"

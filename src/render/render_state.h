@@ -7,6 +7,18 @@
 
 namespace zfc {
 
+// The apply pool: one element (an APPLYSTATE) per running render.
+constexpr DWORD kApplyPoolId = 300;
+constexpr DWORD kApplyStateSize = 144;
+
+// vxInit's render step: creates the apply pool.  False when it cannot be
+// made (the pool reports).
+bool StartRender();
+
+// vxEnd's render step: destroys the handle pools, with the apply states of
+// renders still running.
+void EndRender();
+
 namespace render {
 
 // A locked block kept with its byte size.
