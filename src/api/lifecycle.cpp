@@ -8,15 +8,17 @@
 //      with the DIBs built so far kept until the end);
 //   3. render: the apply pool, created after the pictures so that a start-up
 //      they fail leaves no pool behind;
-//   4. catalog: the host folder text, the effect folder paths and the effect
-//      table, last because only it loads effect modules.
+//   4. catalog scan: the host folder text, the effect folder paths and the
+//      effect table, last because only it loads effect modules; a start-up
+//      that sorts the table ends by emptying the module cache.
 //
 // vxEnd (the reverse direction, render first: its apply states and frame
 // masks refer to the pictures and effects released after them)
 //   1. render: the handle pools, with the states of renders still running;
 //   2. the run's images (below): the frame mask blocks, then the default
 //      DIBs in vxEnd's order 3, 2, 1, 0, 5, 4, mask;
-//   3. catalog: the effect table, then the render module cache.
+//   3. catalog: the effect table;
+//   4. module cache: the effect module kept for renders and options.
 //
 // Destructor (whether vxEnd ran or not; it leaves the pools to the next
 // start-up, which finds pool 300 still registered)
@@ -30,12 +32,13 @@
 // The two default DIB orders are the editor's: each end releases the same
 // pictures, in the order that end has always used.
 #include "lifecycle.h"
-#include "catalog/catalog_startup.h"
+#include "scan/catalog_startup.h"
 #include "catalog/effect_table.h"
 #include "image/default_dibs.h"
 #include "image/dib.h"
 #include "image/mask_cache.h"
 #include "render/frame_mask.h"
+#include "module_cache/module_cache.h"
 #include "render/render_state.h"
 
 namespace zfc {
@@ -66,6 +69,7 @@ void EndProduct() {
     EndRender();
     releaseRunImages(kEndReleaseOrder);
     EndCatalog();
+    ReleaseRenderCacheModule();
 }
 
 void ForgetProductState() {

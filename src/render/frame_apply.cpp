@@ -12,7 +12,7 @@
 #include "library/services.h"
 #include "frame_mask.h"
 #include "progress.h"
-#include "catalog/render_module.h"
+#include "module_cache/module_cache.h"
 #include "tiles.h"
 
 namespace zfc {

@@ -1,7 +1,7 @@
 // Everything the render subsystem keeps between calls: the mask blocks of
 // the render whose frames are being rendered (frame_mask.h).  The apply
-// states themselves live in the apply pool; the render module cache is the
-// catalog's.
+// states themselves live in the apply pool, the render module cache in
+// module_cache/.
 #pragma once
 #include <windows.h>
 

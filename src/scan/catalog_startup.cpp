@@ -4,11 +4,12 @@
 #include "catalog_startup.h"
 #include <string.h>
 #include "cache_file.h"
-#include "effect_modules.h"
-#include "effect_table.h"
+#include "catalog/effect_modules.h"
+#include "catalog/effect_table.h"
 #include "library/resource_module.h"
 #include "library/services.h"
-#include "module_files.h"
+#include "catalog/module_files.h"
+#include "module_cache/module_cache.h"
 #include "module_guard.h"
 #include "module_search.h"
 
@@ -141,16 +142,12 @@ int StartCatalog(const char* pszFolder, bool compare) {
     int result = 1;
     if (!buildEffectTable(compare, &result)) return result;
     SortEffectTable();
-    g_catalog.nRenderCacheEffect = -1;
-    g_catalog.hRenderCacheModule = nullptr;
+    ForgetRenderCacheModule();
     return 1;
 }
 
 void ForgetHostArguments() { g_catalog.szHostFolder[0] = 0; }
 
-void EndCatalog() {
-    ReleaseEffectTable();
-    ReleaseRenderCacheModule();
-}
+void EndCatalog() { ReleaseEffectTable(); }
 
 }  // namespace zfc

@@ -10,12 +10,12 @@ namespace zfc {
 bool AdmitCatalogStart(int hostOption, bool* compare);
 
 // vxInit once the default DIBs and the apply pool exist: the host folder
-// text, the effect folder paths and the effect table.  vxInit's result: 1
+// text, the effect folder paths and the effect table; a start-up that sorts
+// the table ends by emptying the render module cache.  vxInit's result: 1
 // started, 2 no module file gave a descriptor, 0 failed.
 int StartCatalog(const char* hostFolder, bool compare);
 
-// vxEnd's catalog part: releases the effect table and the render module
-// cache.
+// vxEnd's catalog part: releases the effect table.
 void EndCatalog();
 
 // Forgets vxInit's arguments (the host object's constructor).
