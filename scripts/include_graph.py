@@ -14,7 +14,8 @@ import sys
 from collections import defaultdict
 
 # Highest first: a folder may include headers of its own and lower layers.
-LAYERS = ["api", "render", "instance", "catalog", "image", "library"]
+LAYERS = ["api", "render", "instance", "scan", "module_cache", "catalog", "image",
+          "library"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

@@ -1,16 +1,14 @@
-// Catalog start-up and end.
+// vxInit and vxEnd: the product's start and end (lifecycle.cpp).
 #include "zfctxeff.h"
 #include "api/host_call.h"
-#include "catalog/catalog_startup.h"
-#include "render/frame_mask.h"
+#include "api/lifecycle.h"
 
 int CzTxEffect::vxInit(char* pszFolder, int nOption) {
-    return zfc::StartCatalog(pszFolder, nOption);
+    return zfc::StartProduct(pszFolder, nOption);
 }
 
 int CzTxEffect::vxEnd() {
-    zfc::ReleaseFrameMask();   // the mask blocks of renders the apply pool held
-    zfc::EndCatalog();
+    zfc::EndProduct();
     return 1;
 }
 

@@ -1,13 +1,15 @@
 // The diagnostics export: a copy of the catalog's, the default pictures' and
 // the pools' state for the project's own tests.
 #include <string.h>
-#include "catalog/cache_file.h"
+#include "scan/cache_file.h"
 #include "catalog/catalog_diagnostics.h"
-#include "catalog/catalog_startup.h"
+#include "scan/catalog_startup.h"
 #include "catalog/effect_table.h"
 #include "image/default_dibs.h"
 #include "image/dib.h"
 #include "library/handle_pool.h"
+#include "module_cache/module_cache.h"
+#include "render/render_state.h"
 
 extern "C" __declspec(dllexport) int __cdecl ZfcTestCatalogState(ZFCCATALOGSTATE* s) {
     using namespace zfc;
@@ -20,8 +22,8 @@ extern "C" __declspec(dllexport) int __cdecl ZfcTestCatalogState(ZFCCATALOGSTATE
     s->pModuleFiles = g_catalog.moduleFiles;
     s->dwNoCache = g_catalog.dwNoCache;
     s->dwListActive = g_catalog.dwListActive;
-    s->nRenderCacheEffect = g_catalog.nRenderCacheEffect;
-    s->hRenderCacheModule = g_catalog.hRenderCacheModule;
+    s->nRenderCacheEffect = g_moduleCache.effectNo;
+    s->hRenderCacheModule = g_moduleCache.module;
     for (int i = 0; i < kDefaultPreviews; ++i) s->pDefaultDIB[i] = g_image.pDefaultDIB[i];
     s->pDefaultMask = g_image.pDefaultMask;
     s->pLuminance = g_image.pLuminance;

@@ -2,32 +2,16 @@
 // from the module handle cache all state is process-wide; the constructor
 // resets the shared catalog state because the editor uses one object at a time.
 #include "zfctxeff.h"
-#include "catalog/catalog_startup.h"
-#include "catalog/effect_table.h"
-#include "image/default_dibs.h"
-#include "image/dib.h"
-#include "image/mask_cache.h"
-#include "render/frame_mask.h"
+#include "api/lifecycle.h"
 
 FW_IMPLEMENT_DYNCREATE(CzTxEffect, CObject)
 
-namespace {
-const int kDestructorReleaseOrder[] = {1, 0, zfc::kDefaultMaskSlot, 3, 2, 4, 5};
-}
-
 CzTxEffect::CzTxEffect() : m_nModules(0) {
-    zfc::ForgetEffectTable();
-    zfc::ForgetLuminanceTables();   // forgotten, not freed, like the table
-    zfc::ForgetHostArguments();
+    zfc::ForgetProductState();
 }
 
 CzTxEffect::~CzTxEffect() {
-    zfc::ReleaseEffectTable();
-    zfc::ReleaseLuminanceTables();
-    zfc::ReleaseMaskCache();
-    zfc::ReleaseFrameMask();
-    zfc::ReleaseDefaultDIBs(kDestructorReleaseOrder,
-                            sizeof kDestructorReleaseOrder / sizeof kDestructorReleaseOrder[0]);
+    zfc::EndHostObject();
     for (LONG i = 0; i < m_nModules; ++i) FreeLibrary(m_hModules[i]);
     m_nModules = 0;
 }

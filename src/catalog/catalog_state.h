@@ -1,5 +1,5 @@
 // Everything the catalog keeps for the process: the effect table, the module
-// file list, the paths vxInit builds and the render module cache.
+// file list and the paths vxInit builds.
 #pragma once
 #include <windows.h>
 #include "module_files.h"
@@ -39,11 +39,6 @@ struct State {
     // vxInit's arguments, kept; nothing reads them.
     char szHostFolder[kEffectPathMax] = "";
     LONG nHostOption = 0;
-
-    // The render module cache: the effect module of the last options call or
-    // render, kept loaded between calls.  -1 / null when empty.
-    LONG nRenderCacheEffect = -1;
-    HMODULE hRenderCacheModule = nullptr;
 };
 
 }  // namespace catalog

@@ -64,12 +64,6 @@ HMODULE LoadEffectModule(const char* folder, const char* name) {
     return module;
 }
 
-void ReleaseRenderCacheModule() {
-    if (g_catalog.hRenderCacheModule) FreeLibrary(g_catalog.hRenderCacheModule);
-    g_catalog.hRenderCacheModule = nullptr;
-    g_catalog.nRenderCacheEffect = -1;
-}
-
 FARPROC GetEffectEntry(HMODULE module, UINT id) {
     char name[32];
     if (!LoadResString(id, name, sizeof name)) return nullptr;

@@ -17,7 +17,4 @@ HMODULE LoadEffectModule(const char* folder, const char* name);
 // The entry point named by string resource `id` in `module`, or null.
 FARPROC GetEffectEntry(HMODULE module, UINT id);
 
-// Frees the render module cache's module (if any) and empties the cache.
-void ReleaseRenderCacheModule();
-
 }  // namespace zfc

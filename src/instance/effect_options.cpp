@@ -6,7 +6,7 @@
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "image/preview_dibs.h"
-#include "catalog/render_module.h"
+#include "module_cache/module_cache.h"
 
 namespace zfc {
 namespace {

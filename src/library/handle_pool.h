@@ -33,7 +33,4 @@ void hpDestroyAll();
 // Number of registered pools (diagnostics).
 int hpPoolCount();
 
-constexpr DWORD kApplyPoolId = 300;
-constexpr DWORD kApplyStateSize = 144;
-
 }  // namespace zfc

@@ -5,6 +5,7 @@
 #include <string.h>
 #include "catalog/effect_table.h"
 #include "frame_mask.h"
+#include "library/handle_pool.h"
 #include "library/services.h"
 #include "instance/key_track.h"
 

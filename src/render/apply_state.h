@@ -6,7 +6,7 @@
 #pragma once
 #include <windows.h>
 #include <stddef.h>
-#include "library/handle_pool.h"
+#include "render_state.h"
 #include "zfctxeff.h"
 #include "zfcerrors.h"
 

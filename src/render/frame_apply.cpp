@@ -6,12 +6,13 @@
 #include "apply_state.h"
 #include "catalog/effect_modules.h"
 #include "library/fpu_state.h"
+#include "library/handle_pool.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "library/services.h"
 #include "frame_mask.h"
 #include "progress.h"
-#include "catalog/render_module.h"
+#include "module_cache/module_cache.h"
 #include "tiles.h"
 
 namespace zfc {

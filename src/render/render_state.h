@@ -1,11 +1,23 @@
 // Everything the render subsystem keeps between calls: the mask blocks of
 // the render whose frames are being rendered (frame_mask.h).  The apply
-// states themselves live in the apply pool; the render module cache is the
-// catalog's.
+// states themselves live in the apply pool, the render module cache in
+// module_cache/.
 #pragma once
 #include <windows.h>
 
 namespace zfc {
+
+// The apply pool: one element (an APPLYSTATE) per running render.
+constexpr DWORD kApplyPoolId = 300;
+constexpr DWORD kApplyStateSize = 144;
+
+// vxInit's render step: creates the apply pool.  False when it cannot be
+// made (the pool reports).
+bool StartRender();
+
+// vxEnd's render step: destroys the handle pools, with the apply states of
+// renders still running.
+void EndRender();
 
 namespace render {
 

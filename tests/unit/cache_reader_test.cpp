@@ -4,8 +4,8 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "catalog/cache_file.h"
-#include "catalog/cache_reader.h"
+#include "scan/cache_file.h"
+#include "scan/cache_reader.h"
 #include "catalog/catalog_state.h"
 #include "catalog/module_files.h"
 #include "library/library_state.h"

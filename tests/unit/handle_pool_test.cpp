@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include "library/handle_pool.h"
+#include "render/render_state.h"
 #include "test_support.h"
 
 using namespace zfc;

@@ -3,13 +3,13 @@
 // slot again if its file name is already in the table, free the module.
 #include "registration.h"
 #include <string.h>
-#include "effect_modules.h"
-#include "effect_table.h"
+#include "catalog/effect_modules.h"
+#include "catalog/effect_table.h"
 #include "library/fpu_state.h"
 #include "library/resource_module.h"
 #include "library/services.h"
 #include "library/scoped_module.h"
-#include "module_files.h"
+#include "catalog/module_files.h"
 #include "module_guard.h"
 
 namespace zfc {

@@ -19,7 +19,7 @@
 // marker for one left behind; that process scans without a marker.
 #pragma once
 #include <windows.h>
-#include "catalog_state.h"
+#include "catalog/catalog_state.h"
 #include "zfctxeff.h"
 
 namespace zfc {

@@ -7,7 +7,7 @@
 #pragma once
 #include <windows.h>
 #include "zfctxmodule.h"
-#include "catalog_state.h"
+#include "catalog/catalog_state.h"
 
 namespace zfc {
 

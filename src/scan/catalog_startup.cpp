@@ -1,79 +1,23 @@
-// vxInit and vxEnd: the default DIBs, the apply pool, the effect folder
-// paths, and the effect table from the cache file or from registering every
-// module file of the effect folder.
+// The catalog's part of vxInit and vxEnd: the effect folder paths, and the
+// effect table from the cache file or from registering every module file of
+// the effect folder.
 #include "catalog_startup.h"
 #include <string.h>
 #include "cache_file.h"
-#include "effect_modules.h"
-#include "effect_table.h"
+#include "catalog/effect_modules.h"
+#include "catalog/effect_table.h"
 #include "library/resource_module.h"
 #include "library/services.h"
-#include "image/default_dibs.h"
-#include "image/dib.h"
-#include "image/resource_dib.h"
-#include "module_files.h"
+#include "catalog/module_files.h"
+#include "module_cache/module_cache.h"
 #include "module_guard.h"
 #include "module_search.h"
-#include "library/handle_pool.h"
 
 namespace zfc {
 
 namespace {
 
 namespace sites = site::init;
-
-struct DefaultBitmap {
-    UINT id;
-    int slot;                // default preview index, or kDefaultMaskSlot
-    ErrorCode missingCode;   // recorded with site when the bitmap cannot be loaded
-    DWORD site;
-};
-
-// The codes differ from bitmap to bitmap as the editor knows them.
-const DefaultBitmap kDefaultBitmaps[] = {
-    {IDB_PREVIEW_0, 0, kErrNoBitmap, sites::kPreview0},
-    {IDB_PREVIEW_1, 1, kErrNoMemory, sites::kPreview1},
-    {IDB_PREVIEW_4, 4, kErrNoBitmap, sites::kPreview4},
-    {IDB_PREVIEW_5, 5, kErrNoMemory, sites::kPreview5},
-    {IDB_DEFAULT_MASK, kDefaultMaskSlot, kErrNoMemory, sites::kDefaultMask},
-    {IDB_PREVIEW_2, 2, kErrNoBitmap, sites::kPreview2},
-    {IDB_PREVIEW_3, 3, kErrNoMemory, sites::kPreview3},
-};
-
-const int kEndReleaseOrder[] = {3, 2, 1, 0, 5, 4, kDefaultMaskSlot};
-
-// A start-up that follows one which left the effect table empty is not
-// refused and finds that start-up's DIBs still held.  They come from the same
-// resource module, so each is kept as it is: rebuilding would either lose the
-// old block or free a picture the editor may still be showing.
-bool buildDefaultDIB(const ResourceBitmapReader& reader, const DefaultBitmap& b) {
-    BITMAPINFOHEADER*& slot =
-        b.slot == kDefaultMaskSlot ? g_image.pDefaultMask : g_image.pDefaultDIB[b.slot];
-    if (slot) return true;
-    bool missing = false;
-    BITMAPINFOHEADER* dib = reader.read(g_library.hResourceModule, b.id, &missing);
-    if (missing) {
-        ReportError(b.missingCode, kFlagNone, kAreaInit, b.site);
-        return false;
-    }
-    if (!dib) return false;
-    if (b.slot != kDefaultMaskSlot) {
-        slot = dib;
-        return true;
-    }
-    BITMAPINFOHEADER* grey = nullptr;
-    DIBToGray8(dib, &grey);
-    FreeLockedBlock(dib);
-    slot = grey;
-    return grey != nullptr;
-}
-
-bool buildDefaultDIBs() {
-    const ResourceBitmapReader reader;
-    for (const DefaultBitmap& b : kDefaultBitmaps)
-        if (!buildDefaultDIB(reader, b)) return false;
-    return true;
-}
 
 // Appends `text` to `path` (kEffectPathMax); false when it would pass 143
 // characters.
@@ -178,18 +122,17 @@ bool buildEffectTable(bool compare, int* result) {
 
 }  // namespace
 
-int StartCatalog(const char* pszFolder, int nOption) {
+bool AdmitCatalogStart(int nOption, bool* compare) {
     g_catalog.nHostOption = nOption;
-    const bool compare = readCompareSetting();
+    *compare = readCompareSetting();
     if (g_catalog.nEffects != 0) {
         ReportError(kErrBadCall, kFlagNone, kAreaInit, sites::kAlreadyStarted);
-        return 0;
+        return false;
     }
-    if (!buildDefaultDIBs()) return 0;
-    // The same repeated start-up finds the apply pool still registered: a
-    // second pool 300 could never be reached (look-ups find the first) and
-    // would only fill the registry.
-    if (!hpFindPool(kApplyPoolId) && !hpCreatePool(kApplyPoolId, kApplyStateSize)) return 0;
+    return true;
+}
+
+int StartCatalog(const char* pszFolder, bool compare) {
     lstrcpynA(g_catalog.szHostFolder, pszFolder ? pszFolder : "", sizeof g_catalog.szHostFolder);
     if (!buildEffectPaths()) {
         ReportError(kErrModulePath, kFlagNone, kAreaInit, sites::kModulePath);
@@ -199,18 +142,12 @@ int StartCatalog(const char* pszFolder, int nOption) {
     int result = 1;
     if (!buildEffectTable(compare, &result)) return result;
     SortEffectTable();
-    g_catalog.nRenderCacheEffect = -1;
-    g_catalog.hRenderCacheModule = nullptr;
+    ForgetRenderCacheModule();
     return 1;
 }
 
 void ForgetHostArguments() { g_catalog.szHostFolder[0] = 0; }
 
-void EndCatalog() {
-    hpDestroyAll();
-    ReleaseDefaultDIBs(kEndReleaseOrder, sizeof kEndReleaseOrder / sizeof kEndReleaseOrder[0]);
-    ReleaseEffectTable();
-    ReleaseRenderCacheModule();
-}
+void EndCatalog() { ReleaseEffectTable(); }
 
 }  // namespace zfc

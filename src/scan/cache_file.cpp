@@ -1,11 +1,11 @@
 // Reading, loading and writing the catalog cache file.
 #include "cache_file.h"
 #include <string.h>
-#include "effect_modules.h"
-#include "effect_table.h"
+#include "catalog/effect_modules.h"
+#include "catalog/effect_table.h"
 #include "library/resource_module.h"
 #include "library/services.h"
-#include "module_files.h"
+#include "catalog/module_files.h"
 #include "module_search.h"
 #include "cache_reader.h"
 
