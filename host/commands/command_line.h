@@ -23,8 +23,9 @@ struct CommandHelp {
 
 const std::vector<CommandHelp>& Commands();
 // txhost's whole command line (argv[0] the program): the command named
-// first runs with the words after it; none runs about, "--json" alone about
-// --json; "--help" or "-h" anywhere shows the command's options instead.
+// first runs with the words after it.  No word runs about, a first "--json"
+// about --json, a first "--help" or "-h" help; either of those after a
+// command shows that command's options instead of running it.
 int RunCommandLine(int argc, char** argv);
 // The command named exactly `name`, or null.
 const CommandHelp* FindCommand(const std::string& name);
