@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 #include "bench_timing.h"
-#include "host_images.h"
+#include "common/images.h"
 #include "zfctxeff.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // progress values spelt out.
 #pragma once
 #include <string>
-#include "host_text.h"
+#include "common/text.h"
 
 namespace txhost {
 

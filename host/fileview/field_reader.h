@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "host_text.h"
+#include "common/text.h"
 #include "file_report.h"
 
 namespace txhost {

@@ -2,7 +2,7 @@
 #include <math.h>
 #include <string.h>
 #include "field_reader.h"
-#include "host_report.h"
+#include "common/report.h"
 #include "zfcwire.h"
 
 namespace txhost {

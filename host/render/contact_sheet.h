@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "host_images.h"
+#include "common/images.h"
 
 namespace txhost {
 

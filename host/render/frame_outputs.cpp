@@ -1,6 +1,6 @@
 #include "frame_outputs.h"
 #include <stdio.h>
-#include "host_text.h"
+#include "common/text.h"
 
 namespace txhost {
 

@@ -1,7 +1,7 @@
 #include "image_source.h"
 #include <string.h>
 #include <vector>
-#include "error_words.h"
+#include "common/error_words.h"
 #include "svcCommon.h"
 #include "svcFile.h"
 #include "svcImage.h"

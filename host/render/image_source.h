@@ -4,7 +4,7 @@
 // refusal gives the reason the library recorded, in words.
 #pragma once
 #include <string>
-#include "host_images.h"
+#include "common/images.h"
 
 namespace txhost {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "host_images.h"
+#include "common/images.h"
 
 namespace txhost {
 

@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
-#include "host_images.h"
+#include "common/images.h"
 
 namespace txhost {
 

@@ -2,7 +2,7 @@
 // txhost's words for every code and area the manager can record.
 #include <gtest/gtest.h>
 #include <string>
-#include "error_words.h"
+#include "common/error_words.h"
 #include "zfcerrors.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "host_images.h"
-#include "host_render.h"
+#include "common/images.h"
+#include "render/render_job.h"
 #include "test_support.h"
 
 using txhost::RenderOptions;

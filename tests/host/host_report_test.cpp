@@ -2,8 +2,8 @@
 // JSON a script reads, and the words for recorded errors.
 #include <gtest/gtest.h>
 #include <sstream>
-#include "error_words.h"
-#include "host_report.h"
+#include "common/error_words.h"
+#include "common/report.h"
 
 using namespace txhost;
 

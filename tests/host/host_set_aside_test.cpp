@@ -4,7 +4,7 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "host_set_aside.h"
+#include "common/set_aside.h"
 #include "test_support.h"
 
 using namespace zfctest;

@@ -3,7 +3,7 @@
 // them for a source and for a mask file that is refused.
 #include <gtest/gtest.h>
 #include <string>
-#include "error_words.h"
+#include "common/error_words.h"
 #include "svcImage.h"
 #include "txhost_runner.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "params_view.h"
+#include "common/params_view.h"
 #include "test_support.h"
 #include "txhost_runner.h"
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "host_images.h"
-#include "host_render.h"
+#include "common/images.h"
+#include "render/render_job.h"
 #include "render/gif_timing.h"
 #include "render/gif_writer.h"
 #include "render/png_queue.h"

@@ -4,10 +4,10 @@
 // case (arguments, exit code, a phrase of what it says).
 #include <gtest/gtest.h>
 #include <string>
-#include "effect_names.h"
-#include "gallery_page.h"
-#include "host_images.h"
-#include "host_paths.h"
+#include "common/effect_names.h"
+#include "gallery/gallery_page.h"
+#include "common/images.h"
+#include "common/paths.h"
 #include "test_support.h"
 #include "txhost_runner.h"
 

@@ -1,0 +1,19 @@
+// txhost render EFFECT [A B] [options]: frames of a transition (PNG files,
+// a sheet, a GIF, a Y4M stream); 2 for a bad command line.
+#include <string>
+#include <vector>
+#include "command_line.h"
+#include "commands.h"
+#include "render/render_job.h"
+
+namespace txhost {
+
+int RenderCommand(const CommandHelp& command, int argc, char** argv) {
+    std::vector<std::string> words(argv, argv + argc);
+    RenderOptions o;
+    std::string error;
+    if (!ParseRenderOptions(words, o, error)) return BadCommandLine(command, error);
+    return RunRender(o);
+}
+
+}  // namespace txhost

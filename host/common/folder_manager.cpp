@@ -1,0 +1,14 @@
+#include "folder_manager.h"
+#include "paths.h"
+#include "svcCommon.h"
+
+namespace txhost {
+
+FolderManager::FolderManager() {
+    // The installation's folder, wherever txhost was started from.
+    std::string folder = InstallFolder();
+    ResetModuleErrorInfo();
+    started_ = fx.vxInit(&folder[0], 0) == 1;
+}
+
+}  // namespace txhost
