@@ -1,28 +1,57 @@
 #!/bin/sh
-# The SDK as an author meets it: the sample module copied out of the tree and
-# built against the installed SDK folder alone, then checked with txhost
-# check; and a small editor deriving from CzTxEffect linked against the
-# SDK's libraries.  Arguments: the installation folder, a scratch folder,
-# the Wine wrapper.
+# The SDK as an author meets it: the sample modules copied out of the tree
+# and built against the installed SDK folder alone with its module library
+# and zfctx_add_module, their pictures made by the SDK's txpreview, then
+# checked with txhost check; and small editors linked against the SDK's
+# libraries.  Arguments: the installation folder, a scratch folder, the Wine
+# wrapper.
 set -e
 dist=$1
 work=$2
 wine_run=$3
+sdk=$dist/sdk
 rm -rf "$work"
 mkdir -p "$work"
-cp -r "$dist/sdk/sample" "$work/sample"
-cmake -S "$work/sample" -B "$work/build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$dist/sdk/cmake/toolchain-i686-mingw.cmake" -DZFCTX_SDK="$dist/sdk" >/dev/null
-cmake --build "$work/build"
+cp -r "$sdk/sample" "$work/sample"
 
-# The module is checked from the installation folder, as an author would.
+# The second sample is written with the helpers in under 40 lines.
+lines=$(wc -l < "$work/sample/softwipe.c")
+echo "softwipe.c: $lines lines"
+[ "$lines" -lt 40 ]
+
+# Two steps for a module without its picture: a placeholder first, then the
+# picture made from the module itself and the module built again.
+rm "$work/sample/softwipe.bmp"
+cmake -S "$work/sample" -B "$work/build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$sdk/cmake/toolchain-i686-mingw.cmake" -DZFCTX_SDK="$sdk" >/dev/null
+cmake --build "$work/build"
+win() { echo "Z:$1"; }
+"$wine_run" "$sdk/bin/txpreview.exe" "$(win "$work/build/SOFTWIPE.TXE")" "$(win "$work/sample/softwipe.bmp")"
+cmake --build "$work/build" | tee "$work/rebuild.txt"
+grep -q "SOFTWIPE.TXE" "$work/rebuild.txt"
+
+# The shipped pictures are the modules' own output (sdk/make_preview.py).
+for name in shutter softwipe; do
+  "$wine_run" "$sdk/bin/txpreview.exe" "$(win "$work/build/$(echo $name | tr a-z A-Z).TXE")" \
+    "$(win "$work/$name.bmp")" >/dev/null
+  cmp "$work/$name.bmp" "$sdk/sample/$name.bmp"
+done
+echo "the samples' pictures are their own output at progress 0.5"
+
+# The modules are checked from the installation folder, as an author would.
 cd "$dist"
-status=0
-"$wine_run" txhost.exe check "Z:$work/build/SHUTTER.TXE" > "$work/check.txt" || status=$?
-cat "$work/check.txt"
-[ "$status" -eq 0 ]
-# Its parameter description is served and well formed.
-grep -q "pass  parameters     1 parameter, 3 presets; well formed" "$work/check.txt"
+for module in SHUTTER SOFTWIPE; do
+  status=0
+  "$wine_run" txhost.exe check "Z:$work/build/$module.TXE" > "$work/check_$module.txt" || status=$?
+  cat "$work/check_$module.txt"
+  [ "$status" -eq 0 ]
+done
+# The shutter's parameter description is served and well formed.
+grep -q "pass  parameters     1 parameter, 3 presets; well formed" "$work/check_SHUTTER.txt"
+
+# The C face of the module library is also a C++ header.
+echo '#include "txe_sdk.h"' | i686-w64-mingw32-g++-posix -x c++ -std=c++17 -Wall -Wextra -Werror \
+  -I"$sdk/include" -fsyntax-only -
 
 # An editor needs only the SDK's headers and libraries.
 cat > "$work/editor.cpp" <<'CPP'
