@@ -37,6 +37,16 @@ for name in shutter softwipe; do
   cmp "$work/$name.bmp" "$sdk/sample/$name.bmp"
 done
 echo "the samples' pictures are their own output at progress 0.5"
+# txpreview renders as the shipped modules' pictures are made: the same two
+# scenes, a new instance's parameters, the progress asked for.
+top=$(cd "$(dirname "$0")/../.." && pwd)
+for case in wipe:0.5 push:0.35; do
+  name=${case%:*}
+  "$wine_run" "$sdk/bin/txpreview.exe" "$(win "$dist/EFFECTS/$(echo $name | tr a-z A-Z).TXE")" \
+    "$(win "$work/shipped_$name.bmp")" "${case#*:}" >/dev/null
+  cmp "$work/shipped_$name.bmp" "$top/effects/$name/preview.bmp"
+done
+echo "txpreview gives the shipped modules' pictures"
 
 # The modules are checked from the installation folder, as an author would.
 cd "$dist"
