@@ -41,8 +41,9 @@ function(zfctx_add_module name)
   target_link_libraries(${name} PRIVATE zfctx_sdk_library)
   # TxeEntry chooses the kernel level and the thread count at load and gives
   # the working buffers back at unload; it replaces the runtime's start-up
-  # code, which would search for helper DLLs at every load.  The SDK library
-  # is C++ without exceptions: libgcc, linked in, is all it needs.
+  # code, which would search for helper DLLs at every load.  The compiler's
+  # runtime is linked in, so the module needs no DLL of it beside it (the
+  # library itself needs only libgcc; C++ modules may need libstdc++).
   target_link_options(${name} PRIVATE -nostartfiles -Wl,-e,_TxeEntry@12 -Wl,-u,_TxeEntry@12
-    -static-libgcc -s)
+    -static-libgcc -static-libstdc++ -s)
 endfunction()

@@ -59,6 +59,40 @@ done
 # The shutter's parameter description is served and well formed.
 grep -q "pass  parameters     1 parameter, 3 presets; well formed" "$work/check_SHUTTER.txt"
 
+# A module in C++ builds on the library's own headers and its shell macro,
+# with its exports in a .def file.
+mkdir -p "$work/cpp"
+cat > "$work/cpp/fade.cpp" <<'CPP'
+#include "txe_module.h"
+namespace {
+const TxeDescription kFade = {.group = "Samples", .title = "Fade", .description = "A plain fade.",
+                              .nTEType = TXE_TYPE_DISSOLVE};
+void renderTile(const TxeTile& t, const VXAPPLYPARAM&) {
+    const unsigned w = TxeWeight256(t.progress);
+    TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) {
+        TxeBlendBytes(d, a, b, (size_t)(t.x1 - t.x0) * 3, w);
+    });
+}
+}  // namespace
+TXE_MODULE_ENTRIES(kFade, renderTile)
+CPP
+printf 'EXPORTS\n    TxEffectInfo\n    TxEffectRender\n' > "$work/cpp/fade.def"
+cp "$sdk/sample/softwipe.bmp" "$work/cpp/fade.bmp"
+cat > "$work/cpp/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.16)
+project(fade CXX RC)
+include("$sdk/cmake/zfctx_module.cmake")
+set(CMAKE_CXX_STANDARD 20)
+zfctx_add_module(fade SOURCES fade.cpp DEF fade.def)
+CMAKE
+cmake -S "$work/cpp" -B "$work/cpp/build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$sdk/cmake/toolchain-i686-mingw.cmake" >/dev/null
+cmake --build "$work/cpp/build" >/dev/null
+status=0
+(cd "$dist" && "$wine_run" txhost.exe check "Z:$work/cpp/build/FADE.TXE") > "$work/check_FADE.txt" || status=$?
+tail -n 1 "$work/check_FADE.txt"
+[ "$status" -eq 0 ]
+
 # The C face of the module library is also a C++ header.
 echo '#include "txe_sdk.h"' | i686-w64-mingw32-g++-posix -x c++ -std=c++17 -Wall -Wextra -Werror \
   -I"$sdk/include" -fsyntax-only -
