@@ -2,40 +2,21 @@
  * unless dwParam1 asks for 1 to 64) turn from the first clip to the second,
  * each from its top edge down.  The module describes its one parameter and
  * three presets (TxEffectParams), so an editor can show a "Bands" field and
- * txhost takes `--set bands=4` or `render shutter4`.
- * Build it with the CMakeLists.txt beside it; MODULES.md is the contract. */
-#include <windows.h>
-#include "zfctxmodule.h"
+ * txhost takes `--set bands=4` or `render shutter4`.  The SDK's helpers
+ * (txe_sdk.h) give the entry point, the info answer, the block checks and
+ * the tile clipped to the frame.  Build it with the CMakeLists.txt beside
+ * it; MODULES.md is the contract. */
+#include "txe_sdk.h"
 
 #define BANDS 12
 #define MOST_BANDS 64
 
-/* The module's entry point instead of the C runtime's start-up code: there
- * is nothing to set up, so a catalog scan loads the module cheaply. */
-BOOL WINAPI ShutterEntry(HINSTANCE module, DWORD reason, LPVOID reserved) {
-    (void)module; (void)reason; (void)reserved;
-    return TRUE;
-}
-
-/* Copies a text into a fixed field, cut so that the NUL fits. */
-static void putText(char* field, int width, const char* text) {
-    int i = 0;
-    for (; i + 1 < width && text[i]; ++i) field[i] = text[i];
-    for (; i < width; ++i) field[i] = 0;
-}
-
-/* 1 for the null record; otherwise the record is filled in place.  The same
- * answer serves the three registration calls and the later queries. */
-__declspec(dllexport) int __cdecl TxEffectInfo(EFFDESC* d) {
-    if (!d) return 1;
-    putText(d->szGroupName, sizeof d->szGroupName, "Samples");
-    putText(d->szTitle, sizeof d->szTitle, "Shutter");
-    putText(d->szDescription, sizeof d->szDescription,
-            "Twelve bands turn from the first clip to the second, top edge first.");
-    d->nTEType = TXE_TYPE_WIPE;
-    d->nInterfaceVersion = TXE_INTERFACE_VERSION;
-    return 1;
-}
+static const TXSDESCRIPTION kShutter = {
+    .group = "Samples",
+    .title = "Shutter",
+    .description = "Twelve bands turn from the first clip to the second, top edge first.",
+    .nTEType = TXE_TYPE_WIPE,
+};
 
 /* The description: the header, one parameter, no named values, three
  * presets, laid out as one constant block.  A new instance's dwParam1 is
@@ -69,40 +50,19 @@ __declspec(dllexport) int __cdecl TxEffectParams(void* buffer, int size) {
     return (int)sizeof kParams;
 }
 
-static LONG clampTo(LONG v, LONG lo, LONG hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int usable(const BITMAPINFOHEADER* h, const void* bits, const BITMAPINFOHEADER* target) {
-    return h && bits && h->biBitCount == 24 && h->biWidth == target->biWidth && h->biHeight == target->biHeight;
-}
-
-__declspec(dllexport) int __cdecl TxEffectRender(int command, void* block, int hostValue) {
-    const VXAPPLYPARAM* p = (const VXAPPLYPARAM*)block;
-    (void)hostValue;
-    if (command == TXE_CMD_OPTIONS) return 0;   /* no options page */
-    if (command != TXE_CMD_RENDER || !p || !p->pTargetHeader) return -1;
-    const BITMAPINFOHEADER* t = p->pTargetHeader;
-    if (!usable(t, p->pTargetBits, t) || t->biWidth <= 0 || t->biHeight <= 0 ||
-        !usable(p->pSrc1Header, p->pSrc1Bits, t) || !usable(p->pSrc2Header, p->pSrc2Bits, t))
-        return -1;
-    const LONG width = t->biWidth, height = t->biHeight;
-    const LONG stride = (width * 3 + 3) & ~3;   /* rows padded to 4 bytes */
-
-    /* Progress below 0 (or NaN) shows the first clip, above 1 the second:
-     * 0 and 1 give exactly the sources. */
-    const float progress = p->fProgress > 0.0f ? (p->fProgress < 1.0f ? p->fProgress : 1.0f) : 0.0f;
-    /* Geometry in frame coordinates, so that tiles fit together. */
-    const LONG bands = p->dwParam1 >= 1 && p->dwParam1 <= MOST_BANDS ? (LONG)p->dwParam1 : BANDS;
-    const LONG band = (height + bands - 1) / bands;
-    const LONG shown = (LONG)(progress * (float)band + 0.5f);   /* rows of each band on clip 2 */
-
-    /* Only the tile is written, clipped to the frame. */
-    const LONG x0 = clampTo(p->nTileX, 0, width), x1 = clampTo(p->nTileX + p->nTileWidth, x0, width);
-    const LONG y0 = clampTo(p->nTileY, 0, height), y1 = clampTo(p->nTileY + p->nTileHeight, y0, height);
-    for (LONG y = y0; y < y1; ++y) {
-        const LONG fromTop = height - 1 - y;   /* row 0 is the bottom of the picture */
-        const BYTE* src = (const BYTE*)(fromTop % band < shown ? p->pSrc2Bits : p->pSrc1Bits) + y * stride;
-        BYTE* dst = (BYTE*)p->pTargetBits + y * stride;
-        for (LONG i = x0 * 3; i < x1 * 3; ++i) dst[i] = src[i];
+/* One tile, already checked and clipped to the frame, its progress clamped
+ * to 0..1.  Geometry is in frame coordinates, so that tiles fit together. */
+static void renderTile(const TXSTILE* t, const VXAPPLYPARAM* p) {
+    const LONG bands = (LONG)TxsCountParam(p->dwParam1, MOST_BANDS, BANDS);
+    const LONG band = (t->frameHeight + bands - 1) / bands;
+    const LONG shown = (LONG)(t->progress * (float)band + 0.5f);   /* rows of each band on clip 2 */
+    for (LONG y = t->y0; y < t->y1; ++y) {
+        const LONG fromTop = t->frameHeight - 1 - y;   /* row 0 is the bottom of the picture */
+        const BYTE* src = fromTop % band < shown ? TXS_PIXEL(t->src2, t->x0, y) : TXS_PIXEL(t->src1, t->x0, y);
+        BYTE* dst = TXS_PIXEL(t->target, t->x0, y);
+        for (LONG i = 0; i < (t->x1 - t->x0) * 3; ++i) dst[i] = src[i];
     }
-    return 1;
 }
+
+/* TxEffectInfo and TxEffectRender, exported undecorated and cdecl. */
+TXS_MODULE_ENTRIES(kShutter, renderTile, TXS_READS_OWN_PIXEL)

@@ -1,0 +1,49 @@
+# zfctx_add_module(<name> SOURCES <file>... [FILE <NAME.TXE>] [PREVIEW <bmp>]
+#                  [DEF <file.def>])
+# An effect module built against this SDK: the sources linked with
+# libzfctxsdk.a, the SDK's library entry point (no C runtime start-up code),
+# the compiler runtime linked in statically, and the picture PREVIEW (default
+# <name>.bmp beside the sources) compiled in as bitmap 104; a missing picture
+# is first a placeholder.  The entries are
+# exported undecorated by TXS_MODULE_ENTRIES (txe_sdk.h), or by DEF.  Make
+# the picture from the module itself with bin/txpreview.exe (MODULES.md).
+get_filename_component(ZFCTX_SDK_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+if(NOT TARGET zfctx_sdk_library)
+  add_library(zfctx_sdk_library STATIC IMPORTED)
+  set_target_properties(zfctx_sdk_library PROPERTIES
+    IMPORTED_LOCATION "${ZFCTX_SDK_DIR}/lib/libzfctxsdk.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${ZFCTX_SDK_DIR}/include")
+endif()
+
+function(zfctx_add_module name)
+  cmake_parse_arguments(ARG "" "FILE;PREVIEW;DEF" "SOURCES" ${ARGN})
+  if(NOT ARG_FILE)
+    string(TOUPPER "${name}.TXE" ARG_FILE)
+  endif()
+  if(NOT ARG_PREVIEW)
+    set(ARG_PREVIEW "${CMAKE_CURRENT_SOURCE_DIR}/${name}.bmp")
+  endif()
+  get_filename_component(picture "${ARG_PREVIEW}" ABSOLUTE)
+  if(NOT EXISTS "${picture}")
+    # Written where the picture belongs, so that the picture txpreview.exe
+    # writes over it is compiled in by the next build.
+    message(STATUS "${name}: no ${picture} yet; a placeholder is put there until "
+      "bin/txpreview.exe makes it from the module")
+    configure_file("${ZFCTX_SDK_DIR}/cmake/placeholder.bmp" "${picture}" COPYONLY)
+  endif()
+  set(rc "${CMAKE_CURRENT_BINARY_DIR}/${name}_bitmap104.rc")
+  file(CONFIGURE OUTPUT "${rc}" CONTENT "104 BITMAP \"${picture}\"\n")
+  set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${picture}")
+  add_library(${name} SHARED ${ARG_SOURCES} "${rc}" ${ARG_DEF})
+  get_filename_component(base "${ARG_FILE}" NAME_WLE)
+  get_filename_component(suffix "${ARG_FILE}" LAST_EXT)
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME "${base}" SUFFIX "${suffix}")
+  target_link_libraries(${name} PRIVATE zfctx_sdk_library)
+  # TxeEntry chooses the kernel level and the thread count at load and gives
+  # the working buffers back at unload; it replaces the runtime's start-up
+  # code, which would search for helper DLLs at every load.  The compiler's
+  # runtime is linked in, so the module needs no DLL of it beside it (the
+  # library itself needs only libgcc; C++ modules may need libstdc++).
+  target_link_options(${name} PRIVATE -nostartfiles -Wl,-e,_TxeEntry@12 -Wl,-u,_TxeEntry@12
+    -static-libgcc -static-libstdc++ -s)
+endfunction()
