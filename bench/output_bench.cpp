@@ -9,6 +9,7 @@
 #include <vector>
 #include "bench_timing.h"
 #include "render/gif_writer.h"
+#include "render/tiles.h"
 #include "render/y4m_writer.h"
 #include "zfctxmodule.h"
 
@@ -55,15 +56,9 @@ double dissolveFrame(std::vector<txhost::Picture>& f, const char* threads) {
         txhost::Picture& target = f[(k + 2) % kFrames];
         ++k;
         VXAPPLYPARAM p{};
-        p.pTargetHeader = &target.header;
-        p.pTargetBits = target.bits.data();
-        p.pSrc1Header = &a.header;
-        p.pSrc1Bits = a.bits.data();
-        p.pSrc2Header = &b.header;
-        p.pSrc2Bits = b.bits.data();
+        zfc::PlaceImages(p, &target.header, target.bits.data(), &a.header, a.bits.data(), &b.header, b.bits.data());
         p.fProgress = 0.5f;
-        p.nTileWidth = a.header.biWidth;
-        p.nTileHeight = a.header.biHeight;
+        zfc::PlaceTile(p, {0, 0, a.header.biWidth, a.header.biHeight});
         render(TXE_CMD_RENDER, &p, 0);
     });
     FreeLibrary(m);

@@ -182,12 +182,7 @@ VXAPPLYPARAM blockOf(const Loaded& m, const Params& params) {
 }
 
 void setImages(VXAPPLYPARAM& p, FrameSet& s) {
-    p.pTargetHeader = &s.target.header;
-    p.pTargetBits = s.target.bits;
-    p.pSrc1Header = &s.a.header;
-    p.pSrc1Bits = s.a.bits;
-    p.pSrc2Header = &s.b.header;
-    p.pSrc2Bits = s.b.bits;
+    zfc::PlaceImages(p, &s.target.header, s.target.bits, &s.a.header, s.a.bits, &s.b.header, s.b.bits);
 }
 
 // One frame at progress 0.5 in columns x rows tiles, the manager's layout.

@@ -48,12 +48,7 @@ RenderResult renderFrame(const RenderContext& c, FrameSet& set, bool swapped, fl
     Frame& s2 = swapped ? set.a : set.b;
     DWORD hostResult = 0;
     VXAPPLYPARAM block{};
-    block.pTargetHeader = &t.header;
-    block.pTargetBits = t.bits();
-    block.pSrc1Header = &s1.header;
-    block.pSrc1Bits = s1.bits();
-    block.pSrc2Header = &s2.header;
-    block.pSrc2Bits = s2.bits();
+    zfc::PlaceImages(block, &t.header, t.bits(), &s1.header, s1.bits(), &s2.header, s2.bits());
     block.pMaskBits = c.maskName ? set.mask.bits() : nullptr;
     block.dwParam0 = c.desc.dwDefaultParam0;
     // A new instance's flags and parameters, and the mask flag that every

@@ -67,12 +67,10 @@ DWORD FailedImageCheck(const FrameCall& c) {
 void FillBlock(VXAPPLYPARAM& b, const FrameCall& c, const APPLYSTATE& s, bool extra) {
     const GETEFF& image = s.image;
     const bool reversed = image.nDirection != 0;
-    b.pTargetHeader = c.target;
-    b.pTargetBits = c.targetBits;
-    b.pSrc1Header = reversed ? c.src2 : c.src1;
-    b.pSrc1Bits = reversed ? c.src2Bits : c.src1Bits;
-    b.pSrc2Header = reversed ? c.src1 : c.src2;
-    b.pSrc2Bits = reversed ? c.src1Bits : c.src2Bits;
+    if (reversed)
+        PlaceImages(b, c.target, c.targetBits, c.src2, c.src2Bits, c.src1, c.src1Bits);
+    else
+        PlaceImages(b, c.target, c.targetBits, c.src1, c.src1Bits, c.src2, c.src2Bits);
     b.dwParam0 = image.dwParam0;
     b.dwFlags = image.dwFlags;
     b.dwParam1 = image.dwParam1;

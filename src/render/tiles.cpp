@@ -60,6 +60,16 @@ std::vector<TileRect> TileGrid::all() const {
     return tiles;
 }
 
+void PlaceImages(VXAPPLYPARAM& block, BITMAPINFOHEADER* target, void* targetBits, BITMAPINFOHEADER* src1,
+                 void* src1Bits, BITMAPINFOHEADER* src2, void* src2Bits) {
+    block.pTargetHeader = target;
+    block.pTargetBits = targetBits;
+    block.pSrc1Header = src1;
+    block.pSrc1Bits = src1Bits;
+    block.pSrc2Header = src2;
+    block.pSrc2Bits = src2Bits;
+}
+
 void PlaceTile(VXAPPLYPARAM& block, const TileRect& tile) {
     block.nTileX = tile.x;
     block.nTileY = tile.y;

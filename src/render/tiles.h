@@ -33,4 +33,9 @@ private:
 // Points a render block at one tile.
 void PlaceTile(VXAPPLYPARAM& block, const TileRect& tile);
 
+// Points a render block at its target and its two sources, in the order the
+// module is to see them (packed DIB header and pixels each).
+void PlaceImages(VXAPPLYPARAM& block, BITMAPINFOHEADER* target, void* targetBits, BITMAPINFOHEADER* src1,
+                 void* src1Bits, BITMAPINFOHEADER* src2, void* src2Bits);
+
 }  // namespace zfc

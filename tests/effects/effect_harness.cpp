@@ -60,12 +60,7 @@ std::string Describe(const Params& p) {
 VXAPPLYPARAM MakeBlock(Image& target, Image& a, Image& b, float progress, const Params& params,
                        const Tile& tile, const BYTE* mask) {
     VXAPPLYPARAM p{};
-    p.pTargetHeader = &target.header;
-    p.pTargetBits = target.bits.data();
-    p.pSrc1Header = &a.header;
-    p.pSrc1Bits = a.bits.data();
-    p.pSrc2Header = &b.header;
-    p.pSrc2Bits = b.bits.data();
+    zfc::PlaceImages(p, &target.header, target.bits.data(), &a.header, a.bits.data(), &b.header, b.bits.data());
     p.dwParam0 = params.dwParam0;
     p.dwParam1 = params.dwParam1;
     p.dwParam2 = params.dwParam2;

@@ -68,12 +68,7 @@ int renderFrames(const Module& m, GuardedFrame& target, GuardedFrame& a, Guarded
                  float progress, const Params& params, int columns, int rows, const BYTE* mask) {
     for (const Tile& tile : TileGrid(target.width(), target.height(), columns, rows)) {
         VXAPPLYPARAM p{};
-        p.pTargetHeader = &target.header;
-        p.pTargetBits = target.bits();
-        p.pSrc1Header = &a.header;
-        p.pSrc1Bits = a.bits();
-        p.pSrc2Header = &b.header;
-        p.pSrc2Bits = b.bits();
+        zfc::PlaceImages(p, &target.header, target.bits(), &a.header, a.bits(), &b.header, b.bits());
         if (mask) {
             p.pMaskBits = const_cast<BYTE*>(mask);
             p.dwFlags = TXE_EF_MASK;
