@@ -15,12 +15,6 @@ namespace txhost {
 
 namespace {
 
-std::string resourceString(UINT id) {
-    char text[64] = "";
-    LoadStringA(GetModuleHandleA("zfctxeffrc.dll"), id, text, sizeof text);
-    return text;
-}
-
 
 std::string upperCased(const char* s) {
     std::string u(s);
@@ -42,7 +36,7 @@ std::vector<RejectedView> rejectedModules(const std::string& folder, const std::
     std::vector<RejectedView> rejected;
     const std::vector<TXASIDE> setAside = ReadSetAside(SetAsideListPath());
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*" + resourceString(TXE_STRING_EFFECT_EXTENSION)).c_str(), &found);
+    HANDLE search = FindFirstFileA((folder + "*" + ResourceString(TXE_STRING_EFFECT_EXTENSION)).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return rejected;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
@@ -92,13 +86,19 @@ std::string EffectFolderPath() {
     GetModuleFileNameA(GetModuleHandleA("zfctxeffrc.dll"), path, sizeof path);
     std::string folder = path;
     folder = folder.substr(0, folder.find_last_of('\\') + 1);
-    return folder + resourceString(TXE_STRING_EFFECT_FOLDER);
+    return folder + ResourceString(TXE_STRING_EFFECT_FOLDER);
+}
+
+std::string ResourceString(UINT id) {
+    char text[64] = "";
+    LoadStringA(GetModuleHandleA("zfctxeffrc.dll"), id, text, sizeof text);
+    return text;
 }
 
 std::string CacheFilePath() {
     char folder[MAX_PATH] = "";
     GetAppDataFolder(folder, sizeof folder, 0, 0);
-    return std::string(folder) + resourceString(TXE_STRING_CACHE_FILE_NAME);
+    return std::string(folder) + ResourceString(TXE_STRING_CACHE_FILE_NAME);
 }
 
 Catalog::Catalog() = default;

@@ -41,4 +41,7 @@ int PrintFailure(ErrorView error);
 std::string EffectFolderPath();
 std::string CacheFilePath();
 
+// A string of the resource module (zfctxeffrc.dll) by its id; "" when absent.
+std::string ResourceString(UINT id);
+
 }  // namespace txhost

@@ -1,4 +1,4 @@
-// txhost inspect FILE [--cache | --stream] [--json]: a catalog cache file or
+// txhost inspect FILE [--cache | --stream] [--json] (the file viewer): a catalog cache file or
 // a packed instance stream, field by field; 1 when it is damaged.
 #include <stdio.h>
 #include <string.h>
@@ -6,6 +6,7 @@
 #include <vector>
 #include "command_line.h"
 #include "commands.h"
+#include "common/catalog.h"
 #include "common/paths.h"
 #include "common/report.h"
 #include "fileview/file_report.h"
@@ -14,12 +15,6 @@
 namespace txhost {
 
 namespace {
-
-std::string cacheFileName() {
-    char name[32] = "";
-    LoadStringA(GetModuleHandleA("zfctxeffrc.dll"), TXE_STRING_CACHE_FILE_NAME, name, sizeof name);
-    return name;
-}
 
 bool readFile(const char* path, std::vector<BYTE>& bytes, std::string& why) {
     HANDLE f = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -63,7 +58,7 @@ int InspectCommand(const CommandHelp& command, int argc, char** argv) {
         fprintf(stderr, "txhost: cannot read %s: %s\n", path, why.c_str());
         return 1;
     }
-    const std::string cacheName = cacheFileName();
+    const std::string cacheName = ResourceString(TXE_STRING_CACHE_FILE_NAME);
     // Nothing is printed for a file that is plainly neither kind.
     const bool isCache = bytes.size() >= cacheName.size() + 1 &&
                          memcmp(bytes.data(), cacheName.c_str(), cacheName.size() + 1) == 0;
