@@ -30,8 +30,14 @@ RegisterModule blinds({"BLINDS.TXE", "Wipes", "Venetian Blinds", 2, 0,
                        withCounts(directions(1), {1, 7, 61, 500, 0})});
 RegisterModule checker({"CHECKER.TXE", "Wipes", "Checkerboard", 2, 0,
                         withCounts({Variant(0), Variant(0, 4), Variant(0, 300)}, {1, 5, 97, 0})});
-RegisterModule slices({"SLICES.TXE", "Wipes", "Staggered Slices", 2, 0,
-                       withCounts(directions(3), {1, 3, 61, 200, 0})});
+// 4 .. 7: the waved slices (directions(3) gives 4 as its unknown value);
+// 8 is unknown.
+std::vector<Params> sliceVariants() {
+    std::vector<Params> all = withCounts(directions(3), {1, 3, 61, 200, 0});
+    for (DWORD v : {5u, 6u, 7u, 8u}) all.push_back(Variant(v));
+    return all;
+}
+RegisterModule slices({"SLICES.TXE", "Wipes", "Staggered Slices", 2, 0, sliceVariants()});
 RegisterModule wind({"WIND.TXE", "Wipes", "Wind", 2, 0, directions(3)});
 RegisterModule blocks({"BLOCKS.TXE", "Wipes", "Random Blocks", 2, 0,
                        withCounts({Variant(0), Variant(0, 40), Variant(0, 256), Variant(0, 9999)},
