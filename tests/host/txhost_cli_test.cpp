@@ -154,42 +154,62 @@ TEST(TxhostCommandLine, EveryCaseInWords) {
     EXPECT_FALSE(FileExists(inst.folder() + "frames"));
 }
 
-// The rules of effect names on a made-up catalog, in their order: a whole
-// name wins over a longer name it starts, a preset is a whole name.
+// The rules of effect names on a made-up catalog, in their order: a name
+// with its extension is the module, a preset of exactly that name (any
+// case) wins over a module's file name, a whole name wins over a longer
+// name it starts, and where two modules claim one preset name the lower
+// effect number has it.
 TEST(EffectNames, RulesInOrder) {
     const std::vector<txhost::EffectName> effects = {
         {0, "WIPE.TXE", "Wipe"}, {1, "WIPE2.TXE", "Soft Wipe"}, {2, "BLUR.TXE", "Blur Dissolve"},
-        {3, "BLINDS.TXE", "Venetian Blinds"}, {4, "7.TXE", "Seven"}};
-    const txhost::PresetLookup presets = [](const std::string& name, int& effectNo) {
-        effectNo = 3;
-        return name == "shutters";
+        {3, "BLINDS.TXE", "Venetian Blinds"}, {4, "7.TXE", "Seven"}, {5, "FADE.TXE", "Fade"}};
+    const txhost::PresetList presets = {
+        {"shutters", "Closing shutters", 3}, {"blur", "Horizontal blur", 2}, {"fade", "Fade the other way", 1},
+        {"fade", "Fade again", 5},
     };
     struct Case {
         const char* name;
         txhost::NameMatch::Kind kind;
         int effectNo;
         const char* how;
+        const char* preset;
     } cases[] = {
-        {"WIPE", txhost::NameMatch::Found, 0, "file name"},
-        {"WIPE.TXE", txhost::NameMatch::Found, 0, "file name"},
-        {"wipe2", txhost::NameMatch::Found, 1, "file name"},
-        {"soft wipe", txhost::NameMatch::Found, 1, "title"},
-        {"7", txhost::NameMatch::Found, 4, "file name"},
-        {"2", txhost::NameMatch::Found, 2, "effect number"},
-        {"shutters", txhost::NameMatch::Found, 3, "preset"},
-        {"BLU", txhost::NameMatch::Found, 2, "start of the file name"},
-        {"venet", txhost::NameMatch::Found, 3, "start of the title"},
-        {"BL", txhost::NameMatch::Ambiguous, -1, "start of the file name"},
-        {"WI", txhost::NameMatch::Ambiguous, -1, "start of the file name"},
-        {"NOPE", txhost::NameMatch::NotFound, -1, "start of the title"},
-        {"", txhost::NameMatch::NotFound, -1, ""},
+        {"WIPE", txhost::NameMatch::Found, 0, "file name", ""},
+        {"WIPE.TXE", txhost::NameMatch::Found, 0, "file name", ""},
+        {"wipe2", txhost::NameMatch::Found, 1, "file name", ""},
+        {"soft wipe", txhost::NameMatch::Found, 1, "title", ""},
+        {"7", txhost::NameMatch::Found, 4, "file name", ""},
+        {"2", txhost::NameMatch::Found, 2, "effect number", ""},
+        {"shutters", txhost::NameMatch::Found, 3, "preset", "shutters"},
+        {"SHUTTERS", txhost::NameMatch::Found, 3, "preset", "shutters"},
+        {"closing SHUTTERS", txhost::NameMatch::Found, 3, "preset title", "shutters"},
+        // A preset's name beats a module's file name of the same stem; the
+        // file name with its extension is still the module.
+        {"blur", txhost::NameMatch::Found, 2, "preset", "blur"},
+        {"BLUR", txhost::NameMatch::Found, 2, "preset", "blur"},
+        {"BLUR.TXE", txhost::NameMatch::Found, 2, "file name", ""},
+        {"blur.txe", txhost::NameMatch::Found, 2, "file name", ""},
+        {"fade", txhost::NameMatch::Found, 1, "preset", "fade"},   // two claim it: the first
+        {"FADE.TXE", txhost::NameMatch::Found, 5, "file name", ""},
+        {"BLU", txhost::NameMatch::Found, 2, "start of the file name", ""},
+        {"venet", txhost::NameMatch::Found, 3, "start of the title", ""},
+        {"BL", txhost::NameMatch::Ambiguous, -1, "start of the file name", ""},
+        {"WI", txhost::NameMatch::Ambiguous, -1, "start of the file name", ""},
+        {"NOPE", txhost::NameMatch::NotFound, -1, "start of the title", ""},
+        {"", txhost::NameMatch::NotFound, -1, "", ""},
     };
     for (const Case& c : cases) {
         const txhost::NameMatch m = txhost::MatchEffectName(effects, c.name, presets);
         EXPECT_EQ(c.kind, m.kind) << c.name;
         EXPECT_EQ(c.effectNo, m.effectNo) << c.name;
         EXPECT_EQ(c.how, m.how) << c.name;
+        EXPECT_EQ(c.preset, m.preset) << c.name;
     }
+    int missing = 0;
+    const txhost::ErrorView nearest =
+        txhost::NameError(effects, "shuters", txhost::MatchEffectName(effects, "shuters", presets), missing, presets);
+    EXPECT_EQ(1, missing);
+    EXPECT_TRUE(nearest.detail.rfind("Did you mean shutters?", 0) == 0) << nearest.detail;
     int code = 0;
     const txhost::ErrorView e =
         txhost::NameError(effects, "BL", txhost::MatchEffectName(effects, "BL"), code);
