@@ -19,7 +19,6 @@
 #include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_rows.h"
-#include "txe_scratch.h"
 
 namespace {
 
@@ -98,13 +97,8 @@ void wavedSlices(const TxeTile& t, DWORD direction) {
         return;
     }
     // Every row has the same weights: worked out once for the tile's columns.
-    uint16_t* row = reinterpret_cast<uint16_t*>(TxeScratch((size_t)(t.x1 - t.x0) * sizeof(uint16_t)));
-    if (row)
-        for (LONG x = t.x0; x < t.x1; ++x) row[x - t.x0] = (uint16_t)weights.at(x);
-    TxeRenderWeightRows(t, [&](LONG, LONG x, LONG n, uint16_t* w) {
-        if (row) memcpy(w, row + (x - t.x0), (size_t)n * sizeof w[0]);
-        else
-            for (LONG k = 0; k < n; ++k) w[k] = (uint16_t)weights.at(x + k);
+    TxeRenderColumnWeights(t, [&](LONG x, LONG n, uint16_t* w) {
+        for (LONG k = 0; k < n; ++k) w[k] = (uint16_t)weights.at(x + k);
     });
 }
 
@@ -133,7 +127,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
         });
         return;
     }
-    TxeRenderWeightRows(t, [&](LONG, LONG x, LONG n, uint16_t* w) {
+    TxeRenderColumnWeights(t, [&](LONG x, LONG n, uint16_t* w) {
         for (LONG i = 0; i < n;) {
             // The run of pixels in one slice, from x + i on.
             const LONG ui = u(x + i), k = bands.of(ui);
