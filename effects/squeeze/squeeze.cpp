@@ -3,7 +3,9 @@
 //
 // Instance parameters:
 //   dwParam0  0 into a horizontal band (the picture's height shrinks; the
-//             default), 1 into a vertical band (its width shrinks); any
+//             default), 1 into a vertical band (its width shrinks); 2 and 3
+//             the same with each row (column) the nearest of source 1 and no
+//             edge mixing (as users know xfade's squeezeh and squeezev); any
 //             other value acts as 0.
 // The band is (1 - progress) of the frame; each band pixel is the linear
 // interpolation of source 1 at its squeezed position, and the band's edge
@@ -27,7 +29,7 @@ const TxeDescription kDescription = {
     .dwDefaultParam0 = 0,  // into a horizontal band
 };
 
-enum SqueezeVariant : DWORD { kIntoRow = 0, kIntoColumn = 1 };
+enum SqueezeVariant : DWORD { kIntoRow = 0, kIntoColumn = 1, kNearestRow = 2, kNearestColumn = 3 };
 
 long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -172,7 +174,74 @@ void squeezeColumns(const TxeTile& t, const Band& band) {
     }
 }
 
+// The nearest squeeze (xfade's squeezeh, squeezev): with P = 1 - progress
+// and i counted from the frame's top (or left) over n elements, element i
+// shows element round((n - 1) z) of source 1 where z = 0.5 + (i / n - 0.5)
+// / P lies in [0, 1], and source 2 elsewhere.  In integers (P in 1/2^32),
+// so every tile and band picks the same element.
+struct NearestBand {
+    int64_t n, pq;   // extent; P in 1/2^32
+    explicit NearestBand(float progress, LONG extent)
+        : n(extent), pq((int64_t)((1.0 - (double)progress) * 4294967296.0 + 0.5)) {}
+    // The element of source 1 shown at i (from the top or left), or -1.
+    LONG source(LONG i) const {
+        const int64_t off = (2 * (int64_t)i - n) * ((int64_t)1 << 32);   // (2i - n) 2^32
+        const int64_t reach = n * pq;                                     // n P 2^32
+        if (pq <= 0 || off < -reach || off > reach) return -1;
+        // (n - 1) z = (n - 1) / 2 + (n - 1)(2i - n) / (2 n P), rounded.
+        const int64_t den = 2 * reach;
+        const int64_t num = (n - 1) * reach + (n - 1) * off;   // over den
+        const int64_t r = (2 * num + den) / (2 * den);
+        return (LONG)(r < 0 ? 0 : r > n - 1 ? n - 1 : r);
+    }
+};
+
+void nearestRows(const TxeTile& t) {
+    const NearestBand band(t.progress, t.frameHeight);
+    const size_t n = (size_t)(t.x1 - t.x0) * 3;
+    // Rows read source 1 farther from the middle than themselves: the
+    // middle outwards, so that in place every row is read before it is
+    // written.
+    fromMiddleOut(t.y0, t.y1, t.frameHeight / 2, [&](LONG y) {
+        const LONG s = band.source(t.frameHeight - 1 - y);
+        BYTE* d = t.target.pixel(t.x0, y);
+        if (s < 0) TxeCopyBytes(d, t.src2.pixel(t.x0, y), n);
+        else TxeCopyBytes(d, t.src1.pixel(t.x0, t.frameHeight - 1 - s), n);
+    });
+}
+
+void nearestColumns(const TxeTile& t) {
+    const NearestBand band(t.progress, t.frameWidth);
+    const LONG mid = t.frameWidth / 2;
+    LONG source[kWide];
+    for (LONG x0 = t.x0; x0 < t.x1; x0 += kWide) {
+        // Pieces of at most kWide columns: the band of each row first, the
+        // middle outwards, then source 2 around it.
+        const LONG x1 = t.x1 - x0 > kWide ? x0 + kWide : t.x1;
+        for (LONG x = x0; x < x1; ++x) source[x - x0] = band.source(x);
+        for (LONG y = t.y0; y < t.y1; ++y) {
+            BYTE* d = t.target.row(y);
+            const BYTE *a = t.src1.row(y), *b = t.src2.row(y);
+            auto put = [&](LONG x) {
+                const LONG s = source[x - x0];
+                if (s >= 0) d[3 * x] = a[3 * s], d[3 * x + 1] = a[3 * s + 1], d[3 * x + 2] = a[3 * s + 2];
+            };
+            fromMiddleOut(x0, x1, mid, put);
+            for (LONG x = x0; x < x1; ++x)
+                if (source[x - x0] < 0) d[3 * x] = b[3 * x], d[3 * x + 1] = b[3 * x + 1], d[3 * x + 2] = b[3 * x + 2];
+        }
+    }
+}
+
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    if (p.dwParam0 == kNearestRow || p.dwParam0 == kNearestColumn) {
+        if (t.progress <= 0.0f) {   // the first frame is source 1 exactly
+            const size_t n = (size_t)(t.x1 - t.x0) * 3;
+            TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE*) { TxeCopyBytes(d, a, n); });
+            return;
+        }
+        return p.dwParam0 == kNearestRow ? nearestRows(t) : nearestColumns(t);
+    }
     if (p.dwParam0 == kIntoColumn) squeezeColumns(t, Band(t.progress, t.frameWidth));
     else squeezeRows(t, Band(t.progress, t.frameHeight));
 }

@@ -6,6 +6,8 @@ namespace {
 constexpr TxeChoiceDef kBands[] = {
     {0, "horizontal", "Into a horizontal band"},
     {1, "vertical", "Into a vertical band"},
+    {2, "horizontalnearest", "Horizontal band, nearest rows"},
+    {3, "verticalnearest", "Vertical band, nearest columns"},
 };
 
 constexpr TxeParamDef kParams[] = {
@@ -13,8 +15,10 @@ constexpr TxeParamDef kParams[] = {
 };
 
 constexpr TxePresetDef kPresets[] = {
-    TxeVariantPreset("squeezeh", "Squeeze into a horizontal band", 0),
-    TxeVariantPreset("squeezev", "Squeeze into a vertical band", 1),
+    TxeVariantPreset("squeezeh", "Squeeze into a horizontal band", 2),
+    TxeVariantPreset("squeezev", "Squeeze into a vertical band", 3),
+    TxeVariantPreset("squeezehsmooth", "Smooth squeeze, horizontal band", 0),
+    TxeVariantPreset("squeezevsmooth", "Smooth squeeze, vertical band", 1),
 };
 
 constexpr TxeParamsDef kDef = TxeParamsOf(kParams, kPresets);

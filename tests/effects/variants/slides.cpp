@@ -24,6 +24,6 @@ RegisterModule push({"PUSH.TXE", "Slides", "Push", 3, 0, param0({0, 1, 2, 3}), k
 RegisterModule cover({"COVER.TXE", "Slides", "Cover", 3, 0, param0({0, 1, 2, 3}), kMoves, 0.35f});
 RegisterModule reveal({"REVEAL.TXE", "Slides", "Reveal", 3, 0, param0({0, 1, 2, 3}), kMoves, 0.35f});
 RegisterModule split({"SPLIT.TXE", "Slides", "Centre Split", 3, 0, param0({0, 1, 2, 3, 4, 5}), kMoves});
-RegisterModule squeeze({"SQUEEZE.TXE", "Slides", "Squeeze", 3, 0, param0({0, 1}), kMoves});
+RegisterModule squeeze({"SQUEEZE.TXE", "Slides", "Squeeze", 3, 0, param0({0, 1, 2, 3, 4}), kMoves});
 
 }  // namespace
