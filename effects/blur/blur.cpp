@@ -3,7 +3,8 @@
 //
 // Instance parameters:
 //   dwParam0  0 blur in both directions (the default), 1 horizontal blur
-//             only; other values act as 0.
+//             only; 2 horizontal with the window ahead of the pixel (as
+//             users know xfade's hblur, below); other values act as 0.
 //   dwParam2  the blur radius at the middle of the transition in pixels,
 //             1 .. 200; 0 (the default) gives 24, larger values 200.
 //             0x8000nnnn is nnnn / 10000 of the frame's width, at most 200.
@@ -318,12 +319,68 @@ LONG mostRadius(DWORD stored, LONG width) {
     return stored == 0 ? kDefaultRadius : stored > (DWORD)kMostRadius ? kMostRadius : (LONG)stored;
 }
 
+// The window ahead (dwParam0 2, xfade's hblur): pixel x is the mean of the
+// dissolve over [x, x + size), cut at the frame's right edge, with size =
+// 1 + floor(2 radius (1 - |2p - 1|)) and the radius not capped (xfade's
+// window reaches half the frame).  The full windows are the vector kernel's
+// box means; the cut ones near the right edge each have their own count.
+// Each row is dissolved aside first, so the target may be a source.
+void blurAhead(const TxeTile& t, unsigned w, LONG size) {
+    const LONG hi = t.x1 + size - 1 < t.frameWidth ? t.x1 + size - 1 : t.frameWidth;
+    const LONG m = hi - t.x0, n = t.x1 - t.x0;
+    const size_t mixedBytes = (((size_t)m * 3 + 15) & ~(size_t)15) + 16;
+    const size_t prefixBytes = (((size_t)(m + 1) * 3 * sizeof(uint32_t) + 15) & ~(size_t)15) + 16;
+    BYTE* block = TxeScratch(mixedBytes + prefixBytes + (size_t)(size + 1) * sizeof(uint32_t));
+    if (!block) {
+        TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) { TxeBlendBytes(d, a, b, (size_t)n * 3, w); });
+        return;
+    }
+    BYTE* mixed = block;
+    uint32_t* prefix = reinterpret_cast<uint32_t*>(block + mixedBytes);
+    uint32_t* inverse = reinterpret_cast<uint32_t*>(block + mixedBytes + prefixBytes);
+    for (LONG c = 1; c <= size; ++c) inverse[c] = Mean(c).inverse;
+    // Columns x0 .. full - 1 have whole windows inside the frame.
+    const LONG full = t.frameWidth - size + 1 < t.x0 ? t.x0 : t.frameWidth - size + 1 > t.x1 ? t.x1
+                                                                                           : t.frameWidth - size + 1;
+    for (LONG y = t.y0; y < t.y1; ++y) {
+        TxeBlendBytes(mixed, t.src1.pixel(t.x0, y), t.src2.pixel(t.x0, y), (size_t)m * 3, w);
+        uint32_t s0 = 0, s1 = 0, s2 = 0;
+        prefix[0] = prefix[1] = prefix[2] = 0;
+        for (LONG x = 0; x < m; ++x) {
+            const BYTE* m3 = mixed + 3 * x;
+            prefix[3 * x + 3] = s0 += m3[0];
+            prefix[3 * x + 4] = s1 += m3[1];
+            prefix[3 * x + 5] = s2 += m3[2];
+        }
+        BYTE* d = t.target.pixel(t.x0, y);
+        if (full > t.x0) TXE_RUN(boxMeans, (d, prefix, (size_t)(full - t.x0) * 3, (size_t)size * 3, inverse[size]));
+        for (LONG x = full; x < t.x1; ++x) {
+            const LONG i = x - t.x0, e = t.frameWidth - t.x0, c = t.frameWidth - x;
+            for (int ch = 0; ch < 3; ++ch)
+                d[3 * i + ch] = Mean::meanOf(prefix[3 * e + ch] - prefix[3 * i + ch], inverse[c]);
+        }
+    }
+}
+
+// The forward window's size at this progress: the radius at the middle as
+// mostRadius reads it, but up to the frame's width.
+LONG aheadSize(DWORD stored, LONG width, float towardsMiddle) {
+    double most = stored == 0 ? kDefaultRadius : stored;
+    if ((stored & 0xFFFF0000u) == kTxeSoftFraction) most = (stored & 0xFFFF) / 10000.0 * width;
+    const LONG size = 1 + (LONG)(2.0 * most * towardsMiddle);
+    return size < 1 ? 1 : size > width ? width : size;
+}
+
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     const unsigned w = TxeWeight256(t.progress);
     const LONG most = mostRadius(p.dwParam2, t.frameWidth);
     const float towardsMiddle = t.progress < 0.5f ? 2 * t.progress : 2 - 2 * t.progress;
     const LONG radius = (LONG)(most * towardsMiddle + 0.5f);
-    const bool across = p.dwParam0 == 1;
+    if (p.dwParam0 == 2) {
+        const LONG size = aheadSize(p.dwParam2, t.frameWidth, towardsMiddle);
+        if (size > 1) return blurAhead(t, w, size);
+    }
+    const bool across = p.dwParam0 == 1 || p.dwParam0 == 2;
     BlurWork b;
     if (radius == 0 || !b.make(radius, t.x1 - t.x0, across)) {
         const size_t n = (size_t)(t.x1 - t.x0) * 3;

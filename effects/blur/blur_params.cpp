@@ -6,6 +6,7 @@ namespace {
 constexpr TxeChoiceDef kModes[] = {
     {0, "both", "Both ways"},
     {1, "horizontal", "Horizontally only"},
+    {2, "ahead", "Horizontally, window ahead"},
 };
 
 constexpr TxeParamDef kParams[] = {
@@ -16,8 +17,10 @@ constexpr TxeParamDef kParams[] = {
 };
 
 constexpr TxePresetDef kPresets[] = {
-    // xfade's: a box half the frame wide at the middle, radius a quarter.
-    {"hblur", "Horizontal blur", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM2, 1, 0, TxeSoftValue(0.25), 0.0f, 0.0f},
+    // xfade's: a box half the frame wide at the middle, ahead of the pixel.
+    {"hblur", "Horizontal blur", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM2, 2, 0, TxeSoftValue(0.25), 0.0f, 0.0f},
+    {"hblurcentred", "Horizontal blur, centred", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM2, 1, 0, TxeSoftValue(0.25),
+     0.0f, 0.0f},
     {"blur", "Blur dissolve", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM2, 0, 0, 0, 0.0f, 0.0f},
     {"blurstrong", "Strong blur dissolve", TXE_PRESET_PARAM0 | TXE_PRESET_PARAM2, 0, 0, TxeSoftValue(0.1), 0.0f,
      0.0f},

@@ -18,12 +18,12 @@ RegisterModule noise({"NOISE.TXE", "Dissolves", "Noise Dissolve", 1, 0,
                       {Variant(0), Variant(0, 64), Variant(0, 256), Variant(0, 100000)}});
 
 RegisterModule distance({"DISTANCE.TXE", "Dissolves", "Distance Dissolve", 1, 0,
-                         {Variant(0), Variant(0, 40), Variant(0, 765), Variant(0, 5000)},
+                         {Variant(0), Variant(0, 40), Variant(0, 765), Variant(0, 5000), Variant(1), Variant(1, 40)},
                          0, 0.3f});
 
 RegisterModule blur({"BLUR.TXE", "Dissolves", "Blur Dissolve", 1, 0,
                      {Variant(0), Variant(1), Variant(0, 1), Variant(1, 3), Variant(0, 200),
-                      Variant(1, 100000), Variant(5, 7)},
+                      Variant(1, 100000), Variant(5, 7), Variant(2), Variant(2, 3), Variant(2, 0x80001388)},
                      fxtest::kReadsNeighbours, 0.15f});
 
 }  // namespace
