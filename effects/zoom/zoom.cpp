@@ -3,8 +3,9 @@
 //
 // Instance parameters:
 //   dwParam0  0 zoom while dissolving (the default); 1 zoom first, to 100
-//             times by the middle, then fade to source 2 (as users know
-//             xfade's zoomin; dwParam2 unused); other values act as 0.
+//             times by the middle, then fade to source 2 (xfade's idea,
+//             smooth; dwParam2 unused); 2 xfade's zoomin itself (below);
+//             other values act as 0.
 //   dwParam2  the zoom reached at the end, in percent: 0 (the instance
 //             default) 400; 100..10000, smaller values act as 100 and larger
 //             as 10000.
@@ -27,6 +28,7 @@
 #include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_resample.h"
+#include "txe_scratch.h"
 #include "txe_shapes.h"
 
 namespace {
@@ -40,7 +42,7 @@ const TxeDescription kDescription = {
 };
 
 constexpr LONG kWide = 4096;   // columns resampled at a time
-constexpr DWORD kZoomThenFade = 1;
+constexpr DWORD kZoomThenFade = 1, kXfadeZoom = 2;
 constexpr long long kUnit = 65536;   // the zoom in 1/65536
 
 long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -129,7 +131,62 @@ void renderBand(const TxeTile& t, const Axis& across, const Axis& up, unsigned w
     for (LONG y = t.y1 - 1; y >= (split > t.y0 ? split : t.y0); --y) renderRow(y);     // above it
 }
 
+// xfade's zoomin (dwParam0 2): with P = 1 - progress, source 1's pixel is
+// the nearest at or after (ceil) the point the zoom z = smoothstep(0.5, 1,
+// P) maps it to, u = (x / w - 0.5) z + 0.5 of the width (and so for the
+// height, from the top), so the first half zooms without end into the
+// pixel just after the middle, whose colour the second half fades to
+// source 2 by smoothstep(0, 0.5, P).  Positions in integers (z in 1/2^32),
+// so tiles and bands agree.  In place: a pixel reads source 1 between the
+// middle and itself, so rows go from the tile's edges inwards, each
+// gathered aside before it is written.
+struct XfadeAxis {
+    int64_t n, z;   // extent; the zoom in 1/2^32
+    // ceil(u (n - 1)) for element i from the top (left).
+    LONG at(LONG i) const {
+        const int64_t den = 2 * n * ((int64_t)1 << 32);
+        const int64_t num = (n - 1) * n * ((int64_t)1 << 32) + (n - 1) * (2 * (int64_t)i - n) * z;
+        const int64_t c = num >= 0 ? (num + den - 1) / den : -((-num) / den);
+        return (LONG)(c < 0 ? 0 : c > n - 1 ? n - 1 : c);
+    }
+};
+
+void xfadeZoom(const TxeTile& t) {
+    const double P = 1.0 - (double)t.progress;
+    const int64_t z = (int64_t)(TxeSmoothstep(0.5, 1.0, P) * 4294967296.0 + 0.5);
+    const unsigned weight = TxeWeight256(1.0f - (float)TxeSmoothstep(0.0, 0.5, P));   // of source 2
+    const XfadeAxis across{t.frameWidth, z}, up{t.frameHeight, z};
+    const LONG n = t.x1 - t.x0;
+    const size_t rowBytes = ((size_t)n * 3 + 15) & ~(size_t)15;
+    BYTE* block = TxeScratch(rowBytes + (size_t)n * sizeof(LONG));
+    if (!block) {   // no memory: the plain fade
+        TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) { TxeBlendBytes(d, a, b, (size_t)n * 3, weight); });
+        return;
+    }
+    BYTE* row = block;
+    LONG* column = reinterpret_cast<LONG*>(block + rowBytes);
+    for (LONG x = t.x0; x < t.x1; ++x) column[x - t.x0] = across.at(x);
+    auto one = [&](LONG y) {
+        const BYTE* s = t.src1.row(t.frameHeight - 1 - up.at(t.frameHeight - 1 - y));
+        for (LONG i = 0; i < n; ++i) {
+            const BYTE* q = s + 3 * column[i];
+            row[3 * i] = q[0], row[3 * i + 1] = q[1], row[3 * i + 2] = q[2];
+        }
+        TxeBlendBytes(t.target.pixel(t.x0, y), row, t.src2.pixel(t.x0, y), (size_t)n * 3, weight);
+    };
+    // Farthest from the middle first; of two alike far, the upper (which
+    // may read the lower, ceil rounding down the picture).
+    LONG lo = t.y0, hi = t.y1 - 1;
+    const LONG twiceMiddle = t.frameHeight - 1;
+    while (lo <= hi) {
+        const LONG dLo = twiceMiddle - 2 * lo, dHi = 2 * hi - twiceMiddle;
+        if ((dLo < 0 ? -dLo : dLo) > (dHi < 0 ? -dHi : dHi)) one(lo++);
+        else one(hi--);
+    }
+}
+
 void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+    if (p.dwParam0 == kXfadeZoom) return xfadeZoom(t);
     DWORD percent = p.dwParam2 ? p.dwParam2 : 400;
     if (percent < 100) percent = 100;
     if (percent > 10000) percent = 10000;

@@ -6,6 +6,7 @@ namespace {
 constexpr TxeChoiceDef kModes[] = {
     {0, "dissolve", "Zoom while dissolving"},
     {1, "zoomthenfade", "Zoom first, then fade"},
+    {2, "xfade", "Zoom into a pixel, then fade"},
 };
 
 constexpr TxeParamDef kParams[] = {
@@ -16,7 +17,8 @@ constexpr TxeParamDef kParams[] = {
 };
 
 constexpr TxePresetDef kPresets[] = {
-    {"zoomin", "Zoom in", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 1, 0, 0, 0.5f, 0.5f},
+    {"zoomin", "Zoom in", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 2, 0, 0, 0.5f, 0.5f},
+    {"zoominsmooth", "Zoom in, smooth", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 1, 0, 0, 0.5f, 0.5f},
     {"zoomcross", "Zoom cross", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 0, 0, 400, 0.5f, 0.5f},
     {"zoomdeep", "Deep zoom", TXE_PRESET_ALL & ~TXE_PRESET_PARAM1, 0, 0, 1500, 0.5f, 0.5f},
 };
