@@ -212,23 +212,35 @@ void nearestRows(const TxeTile& t) {
 
 void nearestColumns(const TxeTile& t) {
     const NearestBand band(t.progress, t.frameWidth);
-    const LONG mid = t.frameWidth / 2;
+    // The band's columns form one run [lo, hi) of the tile: gathered aside
+    // (four bytes a pixel, each store overlapping the next, so one spare
+    // byte), then source 2 around it, then the band copied in.
     LONG source[kWide];
+    BYTE gathered[kWide * 3 + 4];
     for (LONG x0 = t.x0; x0 < t.x1; x0 += kWide) {
-        // Pieces of at most kWide columns: the band of each row first, the
-        // middle outwards, then source 2 around it.
         const LONG x1 = t.x1 - x0 > kWide ? x0 + kWide : t.x1;
-        for (LONG x = x0; x < x1; ++x) source[x - x0] = band.source(x);
+        LONG lo = x1, hi = x0;
+        for (LONG x = x0; x < x1; ++x) {
+            source[x - x0] = band.source(x);
+            if (source[x - x0] >= 0) {
+                if (lo > x) lo = x;
+                hi = x + 1;
+            }
+        }
         for (LONG y = t.y0; y < t.y1; ++y) {
             BYTE* d = t.target.row(y);
             const BYTE *a = t.src1.row(y), *b = t.src2.row(y);
-            auto put = [&](LONG x) {
+            const LONG last = t.frameWidth - 1;
+            for (LONG x = lo; x < hi; ++x) {
                 const LONG s = source[x - x0];
-                if (s >= 0) d[3 * x] = a[3 * s], d[3 * x + 1] = a[3 * s + 1], d[3 * x + 2] = a[3 * s + 2];
-            };
-            fromMiddleOut(x0, x1, mid, put);
-            for (LONG x = x0; x < x1; ++x)
-                if (source[x - x0] < 0) d[3 * x] = b[3 * x], d[3 * x + 1] = b[3 * x + 1], d[3 * x + 2] = b[3 * x + 2];
+                BYTE* g = gathered + 3 * (x - lo);
+                if (s < last) memcpy(g, a + 3 * s, 4);
+                else g[0] = a[3 * s], g[1] = a[3 * s + 1], g[2] = a[3 * s + 2];
+            }
+            if (lo > x0) TxeCopyBytes(d + 3 * x0, b + 3 * x0, (size_t)(lo - x0) * 3);
+            if (hi < x1 && hi >= lo) TxeCopyBytes(d + 3 * (hi > x0 ? hi : x0), b + 3 * (hi > x0 ? hi : x0),
+                                                  (size_t)(x1 - (hi > x0 ? hi : x0)) * 3);
+            if (hi > lo) memcpy(d + 3 * lo, gathered, (size_t)(hi - lo) * 3);
         }
     }
 }
