@@ -325,23 +325,40 @@ LONG mostRadius(DWORD stored, LONG width) {
 // window reaches half the frame).  The full windows are the vector kernel's
 // box means; the cut ones near the right edge each have their own count.
 // Each row is dissolved aside first, so the target may be a source.
+// The cut windows' means: byte k is (end[k] - prefix[k]) / its own count,
+// the count's inverse in inverse[k] (the end sums and the inverses laid out
+// byte by byte, so the loop vectorises).
+TXE_INLINE void cutMeans(BYTE* d, const uint32_t* prefix, const uint32_t* end, const uint32_t* inverse, size_t n) {
+    for (size_t k = 0; k < n; ++k) d[k] = Mean::meanOf(end[k] - prefix[k], inverse[k]);
+}
+TXE_KERNEL(cutMeans, (BYTE* d, const uint32_t* prefix, const uint32_t* end, const uint32_t* inverse, size_t n),
+           (d, prefix, end, inverse, n))
+
 void blurAhead(const TxeTile& t, unsigned w, LONG size) {
     const LONG hi = t.x1 + size - 1 < t.frameWidth ? t.x1 + size - 1 : t.frameWidth;
     const LONG m = hi - t.x0, n = t.x1 - t.x0;
+    // Columns x0 .. full - 1 have whole windows inside the frame, the rest
+    // windows cut at its right edge.
+    const LONG full = t.frameWidth - size + 1 < t.x0 ? t.x0 : t.frameWidth - size + 1 > t.x1 ? t.x1
+                                                                                           : t.frameWidth - size + 1;
+    const size_t cut = (size_t)(t.x1 - full) * 3;
     const size_t mixedBytes = (((size_t)m * 3 + 15) & ~(size_t)15) + 16;
     const size_t prefixBytes = (((size_t)(m + 1) * 3 * sizeof(uint32_t) + 15) & ~(size_t)15) + 16;
-    BYTE* block = TxeScratch(mixedBytes + prefixBytes + (size_t)(size + 1) * sizeof(uint32_t));
+    const size_t cutBytes = (cut * sizeof(uint32_t) + 15) & ~(size_t)15;
+    BYTE* block = TxeScratch(mixedBytes + prefixBytes + 2 * cutBytes);
     if (!block) {
         TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) { TxeBlendBytes(d, a, b, (size_t)n * 3, w); });
         return;
     }
     BYTE* mixed = block;
     uint32_t* prefix = reinterpret_cast<uint32_t*>(block + mixedBytes);
-    uint32_t* inverse = reinterpret_cast<uint32_t*>(block + mixedBytes + prefixBytes);
-    for (LONG c = 1; c <= size; ++c) inverse[c] = Mean(c).inverse;
-    // Columns x0 .. full - 1 have whole windows inside the frame.
-    const LONG full = t.frameWidth - size + 1 < t.x0 ? t.x0 : t.frameWidth - size + 1 > t.x1 ? t.x1
-                                                                                           : t.frameWidth - size + 1;
+    uint32_t* cutInverse = reinterpret_cast<uint32_t*>(block + mixedBytes + prefixBytes);
+    uint32_t* cutEnd = reinterpret_cast<uint32_t*>(block + mixedBytes + prefixBytes + cutBytes);
+    for (LONG x = full; x < t.x1; ++x) {
+        const uint32_t inverse = Mean(t.frameWidth - x).inverse;
+        for (int ch = 0; ch < 3; ++ch) cutInverse[3 * (x - full) + ch] = inverse;
+    }
+    const uint32_t fullInverse = Mean(size).inverse;
     for (LONG y = t.y0; y < t.y1; ++y) {
         TxeBlendBytes(mixed, t.src1.pixel(t.x0, y), t.src2.pixel(t.x0, y), (size_t)m * 3, w);
         uint32_t s0 = 0, s1 = 0, s2 = 0;
@@ -353,11 +370,11 @@ void blurAhead(const TxeTile& t, unsigned w, LONG size) {
             prefix[3 * x + 5] = s2 += m3[2];
         }
         BYTE* d = t.target.pixel(t.x0, y);
-        if (full > t.x0) TXE_RUN(boxMeans, (d, prefix, (size_t)(full - t.x0) * 3, (size_t)size * 3, inverse[size]));
-        for (LONG x = full; x < t.x1; ++x) {
-            const LONG i = x - t.x0, e = t.frameWidth - t.x0, c = t.frameWidth - x;
-            for (int ch = 0; ch < 3; ++ch)
-                d[3 * i + ch] = Mean::meanOf(prefix[3 * e + ch] - prefix[3 * i + ch], inverse[c]);
+        if (full > t.x0) TXE_RUN(boxMeans, (d, prefix, (size_t)(full - t.x0) * 3, (size_t)size * 3, fullInverse));
+        if (cut) {
+            for (size_t k = 0; k < cut; k += 3) cutEnd[k] = s0, cutEnd[k + 1] = s1, cutEnd[k + 2] = s2;
+            const size_t at = (size_t)(full - t.x0) * 3;
+            TXE_RUN(cutMeans, (d + at, prefix + at, cutEnd, cutInverse, cut));
         }
     }
 }
