@@ -135,8 +135,7 @@ struct EdgeWalk {
     EdgeWalk(TxeShape s, int64_t u0, int64_t v0) : shape(s), u(u0), v(v0), uu(u0 * u0 + v0 * v0) {}
 
     // A soft edge at least 256 steps of the metric wide falls by at most
-    // one level a pixel, a smooth one by two: two decrements without a
-    // branch to mispredict.
+    // one level a pixel: one decrement without a branch to mispredict.
     // The state lives in locals: the weight stores could alias the members
     // (the build allows any aliasing), which would reload them every pixel.
     template <bool kOneLevel, class MetricFn>
@@ -146,10 +145,7 @@ struct EdgeWalk {
         const int64_t* limit = th.limit;
         for (LONG i = 0; i < n; ++i, w += step) {
             const int64_t m = metric(cu, cuu);
-            if (kOneLevel) {
-                ck -= (ck > 0 && m >= limit[ck]);
-                ck -= (ck > 0 && m >= limit[ck]);
-            }
+            if (kOneLevel) ck -= (ck > 0 && m >= limit[ck]);
             else
                 while (ck > 0 && m >= limit[ck]) --ck;
             w[0] = w[1] = w[2] = (uint16_t)ck;
@@ -171,11 +167,9 @@ struct EdgeWalk {
         int32_t e = (int32_t)(uu - th.limit[ck]), inc = (int32_t)(512 * u + 65536);
         const int32_t* gap = th.gap;
         for (LONG i = 0; i < n; ++i, w += step) {
-            for (int twice = 0; twice < 2; ++twice) {
-                const unsigned falls = e >= 0 && ck > 0;
-                e -= gap[ck] & -(int32_t)falls;
-                ck -= falls;
-            }
+            const unsigned falls = e >= 0;
+            e -= gap[ck] & -(int32_t)falls;
+            ck -= falls;
             w[0] = w[1] = w[2] = (uint16_t)ck;
             e += inc;
             inc += 131072;
@@ -286,11 +280,11 @@ void TxeRenderShape(const TxeTile& t, const TxeShapeJob& job) {
     const LONG mid = split < t.x0 ? t.x0 : split > t.x1 ? t.x1 : split;
     // Along a row the metric's distance grows by at most a pixel a pixel
     // (three for the cross's arms), so an edge twice 256 times that wide
-    // never drops two weight levels between neighbours; a smooth edge's
+    // never drops two weight levels between neighbours.  A smooth edge's
     // table (kTxeSmoothstep) steps by two levels near its middle however
-    // wide the edge, so the walk takes up to two levels a pixel (with one,
-    // a tile that starts inside such an edge differed from the whole frame).
-    const bool oneLevel = job.softness >= (metric.shape == kTxeCross ? 1536u : 512u);
+    // wide the edge, so it takes the full walk: the one-level walk made a
+    // tile that starts inside such an edge differ from the whole frame.
+    const bool oneLevel = !job.smooth && job.softness >= (metric.shape == kTxeCross ? 1536u : 512u);
     // With the centre on a multiple of half a pixel, row y's centre and row
     // cy / 128 - 1 - y's lie equally far from it: the pair shares its
     // weights (a centred shape's walk is done once for two rows).  Pairs are
