@@ -58,10 +58,6 @@ int about(bool json) {
 
 }  // namespace
 
-int AboutCommand(const CommandHelp& command, int argc, char** argv) {
-    PlainWords words;
-    if (int bad = ReadPlainWords(command, argc, argv, words)) return bad;
-    return about(words.json);
-}
+int AboutCommand(const CommandHelp&, const ParsedLine& line) { return about(line.has("--json")); }
 
 }  // namespace txhost

@@ -30,18 +30,9 @@ std::string pointJson(const CheckPoint& p) {
 
 }  // namespace
 
-int CheckCommand(const CommandHelp& command, int argc, char** argv) {
-    bool json = false;
-    const char* name = nullptr;
-    for (int i = 0; i < argc; ++i) {
-        const std::string w = argv[i];
-        if (w == "--json") json = true;
-        else if (w.size() > 1 && w[0] == '-') return BadCommandLine(command, UnknownOption(command, w));
-        else if (!name) name = argv[i];
-        else return BadCommandLine(command, "check takes one module");
-    }
-    if (!name) return BadCommandLine(command, "check needs a module file (or the name of an installed one)");
-    const std::string path = modulePath(name);
+int CheckCommand(const CommandHelp&, const ParsedLine& line) {
+    const bool json = line.has("--json");
+    const std::string path = modulePath(line.arguments[0]);
     if (json) printf("{\n  \"module\": %s,\n  \"points\": [", JsonString(ShownPath(path)).c_str());
     else printf("Checking %s against the module contract\n", ShownPath(path).c_str());
     fflush(stdout);

@@ -11,10 +11,8 @@
 
 namespace txhost {
 
-int PresetsCommand(const CommandHelp& command, int argc, char** argv) {
-    PlainWords words;
-    if (int bad = ReadPlainWords(command, argc, argv, words)) return bad;
-    const bool json = words.json;
+int PresetsCommand(const CommandHelp&, const ParsedLine& line) {
+    const bool json = line.has("--json");
     Catalog catalog;
     ErrorView error;
     CatalogView view;

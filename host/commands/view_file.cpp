@@ -38,20 +38,13 @@ bool readFile(const char* path, std::vector<BYTE>& bytes, std::string& why) {
 
 }  // namespace
 
-int InspectCommand(const CommandHelp& command, int argc, char** argv) {
-    ReportKind kind = ReportKind::Guess;
-    bool json = false;
-    const char* path = nullptr;
-    for (int i = 0; i < argc; ++i) {
-        const std::string w = argv[i];
-        if (w == "--cache") kind = ReportKind::CacheFile;
-        else if (w == "--stream") kind = ReportKind::Stream;
-        else if (w == "--json") json = true;
-        else if (w.size() > 1 && w[0] == '-') return BadCommandLine(command, UnknownOption(command, w));
-        else if (!path) path = argv[i];
-        else return BadCommandLine(command, "inspect takes one file");
-    }
-    if (!path) return BadCommandLine(command, "inspect needs a file");
+int InspectCommand(const CommandHelp& command, const ParsedLine& line) {
+    if (line.has("--cache") && line.has("--stream"))
+        return BadCommandLine(command, "--cache and --stream each say what the file is: give one of them");
+    const ReportKind kind = line.has("--cache") ? ReportKind::CacheFile
+                            : line.has("--stream") ? ReportKind::Stream : ReportKind::Guess;
+    const bool json = line.has("--json");
+    const char* path = line.arguments[0].c_str();
     std::vector<BYTE> bytes;
     std::string why;
     if (!readFile(path, bytes, why)) {

@@ -5,6 +5,8 @@ namespace txhost {
 
 namespace {
 
+bool refuseExisting = false;
+
 bool isFolder(const std::string& path) {
     const DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
@@ -31,6 +33,10 @@ bool folderTakesFiles(const std::string& folder, std::string& error) {
 }
 
 }  // namespace
+
+void SetNoOverwrite(bool refuse) { refuseExisting = refuse; }
+
+bool NoOverwrite() { return refuseExisting; }
 
 std::string InstallFolder() {
     char path[MAX_PATH] = "";
@@ -74,6 +80,10 @@ bool CheckOutputFile(const std::string& path, std::string& error) {
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY)) {
         // Refused even where the system would let this user write it (root).
         error = ShownPath(full) + " is read-only";
+        return false;
+    }
+    if (a != INVALID_FILE_ATTRIBUTES && refuseExisting) {
+        error = ShownPath(full) + " exists and -n (--no-overwrite) keeps it; name another file or leave out -n";
         return false;
     }
     if (a != INVALID_FILE_ATTRIBUTES) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 namespace txhost {
 
@@ -28,5 +29,9 @@ std::string SystemErrorWords(DWORD code);
 std::wstring Wide(const std::string& s);
 // Text in the ANSI code page as UTF-8, for JSON and HTML.
 std::string Utf8(const std::string& ansi);
+
+// The known name nearest to `word` (letter case ignored; an edit distance
+// of at most a third of its length, or at least 2), or "" when none is close.
+std::string Nearest(const std::string& word, const std::vector<std::string>& known);
 
 }  // namespace txhost

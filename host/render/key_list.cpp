@@ -15,6 +15,12 @@ bool ParseKeyList(const std::string& text, std::vector<TRACKKEY>& keys, std::str
         const char* v = end + 1;
         float value = strtof(v, &end);
         if (end == v || !isfinite(value)) break;
+        if (value < 0 || value > 1) {
+            error = "--keys: progress " + std::string(v, (size_t)(end - v)) + " at frame " + std::to_string(frame) +
+                    " is outside 0 to 1";
+            keys.clear();
+            return false;
+        }
         if (!keys.empty() && frame <= keys.back().nFrame) {
             error = "--keys: frame " + std::to_string(frame) + " does not come after frame " +
                     std::to_string(keys.back().nFrame);
@@ -42,12 +48,17 @@ bool ParseProgressList(const std::string& text, std::vector<TRACKKEY>& keys, std
         char* end = nullptr;
         const float value = strtof(p, &end);
         if (end == p || !isfinite(value) || (*end && *end != ',') || (*end == ',' && !end[1])) break;
+        if (value < 0 || value > 1) {
+            keys.clear();
+            error = "--at: progress " + std::string(p, (size_t)(end - p)) + " is outside 0 to 1";
+            return false;
+        }
         keys.push_back(TRACKKEY{(DWORD)keys.size(), value});
         p = *end ? end + 1 : end;
     }
     if (*p || keys.empty()) {
         keys.clear();
-        error = "progress values separated by commas";
+        error = "--at takes progress values from 0 to 1, e.g. 0.5 or 0,0.25,0.5,0.75,1";
         return false;
     }
     // A track needs two keys: one value is a still, held from frame 0 to 1.

@@ -3,7 +3,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include "commands/command_line.h"
 #include "common/effect_names.h"
 #include "common/folder_manager.h"
 #include "common/catalog.h"
@@ -24,35 +23,6 @@
 namespace txhost {
 
 namespace {
-
-// "WxH" with both parts positive.
-bool parsePair(const std::string& text, LONG* a, LONG* b) {
-    char* end = nullptr;
-    long x = strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || (*end != 'x' && *end != 'X')) return false;
-    const char* second = end + 1;
-    long y = strtol(second, &end, 10);
-    if (end == second || *end || x <= 0 || y <= 0) return false;
-    *a = x;
-    *b = y;
-    return true;
-}
-
-// A 32-bit unsigned value, decimal or 0x hex.
-bool parseUnsigned(const std::string& text, DWORD& out) {
-    if (text.empty() || text[0] == '-') return false;
-    char* end = nullptr;
-    unsigned long long v = strtoull(text.c_str(), &end, 0);
-    if (*end || v > 0xFFFFFFFFull) return false;
-    out = (DWORD)v;
-    return true;
-}
-
-bool parseFloat(const std::string& text, float& out) {
-    char* end = nullptr;
-    out = strtof(text.c_str(), &end);
-    return end != text.c_str() && !*end && isfinite(out);
-}
 
 int failImage(const std::string& what, const std::string& detail) {
     ErrorView e;
@@ -286,88 +256,6 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
 }
 
 }  // namespace
-
-bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
-                        std::string& error) {
-    const CommandHelp& command = *FindCommand("render");
-    std::vector<std::string> files;
-    bool framesGiven = false, keysGiven = false, atGiven = false, oneValue = false;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        const OptionHelp* option = FindOption(command, w);
-        if (w == "--reverse") {
-            o.reverse = true;
-        } else if (w == "--json") {
-            o.json = true;
-        } else if (w == "--tv-range") {
-            o.tvRange = true;
-        } else if (option && option->value) {
-            if (i + 1 >= words.size()) {
-                error = w + " needs a value (" + option->value + ")";
-                return false;
-            }
-            const std::string& v = words[++i];
-            DWORD u = 0;
-            float f = 0;
-            if (w == "--size" && !parsePair(v, &o.width, &o.height)) error = "--size takes WxH, e.g. 720x576";
-            if (w == "--size" && error.empty() && (o.width > 16384 || o.height > 16384))
-                error = "--size takes at most 16384 pixels each way";
-            if (w == "--tiles" && !parsePair(v, &o.tilesX, &o.tilesY)) error = "--tiles takes CxR, e.g. 4x3";
-            if (w == "--frames") {
-                char* end = nullptr;
-                unsigned long n = strtoul(v.c_str(), &end, 10);
-                if (end == v.c_str() || *end || n == 0 || n > 100000) error = "--frames takes 1 to 100000";
-                o.frames = static_cast<DWORD>(n);
-                framesGiven = true;
-            }
-            if (w == "--fit" && !ParseFit(v, o.fit)) error = "--fit takes letterbox, crop or stretch";
-            if (w == "--mask") o.mask = v;
-            if (w == "--out") o.outFolder = v, o.outGiven = true;
-            if (w == "--sheet") o.sheet = v;
-            if (w == "--gif") o.gif = v;
-            if (w == "--y4m") o.y4m = v;
-            if (w.compare(0, 7, "--param") == 0) {
-                if (!parseUnsigned(v, u)) error = w + " takes a number from 0 to 4294967295 (or 0x hex)";
-                (w == "--param0" ? o.param0 : w == "--param1" ? o.param1 : o.param2) = u;
-            }
-            if (w == "--f1" || w == "--f2") {
-                if (!parseFloat(v, f)) error = w + " takes a finite number, e.g. 0.5";
-                (w == "--f1" ? o.f1 : o.f2) = f;
-            }
-            if (w == "--keys") ParseKeyList(v, o.keys, error), keysGiven = true;
-            if (w == "--at" && !ParseProgressList(v, o.keys, error))
-                error = "--at takes progress values, e.g. 0.5 or 0,0.25,0.5,0.75,1";
-            if (w == "--at") atGiven = true, oneValue = v.find(',') == std::string::npos;
-            if (w == "--set") o.sets.push_back(v);
-            if (!error.empty()) return false;
-        } else if (w.size() > 1 && w[0] == '-') {
-            error = UnknownOption(command, w);
-            return false;
-        } else {
-            files.push_back(w);
-        }
-    }
-    if (files.empty() || (files.size() != 1 && files.size() != 3)) {
-        error = "render takes an effect and either no source or two";
-        return false;
-    }
-    o.effect = files[0];
-    if (files.size() == 3) {
-        o.sourceA = files[1];
-        o.sourceB = files[2];
-    }
-    // --at names each frame's progress itself: one frame per value.
-    if (atGiven && (framesGiven || keysGiven)) {
-        error = "--at gives one frame per value: it goes without --frames and --keys";
-        return false;
-    }
-    if (o.json && o.y4m == "-") {
-        error = "--json and --y4m - both want stdout: write the stream to a file";
-        return false;
-    }
-    if (!o.keys.empty() && !framesGiven) o.frames = oneValue ? 1 : o.keys.back().nFrame + 1;
-    return true;
-}
 
 unsigned long long RenderMemoryBytes(const RenderOptions& o) {
     const unsigned long long frame = ((unsigned long long)o.width * 3 + 3) / 4 * 4 * (unsigned long long)o.height;

@@ -62,10 +62,6 @@ struct RenderOptions {
 unsigned long long RenderMemoryBytes(const RenderOptions& o);
 constexpr unsigned long long kMemoryBudget = 1500ull << 20;
 
-// Parses the words after "render"; false with `error` for a bad command line.
-bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& options,
-                        std::string& error);
-
 // Renders; the exit code: 0 done, 1 the manager or an image failed.
 int RunRender(const RenderOptions& options);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "common/images.h"
+#include "commands/render_options.h"
 #include "render/render_job.h"
 #include "render/gif_timing.h"
 #include "render/gif_writer.h"
@@ -539,7 +540,7 @@ TEST(RenderCommand, StdoutAndErrors) {
         int exitCode;
         const char* message;
     } cases[] = {
-        {"render NOSUCH --gif out.gif", 1, "no effect is named \"NOSUCH\""},
+        {"render NOSUCH --gif out.gif", 2, "no effect is named \"NOSUCH\""},
         {"render WIPE missing.png other.png --gif out.gif", 1, "missing.png: no such file"},
         {"render WIPE --keys 3:0,4:1 --gif out.gif", 2, "--keys takes FRAME:VALUE pairs"},
         {"render WIPE --size 0x9 --gif out.gif", 2, "--size takes WxH"},

@@ -53,7 +53,7 @@ const Row kRows[] = {
     {"help", 0, "usage: txhost COMMAND"},
     {"--help", 0, "usage: txhost COMMAND"},
     {"-h", 0, "  render   frames of a transition"},
-    {"help render", 0, "\n  --fit HOW           another shape: letterbox (default)"},
+    {"help render", 0, "\n  --fit HOW           how a source of another shape fits (letterbox, crop or stretch; default letterbox)"},
     {"render --help", 0, "\n  --sheet FILE.png    a contact sheet"},
     {"render -h", 0, "\n  --at P[,P...]       one frame per progress value"},
     {"gallery --help", 0, "\n  --html FOLDER"},
@@ -77,8 +77,8 @@ const Row kRows[] = {
     {"info 0", 0, "(effect 0,"},
     {"info B", 2, "\"B\" fits 2 effects (start of the file name); name one of them"},
     {"render DIS --at 0.5 --sheet n.png", 2, "DISTANCE.TXE (Distance Dissolve)"},
-    {"info wpie", 1, "no effect is named \"wpie\""},
-    {"render wpie --at 0.5", 1, "Did you mean WIPE?"},
+    {"info wpie", 2, "no effect is named \"wpie\""},
+    {"render wpie --at 0.5", 2, "Did you mean WIPE?"},
     {"render wipe --size 16x8 --at 0.5 --sheet lw.png", 0, "1 frame of 16x8 written to {work}lw.png"},
     {"render \"Distance Dissolve\" --size 16x8 --at 0.5 --sheet t.png", 0, "written to {work}t.png"},
     {"info B --json", 2, "\"message\": \"\\\"B\\\" fits 2 effects"},
@@ -93,7 +93,7 @@ const Row kRows[] = {
     {"render WIPE --size 16x8 --sheet sub", 1, "sub is a folder, not a file"},
     {"render WIPE missing.png b.png --at 0.5 --sheet x.png", 1, "missing.png: no such file"},
     {"render WIPE a.png b.png --at 0.5 --sheet B.PNG", 1, "{work}b.png is an input of this render"},
-    {"render WIPE --at 0.5 --sheet same.gif --gif same.gif", 1, "same.gif is named for two outputs"},
+    {"render WIPE --at 0.5 --sheet same --gif same", 1, "same is named for two outputs"},
 
     // One still; the frames folder holds the latest render only.
     {"render WIPE --size 16x8 --at 0.5 --sheet one.png", 0, "1 frame of 16x8 written to "},
