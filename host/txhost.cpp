@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include "commands/command_line.h"
+#include "common/interrupt.h"
 #include "common/set_aside.h"
 
 namespace {
@@ -48,6 +49,7 @@ LONG WINAPI reportCrash(EXCEPTION_POINTERS* e) {
 
 int main(int argc, char** argv) {
     SetUnhandledExceptionFilter(reportCrash);
+    txhost::WatchForInterrupt();
     // Line ends as a pipe on the host system wants them: LF, not CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);

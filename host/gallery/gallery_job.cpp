@@ -8,6 +8,7 @@
 #include "common/presets.h"
 #include "common/catalog.h"
 #include "common/images.h"
+#include "common/notes.h"
 #include "common/report.h"
 #include "common/text.h"
 #include "gallery_page.h"
@@ -147,7 +148,7 @@ int RunGallery(const GalleryOptions& o) {
         size_t presets = 0;
         if (!WriteGalleryPage(fx, o.html, a, b, imaging, pageFailed, presets, error))
             return fail("the gallery page could not be written", error);
-        fprintf(stderr, "%u transitions on the page %s, with %u presets\n", (unsigned)rows.size(),
+        Note("%u transitions on the page %s, with %u presets\n", (unsigned)rows.size(),
                 ShownPath(o.html + "\\index.html").c_str(), (unsigned)presets);
         // Without a sheet, what did not render on the page is what to report.
         if (o.sheet.empty()) failed = pageFailed;
@@ -160,7 +161,7 @@ int RunGallery(const GalleryOptions& o) {
     Picture sheet;
     if (!ComposeSheet(rows, layout, sheet, error) || !imaging.writePng(o.sheet, sheet, error))
         return fail("the gallery sheet could not be written", error);
-    fprintf(stderr, "%u transitions drawn into %s\n", (unsigned)rows.size(), ShownPath(o.sheet).c_str());
+    Note("%u transitions drawn into %s\n", (unsigned)rows.size(), ShownPath(o.sheet).c_str());
     return reportFailed(failed);
 }
 

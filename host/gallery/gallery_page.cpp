@@ -2,6 +2,7 @@
 #include <string.h>
 #include "gallery_job.h"
 #include "common/text.h"
+#include "common/whole_file.h"
 #include "common/params_view.h"
 #include "render/png_queue.h"
 
@@ -71,7 +72,7 @@ std::vector<PageValue> presetSettings(const ParamsInfo& info, const TXEPRESET& p
 }
 
 bool writeText(const std::string& path, const std::string& text, std::string& error) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileA(PartName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         error = path + " cannot be made: " + SystemErrorWords(GetLastError());
         return false;
@@ -80,7 +81,8 @@ bool writeText(const std::string& path, const std::string& text, std::string& er
     const bool ok = WriteFile(h, text.data(), (DWORD)text.size(), &put, nullptr) && put == text.size();
     if (!ok) error = path + " cannot be written: " + SystemErrorWords(GetLastError());
     CloseHandle(h);
-    return ok;
+    if (!ok) DiscardPart(path);
+    return ok && CommitPart(path, error);
 }
 
 const char kStyle[] =

@@ -1,6 +1,7 @@
 #include "frame_outputs.h"
 #include <stdio.h>
 #include "common/text.h"
+#include "frame_folder.h"
 
 namespace txhost {
 
@@ -10,10 +11,8 @@ constexpr DWORD kSheetFrames = 48;
 constexpr LONG kThumbWidth = 192;
 constexpr size_t kSheetColumns = 6;
 
-std::string framePath(const std::string& folder, DWORD n) {
-    char name[32];
-    snprintf(name, sizeof name, "frame%04lu.png", (unsigned long)n);
-    return folder + "\\" + name;
+std::string framePath(const std::string& folder, DWORD n, DWORD frames) {
+    return folder + "\\" + FrameFileName(n, frames);
 }
 
 }  // namespace
@@ -42,7 +41,7 @@ bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
 }
 
 bool FrameOutputs::add(DWORD n, double progress, const Picture& frame, std::string& error) {
-    if (png_ && !png_->add(framePath(plan_.pngFolder, n), frame, error)) return false;
+    if (png_ && !png_->add(framePath(plan_.pngFolder, n, plan_.frames), frame, error)) return false;
     if (!plan_.gif.empty() && !gif_.add(frame, (unsigned)((100 + plan_.fps / 2) / plan_.fps), error)) return false;
     if (!plan_.y4m.empty() && !y4m_.write(frame, error)) return false;
     if (!plan_.sheet.empty() && OnSheet(n, plan_.frames)) {

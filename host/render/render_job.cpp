@@ -7,12 +7,16 @@
 #include "common/folder_manager.h"
 #include "common/catalog.h"
 #include "common/images.h"
+#include "common/notes.h"
 #include "common/paths.h"
 #include "common/report.h"
 #include "common/text.h"
 #include "common/params_view.h"
 #include "common/presets.h"
+#include "render/frame_folder.h"
 #include "render/frame_outputs.h"
+#include "common/interrupt.h"
+#include "common/exit_codes.h"
 #include "render/image_source.h"
 #include "svcImage.h"
 #include "render/key_list.h"
@@ -43,7 +47,7 @@ bool readSource(Imaging& imaging, const std::string& path, RenderOptions& o, Pic
         o.height = own.header.biHeight;
     }
     if (!SameShape(own.header.biWidth, own.header.biHeight, o.width, o.height))
-        fprintf(stderr, "txhost: %s (%ldx%ld) is %s to the %ldx%ld frames (--fit %s for the other ways)\n",
+        Note("txhost: %s (%ldx%ld) is %s to the %ldx%ld frames (--fit %s for the other ways)\n",
                 path.c_str(), (long)own.header.biWidth, (long)own.header.biHeight, FitName(o.fit), (long)o.width,
                 (long)o.height, o.fit == Fit::Letterbox ? "crop or stretch" : o.fit == Fit::Crop ? "letterbox or stretch"
                                                                                                  : "letterbox or crop");
@@ -130,6 +134,13 @@ OutputPlan planOf(const RenderOptions& o) {
 bool checkOutputs(const RenderOptions& o, std::string& error) {
     const OutputPlan plan = planOf(o);
     if (!plan.pngFolder.empty() && !CheckOutputFolder(plan.pngFolder, error)) return false;
+    if (!plan.pngFolder.empty() && NoOverwrite()) {
+        const std::string there = FirstExistingFrame(plan.pngFolder, o.frames);
+        if (!there.empty()) {
+            error = ShownPath(there) + " exists and -n (--no-overwrite) keeps it; name another --out folder";
+            return false;
+        }
+    }
     for (const std::string* file : {&plan.gif, &plan.sheet, &plan.y4m}) {
         if (file->empty() || *file == "-") continue;
         if (!CheckOutputFile(*file, error)) return false;
@@ -168,29 +179,18 @@ void warnAboutMask(const RenderOptions& o, const GETEFF& instance) {
                 o.effect.c_str());
 }
 
-bool isFrameFileName(const char* name) {
-    if (strlen(name) != 13 || _strnicmp(name, "frame", 5) != 0 || _stricmp(name + 9, ".png") != 0) return false;
-    for (int i = 5; i < 9; ++i)
-        if (name[i] < '0' || name[i] > '9') return false;
-    return true;
-}
-
-// The frames folder holds the frames of the latest render only: frame
-// files of an earlier one are removed first (no other file is touched).
-void clearEarlierFrames(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\frame*.png").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    unsigned removed = 0;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && isFrameFileName(found.cFileName) &&
-            DeleteFileA((folder + "\\" + found.cFileName).c_str()))
-            ++removed;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+// The frames folder holds the frames of the latest render only: the files
+// an earlier render listed in its manifest are removed first (no other file
+// is touched), and this render's are listed before its first frame.
+bool prepareFrameFolder(const std::string& folder, DWORD frames, std::string& error) {
+    if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        error = "the folder " + ShownPath(folder) + " could not be made: " + SystemErrorWords(GetLastError());
+        return false;
+    }
+    const unsigned removed = RemoveListedFrames(folder);
     if (removed)
-        fprintf(stderr, "txhost: removed %u frame files of an earlier render from %s\n", removed,
-                ShownPath(folder).c_str());
+        Note("txhost: removed %u frame files of an earlier render from %s\n", removed, ShownPath(folder).c_str());
+    return WriteFrameManifest(folder, frames, error);
 }
 
 std::string renderJson(const RenderOptions& o, int effectNo) {
@@ -218,14 +218,25 @@ std::string renderJson(const RenderOptions& o, int effectNo) {
 int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>& keys, Picture& a, Picture& b,
                  Imaging& imaging) {
     const OutputPlan plan = planOf(o);
-    if (!plan.pngFolder.empty()) clearEarlierFrames(plan.pngFolder);
-    FrameOutputs outputs(imaging, plan);
     std::string error;
+    if (!plan.pngFolder.empty() && !prepareFrameFolder(plan.pngFolder, o.frames, error))
+        return failImage("the frames folder could not be prepared", error);
+    FrameOutputs outputs(imaging, plan);
     if (!outputs.open(o.width, o.height, error)) return failImage("the output could not be opened", error);
     Picture target;
     target.resize(o.width, o.height);
     ProgressBar bar(o.effect, o.frames);
+    const InterruptPoint polled;
     for (DWORD n = 1; n <= o.frames; ++n) {
+        if (Interrupted()) {
+            bar.finish();
+            // The GIF, Y4M file and sheet are left unwritten by their
+            // writers; the PNG files put in place so far are whole.
+            const std::string what = Fmt("the render stopped after %lu of %lu frames%s; nothing else was written",
+                                         (unsigned long)(n - 1), (unsigned long)o.frames,
+                                         plan.pngFolder.empty() ? "" : " (their PNG files are whole)");
+            return InterruptedExit(what.c_str());
+        }
         unsigned long result = 0;
         ResetModuleErrorInfo();
         if (!CzTxEffect::vxApply(handle, &target.header, target.bits.data(), &a.header,
@@ -249,7 +260,7 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
     }
     bar.finish();
     if (!outputs.finish(error)) return failImage("the output could not be finished", error);
-    fprintf(stderr, "%lu frame%s of %ldx%ld written to %s\n", static_cast<unsigned long>(o.frames),
+    Note("%lu frame%s of %ldx%ld written to %s\n", static_cast<unsigned long>(o.frames),
             o.frames == 1 ? "" : "s",
             static_cast<long>(o.width), static_cast<long>(o.height), outputs.written(ShownPath).c_str());
     return 0;

@@ -28,6 +28,7 @@ public:
 private:
     FILE* file_ = nullptr;
     bool stdout_ = false;
+    std::string path_;
     LONG width_ = 0, height_ = 0;
     bool tvRange_ = false;
     std::vector<BYTE> planes_;

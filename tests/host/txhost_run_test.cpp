@@ -93,14 +93,14 @@ TEST(Txhost, NoSuchEffect) {
     EXPECT_EQ(0, lower.exitCode) << lower.err;
     EXPECT_TRUE(Has(lower.out, "WIPE.TXE  (effect 1, new)")) << lower.out;
     Output slip = inst.run("info wpie");
-    EXPECT_EQ(1, slip.exitCode);
+    EXPECT_EQ(2, slip.exitCode);
     EXPECT_EQ("", slip.out);
     EXPECT_TRUE(Has(slip.err, "no effect is named \"wpie\"")) << slip.err;
     EXPECT_TRUE(Has(slip.err, "Did you mean WIPE?")) << slip.err;
     EXPECT_TRUE(Has(slip.err, "Known: DISSOLVE.TXE, WIPE.TXE;")) << slip.err;
 
     Output json = inst.run("info NOPE --json");
-    EXPECT_EQ(1, json.exitCode);
+    EXPECT_EQ(2, json.exitCode);
     EXPECT_TRUE(Has(json.out, "\"message\": \"no effect is named \\\"NOPE\\\"")) << json.out;
 }
 
