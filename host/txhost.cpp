@@ -26,7 +26,7 @@
 #include <string>
 #include "commands/command_line.h"
 #include "common/interrupt.h"
-#include "common/set_aside.h"
+#include "session/set_aside.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <stdio.h>
 #include "command_line.h"
 #include "commands.h"
-#include "common/catalog.h"
+#include "session/catalog.h"
 #include "common/presets.h"
 #include "common/report.h"
-#include "common/set_aside.h"
+#include "session/set_aside.h"
 
 namespace txhost {
 

@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include "command_line.h"
 #include "commands.h"
-#include "common/catalog.h"
+#include "session/catalog.h"
 #include "common/presets.h"
 #include "common/report.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include "command_line.h"
 #include "commands.h"
-#include "common/catalog.h"
+#include "session/catalog.h"
 #include "common/params_view.h"
 #include "common/report.h"
 #include "common/text.h"

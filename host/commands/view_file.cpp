@@ -6,7 +6,7 @@
 #include <vector>
 #include "command_line.h"
 #include "commands.h"
-#include "common/catalog.h"
+#include "session/catalog.h"
 #include "common/paths.h"
 #include "common/report.h"
 #include "fileview/file_report.h"

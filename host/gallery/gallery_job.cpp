@@ -3,11 +3,11 @@
 #include <string.h>
 #include <iterator>
 #include <vector>
-#include "common/folder_manager.h"
+#include "session/folder_manager.h"
 #include "common/paths.h"
 #include "common/presets.h"
-#include "common/catalog.h"
-#include "common/images.h"
+#include "session/catalog.h"
+#include "imaging/images.h"
 #include "common/notes.h"
 #include "common/report.h"
 #include "common/text.h"

@@ -8,7 +8,7 @@
 #include <vector>
 #include "contact_sheet.h"
 #include "gif_writer.h"
-#include "common/images.h"
+#include "imaging/images.h"
 #include "png_queue.h"
 #include "y4m_writer.h"
 

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
-#include "common/picture_fit.h"
+#include "imaging/picture_fit.h"
 #include "zfctxeff.h"
 
 namespace txhost {

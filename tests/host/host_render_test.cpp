@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
 #include "commands/render_options.h"
 #include "render/render_job.h"
 #include "test_support.h"

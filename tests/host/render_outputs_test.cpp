@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
 #include "commands/render_options.h"
 #include "render/render_job.h"
 #include "render/gif_timing.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include "common/effect_names.h"
 #include "gallery/gallery_page.h"
-#include "common/images.h"
+#include "imaging/images.h"
 #include "common/paths.h"
 #include "test_support.h"
 #include "txhost_runner.h"

@@ -2,7 +2,7 @@
 // installation's effect folder, read into the views of views.h.
 #pragma once
 #include <memory>
-#include "views.h"
+#include "common/views.h"
 
 namespace txhost {
 

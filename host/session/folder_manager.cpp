@@ -1,5 +1,5 @@
 #include "folder_manager.h"
-#include "paths.h"
+#include "common/paths.h"
 #include "svcCommon.h"
 
 namespace txhost {

@@ -1,7 +1,7 @@
 #include "images.h"
 #include <wincodec.h>
-#include "text.h"
-#include "whole_file.h"
+#include "common/text.h"
+#include "common/whole_file.h"
 
 namespace txhost {
 

@@ -2,13 +2,13 @@
 #include <stdio.h>
 #include <string.h>
 #include "check/info_protocol.h"
-#include "effect_names.h"
-#include "paths.h"
+#include "common/effect_names.h"
+#include "common/paths.h"
 #include "svcCommon.h"
-#include "report.h"
-#include "text.h"
+#include "common/report.h"
+#include "common/text.h"
 #include "set_aside.h"
-#include "presets.h"
+#include "common/presets.h"
 #include "zfctxeff.h"
 
 namespace txhost {
