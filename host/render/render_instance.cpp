@@ -80,10 +80,13 @@ bool ApplyNamedSettings(const std::vector<std::string>& sets, GETEFF& instance, 
     return true;
 }
 
-// The instance's key track as it is before the render rescales it.
-std::vector<TRACKKEY> TrackKeys(const GETEFF& instance) {
+// The instance's key track as it is before the render rescales it, and
+// the positions it spans.
+std::vector<TRACKKEY> TrackKeys(const GETEFF& instance, DWORD& trackFrames) {
     std::vector<TRACKKEY> keys;
+    trackFrames = 0;
     if (!instance.pKeyTrack) return keys;
+    trackFrames = instance.pKeyTrack->nFrames;
     const KEYTRACK& t = *instance.pKeyTrack;
     const auto* p = static_cast<const TRACKKEY*>(GlobalLock(t.hKeys));
     if (p) keys.assign(p, p + t.nKeys);

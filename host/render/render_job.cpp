@@ -22,8 +22,8 @@ namespace txhost {
 namespace {
 
 // Renders every frame of the begun transition into the outputs.
-int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>& keys, Picture& a, Picture& b,
-                 Imaging& imaging) {
+int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>& keys, DWORD trackFrames,
+                 Picture& a, Picture& b, Imaging& imaging) {
     const OutputPlan plan = PlanOf(o);
     std::string error;
     if (!plan.pngFolder.empty() && !PrepareFrameFolder(plan.pngFolder, o.frames, error))
@@ -59,7 +59,7 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
                 e.what = "the mask file " + o.mask + " could not be read";
             return PrintFailure(e);
         }
-        if (!outputs.add(n, KeyTrackValue(keys, n - 1, o.frames), target, error)) {
+        if (!outputs.add(n, KeyTrackValue(keys, n - 1, o.frames, trackFrames), target, error)) {
             bar.finish();
             return FailImage("frame " + std::to_string(n) + " could not be written", error);
         }
@@ -122,7 +122,8 @@ int RunRender(const RenderOptions& options) {
         fprintf(stderr, "txhost render: %s\n", setError.c_str());
         return 2;
     }
-    const std::vector<TRACKKEY> keys = TrackKeys(instance);
+    DWORD trackFrames = 0;
+    const std::vector<TRACKKEY> keys = TrackKeys(instance, trackFrames);
     void* ownData = instance.pData;
     DWORD ownBytes = instance.cbData;
     // A mask file that cannot be read fails every frame with no error of
@@ -156,7 +157,7 @@ int RunRender(const RenderOptions& options) {
             e.what = "the render could not begin";
             code = PrintFailure(e);
         } else {
-            code = renderFrames(handle, o, keys, a, b, imaging);
+            code = renderFrames(handle, o, keys, trackFrames, a, b, imaging);
             CzTxEffect::vxApplyEnd(handle);
             if (code == 0 && o.json) fputs(RenderJson(o, match.effectNo).c_str(), stdout);
         }

@@ -19,7 +19,7 @@ int FailImage(const std::string& what, const std::string& detail);
 bool LoadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Picture& a, Picture& b, std::string& error);
 bool ApplySettings(const RenderOptions& o, GETEFF& instance);
 bool ApplyNamedSettings(const std::vector<std::string>& sets, GETEFF& instance, std::string& error);
-std::vector<TRACKKEY> TrackKeys(const GETEFF& instance);
+std::vector<TRACKKEY> TrackKeys(const GETEFF& instance, DWORD& trackFrames);
 void WarnAboutMask(const RenderOptions& o, const GETEFF& instance);
 
 // Outputs.
