@@ -1,6 +1,7 @@
 #include "effect_module.h"
 #include <stdio.h>
 #include <string.h>
+#include "catalog/module_load.h"
 
 namespace txhost {
 
@@ -112,22 +113,19 @@ bool EffectModule::load(const std::string& path, std::string& why) {
         why = "the file does not exist";
         return false;
     }
-    char full[MAX_PATH] = "", saved[MAX_PATH] = "";
+    char full[MAX_PATH] = "";
     char* namePart = nullptr;
     if (!GetFullPathNameA(path.c_str(), sizeof full, full, &namePart) || !namePart) {
         why = "the path cannot be used";
         return false;
     }
-    // The module's own dependencies are found in its folder, as the manager
-    // finds them through the effect folder as the current directory.
+    // Loaded by the catalog's own code: from its folder, with the search
+    // order that finds its dependencies beside it.
     std::string folder(full, namePart - full);
-    GetCurrentDirectoryA(sizeof saved, saved);
-    SetCurrentDirectoryA(folder.c_str());
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    module_ = LoadLibraryA(full);
+    module_ = zfc::LoadModuleInFolder(folder.c_str(), namePart);
     DWORD error = GetLastError();
     SetErrorMode(oldMode);
-    SetCurrentDirectoryA(saved);
     if (module_) return true;
     why = looksLikeImage(full) ? "the library does not load: " + systemMessage(error)
                                : "it is not a library (no program header)";

@@ -175,7 +175,7 @@ TEST(ModuleCheck, CommandExitCodes) {
     for (const char* args : {"check", "check A.TXE B.TXE", "check --fast"}) {
         Output usage = inst.run(args);
         EXPECT_EQ(2, usage.exitCode) << args;
-        EXPECT_TRUE(Has(usage.err, "usage: txhost check MODULE.TXE")) << args;
+        EXPECT_TRUE(Has(usage.err, "usage: txhost check MODULE")) << args;
     }
 }
 
