@@ -125,6 +125,7 @@ std::vector<std::string> optionNames(const CommandHelp& c) {
 
 // Shortest text that reads back as the same double: "100000", "0.25".
 std::string shortNumber(double v) {
+    if (v == floor(v) && fabs(v) < 1e15) return Fmt("%.0f", v);
     for (int digits = 1; digits < 18; ++digits) {
         char text[40];
         snprintf(text, sizeof text, "%.*g", digits, v);

@@ -68,4 +68,15 @@ std::vector<MaskFile> ListMasks(const std::string& folder) {
     return masks;
 }
 
+std::string FindPackMask(const std::string& folder, const std::string& name) {
+    if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return "";
+    for (const MaskFile& m : ListMasks(folder)) {
+        const size_t dot = m.name.rfind('.');
+        const std::string stem = dot == std::string::npos ? m.name : m.name.substr(0, dot);
+        if (_stricmp(m.name.c_str(), name.c_str()) == 0 || _stricmp(stem.c_str(), name.c_str()) == 0)
+            return folder + m.name;
+    }
+    return "";
+}
+
 }  // namespace txhost

@@ -1,6 +1,7 @@
 #include "text.h"
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <algorithm>
 #include "zfctxmodule.h"
 
@@ -123,6 +124,16 @@ std::string lowerCase(std::string s) {
 }
 
 }  // namespace
+
+std::string ShortFloat(float v) {
+    if (!(v == v) || v > 3.4e38f || v < -3.4e38f) return "null";
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        snprintf(text, sizeof text, "%.*g", digits, (double)v);
+        if (strtof(text, nullptr) == v) break;
+    }
+    return text;
+}
 
 std::string Nearest(const std::string& word, const std::vector<std::string>& known) {
     const std::string w = lowerCase(word);

@@ -30,6 +30,10 @@ std::wstring Wide(const std::string& s);
 // Text in the ANSI code page as UTF-8, for JSON and HTML.
 std::string Utf8(const std::string& ansi);
 
+// The shortest decimal that reads back as the same float (0.0001, not
+// 9.99999975e-05); "null" when not finite, for JSON.
+std::string ShortFloat(float v);
+
 // The known name nearest to `word` (letter case ignored; an edit distance
 // of at most a third of its length, or at least 2), or "" when none is close.
 std::string Nearest(const std::string& word, const std::vector<std::string>& known);

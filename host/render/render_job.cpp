@@ -3,6 +3,7 @@
 #include "render_parts.h"
 #include "common/exit_codes.h"
 #include "common/interrupt.h"
+#include "common/mask_pack.h"
 #include "common/notes.h"
 #include "common/paths.h"
 #include "common/presets.h"
@@ -129,9 +130,15 @@ int RunRender(const RenderOptions& options) {
     // A mask file that cannot be read fails every frame with no error of
     // the manager's own (the mask look-up gives the default mask and 0):
     // say so before rendering.
+    // A name of the installed pack (--mask CLOUDS) where no such file is.
+    if (!o.mask.empty() && GetFileAttributesA(o.mask.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const std::string packed = FindPackMask(InstallFolder() + "MASKS\\", o.mask);
+        if (!packed.empty()) o.mask = packed;
+    }
     if (!o.mask.empty() && GetFileAttributesA(o.mask.c_str()) == INVALID_FILE_ATTRIBUTES) {
         fx.vxClipDelete(&instance);
-        return FailImage("the mask file " + o.mask + " cannot be found", "");
+        return FailImage("the mask file " + o.mask + " cannot be found",
+                         "Nor is a mask of that name in the installed pack: txhost masks lists it.");
     }
     if (!o.mask.empty()) {
         o.mask = FullPath(o.mask);
@@ -159,7 +166,7 @@ int RunRender(const RenderOptions& options) {
         } else {
             code = renderFrames(handle, o, keys, trackFrames, a, b, imaging);
             CzTxEffect::vxApplyEnd(handle);
-            if (code == 0 && o.json) fputs(RenderJson(o, match.effectNo).c_str(), stdout);
+            if (code == 0 && o.json) fputs(RenderJson(o, match.effectNo, preset, instance).c_str(), stdout);
         }
     }
     // The mask path is this program's, not the instance's to free.

@@ -86,13 +86,22 @@ bool PrepareFrameFolder(const std::string& folder, DWORD frames, std::string& er
     return WriteFrameManifest(folder, frames, error);
 }
 
-std::string RenderJson(const RenderOptions& o, int effectNo) {
+std::string RenderJson(const RenderOptions& o, int effectNo, const std::string& preset, const GETEFF& instance) {
     std::string out = "{\n  \"effect\": " + JsonString(o.effect) + ", \"effectNo\": " + std::to_string(effectNo) +
                       ",\n  \"width\": " + std::to_string(o.width) + ", \"height\": " + std::to_string(o.height) +
                       ", \"frames\": " + std::to_string(o.frames) + ",\n  \"tiles\": " +
                       JsonString(std::to_string(o.tilesX) + "x" + std::to_string(o.tilesY)) +
                       ", \"reversed\": " + (o.reverse ? "true" : "false") + ", \"fit\": " +
-                      JsonString(o.sourceA.empty() ? "stretch" : FitName(o.fit)) + ",\n  \"outputs\": [";
+                      // The word --fit takes; the default pictures are
+                      // patterns, always stretched to fill the frame.
+                      JsonString(o.sourceA.empty() ? "stretch" : FitWord(o.fit)) + ",\n  \"preset\": " +
+                      (preset.empty() ? std::string("null") : JsonString(preset)) + ",\n  \"parameters\": {" +
+                      "\"param0\": " + std::to_string(instance.dwParam0) + ", \"param1\": " +
+                      std::to_string(instance.dwParam1) + ", \"param2\": " + std::to_string(instance.dwParam2) +
+                      ", \"f1\": " + ShortFloat(instance.fParam1) + ", \"f2\": " + ShortFloat(instance.fParam2) +
+                      "},\n  \"set\": [";
+    for (size_t i = 0; i < o.sets.size(); ++i) out += (i ? ", " : "") + JsonString(o.sets[i]);
+    out += "],\n  \"outputs\": [";
     const OutputPlan plan = PlanOf(o);
     std::string list;
     auto add = [&](const char* kind, const std::string& path) {

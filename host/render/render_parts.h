@@ -27,6 +27,8 @@ OutputPlan PlanOf(const RenderOptions& o);
 bool CheckOutputs(const RenderOptions& o, std::string& error);
 bool CheckMemory(const RenderOptions& o, std::string& error);
 bool PrepareFrameFolder(const std::string& folder, DWORD frames, std::string& error);
-std::string RenderJson(const RenderOptions& o, int effectNo);
+// The summary --json prints: the effect, preset, the instance's parameters
+// as rendered, the outputs.
+std::string RenderJson(const RenderOptions& o, int effectNo, const std::string& preset, const GETEFF& instance);
 
 }  // namespace txhost

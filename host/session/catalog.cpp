@@ -111,6 +111,7 @@ bool Catalog::start(ErrorView& error) {
     host_ = std::make_unique<Host>();
     // The installation's folder, wherever txhost was started from.
     std::string folder = InstallFolder();
+    firstStart_ = GetFileAttributesA(CacheFilePath().c_str()) == INVALID_FILE_ATTRIBUTES;
     ResetModuleErrorInfo();
     startResult_ = host_->effect.vxInit(&folder[0], 0);
     host_->started = true;
@@ -139,6 +140,7 @@ bool Catalog::read(CatalogView& view, ErrorView& error) {
         return false;
     }
     view.noCache = tree->dwNoCache != 0;
+    view.firstStart = firstStart_;
     for (WORD f = 0; f < tree->wFolders; ++f) {
         const FOLDERINFO& folder = tree->pFolders[f];
         FolderView fv;

@@ -16,7 +16,8 @@ TEST(Txhost, CatalogPrintsTheGalleryTreeOfTheShippedEffects) {
     Output first = inst.run("catalog");
     ASSERT_EQ(0, first.exitCode) << first.err;
     EXPECT_TRUE(Has(first.out, "Effect folder  " + inst.effects())) << first.out;
-    EXPECT_TRUE(Has(first.out, "none could be opened: every module was loaded")) << first.out;
+    EXPECT_TRUE(Has(first.out, "none yet (a first start-up): every module was loaded")) << first.out;
+    EXPECT_FALSE(Has(first.out, "could be opened")) << first.out;
     EXPECT_TRUE(Has(first.out, "Catalog        2 effects in 2 folders")) << first.out;
     EXPECT_TRUE(Has(first.out, "\nDissolves\n     0  Cross Dissolve            DISSOLVE.TXE  new\n"))
         << first.out;
