@@ -24,8 +24,11 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
+#include <shellapi.h>
 #include "commands/command_line.h"
 #include "common/interrupt.h"
+#include "common/wide_files.h"
 #include "session/set_aside.h"
 
 namespace {
@@ -47,14 +50,26 @@ LONG WINAPI reportCrash(EXCEPTION_POINTERS* e) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int, char**) {
     SetUnhandledExceptionFilter(reportCrash);
     txhost::WatchForInterrupt();
     // Line ends as a pipe on the host system wants them: LF, not CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // Results in UTF-8 on a console too, as they are on a pipe.
+    SetConsoleOutputCP(CP_UTF8);
     try {
-        return txhost::RunCommandLine(argc, argv);
+        // The wide command line, so that an argument in any script arrives
+        // whole (the ANSI one loses what the code page lacks), as UTF-8.
+        int count = 0;
+        LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        std::vector<std::string> words;
+        for (int i = 0; wide && i < count; ++i) words.push_back(txhost::Utf8Text(wide[i]));
+        if (wide) LocalFree(wide);
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(&w[0]);
+        argv.push_back(nullptr);
+        return txhost::RunCommandLine((int)words.size(), argv.data());
     } catch (const std::bad_alloc&) {
         fflush(stdout);
         fputs("txhost: out of memory: the work needs more than this 32-bit process can have; ask for a smaller "

@@ -1,6 +1,7 @@
 // txhost check MODULE.TXE [--json]: drive a module's entries against the
 // module contract, each point printed as soon as it is decided.
 #include <stdio.h>
+#include "common/wide_files.h"
 #include <string>
 #include "check/module_check.h"
 #include "command_line.h"
@@ -25,7 +26,7 @@ namespace {
 // is checked.  0, or the exit code of a name that fits none or several.
 int modulePath(const std::string& name, std::string& path) {
     path = name;
-    if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES || name.find_first_of("\\/:") != std::string::npos)
+    if (FileAttributes(name) != INVALID_FILE_ATTRIBUTES || name.find_first_of("\\/:") != std::string::npos)
         return kExitDone;
     FolderManager manager;
     if (!manager.started()) return kExitDone;   // nothing installed to name: the check says the file is missing

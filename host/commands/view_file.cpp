@@ -1,6 +1,7 @@
 // txhost inspect FILE [--cache | --stream] [--json] (the file viewer): a catalog cache file or
 // a packed instance stream, field by field; 1 when it is damaged.
 #include <stdio.h>
+#include "common/wide_files.h"
 #include <string.h>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ namespace txhost {
 namespace {
 
 bool readFile(const char* path, std::vector<BYTE>& bytes, std::string& why) {
-    HANDLE f = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE f = OpenFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
     if (f == INVALID_HANDLE_VALUE) {
         why = GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND ? "no such file"
                                                                                                 : "it cannot be opened";

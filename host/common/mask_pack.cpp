@@ -1,4 +1,5 @@
 #include "mask_pack.h"
+#include "wide_files.h"
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,7 +18,7 @@ MaskFile describe(const std::string& path, const std::string& name) {
     m.name = name;
     unsigned char head[64] = {};
     DWORD got = 0;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     if (h != INVALID_HANDLE_VALUE) {
         ReadFile(h, head, sizeof head - 1, &got, nullptr);
         CloseHandle(h);
@@ -56,14 +57,8 @@ bool isImageName(const std::string& name) {
 
 std::vector<MaskFile> ListMasks(const std::string& folder) {
     std::vector<MaskFile> masks;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return masks;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && isImageName(found.cFileName))
-            masks.push_back(describe(folder + found.cFileName, found.cFileName));
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    for (const std::string& name : FilesIn(folder, "*"))
+        if (isImageName(name.c_str())) masks.push_back(describe(folder + name, name));
     std::sort(masks.begin(), masks.end(), [](const MaskFile& a, const MaskFile& b) { return a.name < b.name; });
     return masks;
 }

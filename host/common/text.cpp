@@ -1,4 +1,5 @@
 #include "text.h"
+#include "wide_files.h"
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -82,23 +83,9 @@ std::string HresultFailure(const std::string& what, HRESULT hr) {
     return what + " failed: " + HresultWords(hr);
 }
 
-std::wstring Wide(const std::string& s) {
-    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-    std::wstring w(n > 0 ? n : 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
-    w.resize(n > 0 ? n - 1 : 0);
-    return w;
-}
+std::wstring Wide(const std::string& s) { return WideText(s); }
 
-std::string Utf8(const std::string& ansi) {
-    const std::wstring w = Wide(ansi);
-    std::string utf8;
-    if (w.empty()) return utf8;
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), nullptr, 0, nullptr, nullptr);
-    utf8.assign(n > 0 ? n : 0, '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), &utf8[0], n, nullptr, nullptr);
-    return utf8;
-}
+std::string Utf8(const std::string& text) { return AsUtf8(text); }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "whole_file.h"
+#include "wide_files.h"
 #include <windows.h>
 #include <mutex>
 #include <set>
@@ -20,7 +21,7 @@ std::set<std::string>& parts() {
 
 LONGLONG fileSize(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a) || (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!FileInfo(path, a) || (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return -1;
     return ((LONGLONG)a.nFileSizeHigh << 32) | a.nFileSizeLow;
 }
@@ -39,7 +40,7 @@ bool CommitPart(const std::string& path, std::string& error) {
     const LONGLONG size = fileSize(part);
     bool ok = size > 0;
     if (!ok) error = path + " was not written whole (" + (size < 0 ? "its temporary file is gone" : "it is empty") + ")";
-    if (ok && !MoveFileExA(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (ok && !MoveOnto(part, path)) {
         error = path + " cannot be put in place: " + SystemErrorWords(GetLastError());
         ok = false;
     }
@@ -49,7 +50,7 @@ bool CommitPart(const std::string& path, std::string& error) {
         error = path + " is not there after writing it (was its folder removed?)";
         ok = false;
     }
-    if (!ok) DeleteFileA(part.c_str());
+    if (!ok) RemoveFile(part);
     std::lock_guard<std::mutex> hold(partsLock());
     parts().erase(part);
     return ok;
@@ -57,14 +58,14 @@ bool CommitPart(const std::string& path, std::string& error) {
 
 void DiscardPart(const std::string& path) {
     const std::string part = path + "." + std::to_string(GetCurrentProcessId()) + ".part";
-    DeleteFileA(part.c_str());
+    RemoveFile(part);
     std::lock_guard<std::mutex> hold(partsLock());
     parts().erase(part);
 }
 
 void DiscardAllParts() {
     std::lock_guard<std::mutex> hold(partsLock());
-    for (const std::string& part : parts()) DeleteFileA(part.c_str());
+    for (const std::string& part : parts()) RemoveFile(part);
     parts().clear();
 }
 

@@ -1,4 +1,5 @@
 #include "frame_folder.h"
+#include "common/wide_files.h"
 #include <stdio.h>
 #include <string.h>
 #include <vector>
@@ -28,7 +29,7 @@ std::string FrameFileName(DWORD n, DWORD frames) {
 
 unsigned RemoveListedFrames(const std::string& folder) {
     const std::string manifest = folder + "\\" + kFrameManifest;
-    FILE* f = fopen(manifest.c_str(), "rb");
+    FILE* f = OpenStdio(manifest, "rb");
     if (!f) return 0;
     unsigned removed = 0;
     char line[512];
@@ -36,16 +37,16 @@ unsigned RemoveListedFrames(const std::string& folder) {
         std::string name = line;
         while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
         if (name.empty() || name[0] == '#' || !plainName(name)) continue;
-        if (DeleteFileA((folder + "\\" + name).c_str())) ++removed;
+        if (RemoveFile(folder + "\\" + name)) ++removed;
     }
     fclose(f);
-    DeleteFileA(manifest.c_str());
+    RemoveFile(manifest);
     return removed;
 }
 
 bool WriteFrameManifest(const std::string& folder, DWORD frames, std::string& error) {
     const std::string manifest = folder + "\\" + kFrameManifest;
-    FILE* f = fopen(PartName(manifest).c_str(), "wb");
+    FILE* f = OpenStdio(PartName(manifest), "wb");
     bool ok = f && fputs(kHeading, f) >= 0;
     for (DWORD n = 1; ok && n <= frames; ++n) ok = fprintf(f, "%s\n", FrameFileName(n, frames).c_str()) > 0;
     if (f) ok = fclose(f) == 0 && ok;
@@ -60,7 +61,7 @@ bool WriteFrameManifest(const std::string& folder, DWORD frames, std::string& er
 std::string FirstExistingFrame(const std::string& folder, DWORD frames) {
     for (DWORD n = 1; n <= frames; ++n) {
         const std::string path = folder + "\\" + FrameFileName(n, frames);
-        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return path;
+        if (FileAttributes(path) != INVALID_FILE_ATTRIBUTES) return path;
     }
     return "";
 }

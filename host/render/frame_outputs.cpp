@@ -1,4 +1,5 @@
 #include "frame_outputs.h"
+#include "common/wide_files.h"
 #include <stdio.h>
 #include "common/text.h"
 #include "frame_folder.h"
@@ -26,7 +27,7 @@ bool FrameOutputs::OnSheet(DWORD n, DWORD frames) {
 }
 
 bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
-    if (!plan_.pngFolder.empty() && !CreateDirectoryA(plan_.pngFolder.c_str(), nullptr) &&
+    if (!plan_.pngFolder.empty() && !MakeFolder(plan_.pngFolder) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
         error = "the folder " + plan_.pngFolder + " could not be made: " + SystemErrorWords(GetLastError());
         return false;
@@ -74,7 +75,7 @@ bool FrameOutputs::finish(std::string& error) {
 std::string FrameOutputs::written(std::string (*shown)(const std::string&)) const {
     std::string s;
     auto add = [&](const std::string& part) { s += (s.empty() ? "" : ", ") + part; };
-    if (!plan_.pngFolder.empty()) add(shown(plan_.pngFolder) + " (" + std::to_string(plan_.frames) + " PNG files)");
+    if (!plan_.pngFolder.empty()) add(shown(plan_.pngFolder) + " (" + std::to_string(plan_.frames) + (plan_.frames == 1 ? " PNG file)" : " PNG files)"));
     if (!plan_.gif.empty()) add(shown(plan_.gif));
     if (!plan_.y4m.empty()) add(plan_.y4m == "-" ? "stdout (YUV4MPEG2)" : shown(plan_.y4m));
     if (!plan_.sheet.empty()) add(shown(plan_.sheet));

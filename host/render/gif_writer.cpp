@@ -1,4 +1,5 @@
 #include "gif_writer.h"
+#include "common/wide_files.h"
 #include "common/whole_file.h"
 #include <stdint.h>
 #include <string.h>
@@ -180,7 +181,7 @@ GifWriter::~GifWriter() {
 }
 
 bool GifWriter::open(const std::string& path, std::string& error) {
-    file_ = fopen(PartName(path).c_str(), "wb");
+    file_ = OpenStdio(PartName(path), "wb");
     if (!file_) {
         error = "the file " + path + " cannot be created";
         return false;

@@ -1,4 +1,5 @@
 #include "render_job.h"
+#include "common/wide_files.h"
 #include <stdio.h>
 #include "render_parts.h"
 #include "common/exit_codes.h"
@@ -126,25 +127,28 @@ int RunRender(const RenderOptions& options) {
     DWORD trackFrames = 0;
     const std::vector<TRACKKEY> keys = TrackKeys(instance, trackFrames);
     void* ownData = instance.pData;
+    std::string maskPath;
     DWORD ownBytes = instance.cbData;
     // A mask file that cannot be read fails every frame with no error of
     // the manager's own (the mask look-up gives the default mask and 0):
     // say so before rendering.
     // A name of the installed pack (--mask CLOUDS) where no such file is.
-    if (!o.mask.empty() && GetFileAttributesA(o.mask.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (!o.mask.empty() && FileAttributes(o.mask) == INVALID_FILE_ATTRIBUTES) {
         const std::string packed = FindPackMask(InstallFolder() + "MASKS\\", o.mask);
         if (!packed.empty()) o.mask = packed;
     }
-    if (!o.mask.empty() && GetFileAttributesA(o.mask.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (!o.mask.empty() && FileAttributes(o.mask) == INVALID_FILE_ATTRIBUTES) {
         fx.vxClipDelete(&instance);
         return FailImage("the mask file " + o.mask + " cannot be found",
                          "Nor is a mask of that name in the installed pack: txhost masks lists it.");
     }
     if (!o.mask.empty()) {
         o.mask = FullPath(o.mask);
+        // The manager opens the mask by an ANSI path.
+        maskPath = AnsiPath(o.mask);
         instance.nMaskSource = 15;
-        instance.pData = &o.mask[0];
-        instance.cbData = static_cast<DWORD>(o.mask.size() + 1);
+        instance.pData = &maskPath[0];
+        instance.cbData = static_cast<DWORD>(maskPath.size() + 1);
     }
 
     int code = 1;

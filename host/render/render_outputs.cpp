@@ -2,6 +2,7 @@
 // written where, the checks made before any work (folders, files, -n,
 // memory), the frames folder's manifest and the JSON summary.
 #include <stdio.h>
+#include "common/wide_files.h"
 #include <string.h>
 #include "render_parts.h"
 #include "common/notes.h"
@@ -76,7 +77,7 @@ bool CheckMemory(const RenderOptions& o, std::string& error) {
 // an earlier render listed in its manifest are removed first (no other file
 // is touched), and this render's are listed before its first frame.
 bool PrepareFrameFolder(const std::string& folder, DWORD frames, std::string& error) {
-    if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (!MakeFolder(folder) && GetLastError() != ERROR_ALREADY_EXISTS) {
         error = "the folder " + ShownPath(folder) + " could not be made: " + SystemErrorWords(GetLastError());
         return false;
     }

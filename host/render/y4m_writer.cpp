@@ -1,4 +1,5 @@
 #include "y4m_writer.h"
+#include "common/wide_files.h"
 #include "common/whole_file.h"
 #include <errno.h>
 #include <string.h>
@@ -218,7 +219,7 @@ bool Y4mWriter::open(const std::string& path, LONG width, LONG height, int fps, 
         _setmode(_fileno(stdout), _O_BINARY);
         file_ = stdout;
     } else {
-        file_ = fopen(PartName(path).c_str(), "wb");
+        file_ = OpenStdio(PartName(path), "wb");
     }
     path_ = path;
     if (!file_) {

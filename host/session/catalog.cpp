@@ -1,4 +1,5 @@
 #include "catalog.h"
+#include "common/wide_files.h"
 #include <stdio.h>
 #include <string.h>
 #include "check/info_protocol.h"
@@ -35,12 +36,10 @@ bool isSetAside(const std::vector<TXASIDE>& setAside, const std::string& name) {
 std::vector<RejectedView> rejectedModules(const std::string& folder, const std::vector<FolderView>& tree) {
     std::vector<RejectedView> rejected;
     const std::vector<TXASIDE> setAside = ReadSetAside(SetAsideListPath());
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*" + ResourceString(TXE_STRING_EFFECT_EXTENSION)).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return rejected;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const std::string name = upperCased(found.cFileName);
+    std::string pattern(1, '*');
+    pattern.append(ResourceString(TXE_STRING_EFFECT_EXTENSION));
+    for (const std::string& file : FilesIn(folder, pattern)) {
+        const std::string name = upperCased(file.c_str());
         bool registered = false;
         for (const FolderView& f : tree)
             for (const ItemView& i : f.items) registered = registered || (!i.placeholder && i.fileName == name);
@@ -49,7 +48,7 @@ std::vector<RejectedView> rejectedModules(const std::string& folder, const std::
             rejected.push_back({name, "set aside: it ended the process while a start-up scanned it"});
             continue;
         }
-        InfoRun probe = ProbeModuleFile(folder + found.cFileName);
+        InfoRun probe = ProbeModuleFile(folder + file);
         std::string reason = probe.failure;
         if (reason.empty() && name.size() > 12) reason = "its file name does not fit 8.3 form (at most 12 characters)";
         if (reason.empty()) {
@@ -59,8 +58,7 @@ std::vector<RejectedView> rejectedModules(const std::string& folder, const std::
                                    : "it describes itself correctly; the catalog may come from an older cache file";
         }
         rejected.push_back({name, reason});
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    }
     return rejected;
 }
 
@@ -82,9 +80,7 @@ struct Catalog::Host {
 };
 
 std::string EffectFolderPath() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(GetModuleHandleA("zfctxeffrc.dll"), path, sizeof path);
-    std::string folder = path;
+    std::string folder = ModulePath(GetModuleHandleA("zfctxeffrc.dll"));
     folder = folder.substr(0, folder.find_last_of('\\') + 1);
     return folder + ResourceString(TXE_STRING_EFFECT_FOLDER);
 }
@@ -98,7 +94,7 @@ std::string ResourceString(UINT id) {
 std::string CacheFilePath() {
     char folder[MAX_PATH] = "";
     GetAppDataFolder(folder, sizeof folder, 0, 0);
-    return std::string(folder) + ResourceString(TXE_STRING_CACHE_FILE_NAME);
+    return FromAnsiPath(folder) + ResourceString(TXE_STRING_CACHE_FILE_NAME);
 }
 
 Catalog::Catalog() = default;
@@ -110,8 +106,8 @@ Catalog::~Catalog() {
 bool Catalog::start(ErrorView& error) {
     host_ = std::make_unique<Host>();
     // The installation's folder, wherever txhost was started from.
-    std::string folder = InstallFolder();
-    firstStart_ = GetFileAttributesA(CacheFilePath().c_str()) == INVALID_FILE_ATTRIBUTES;
+    std::string folder = AnsiPath(InstallFolder());   // the manager takes ANSI paths
+    firstStart_ = FileAttributes(CacheFilePath()) == INVALID_FILE_ATTRIBUTES;
     ResetModuleErrorInfo();
     startResult_ = host_->effect.vxInit(&folder[0], 0);
     host_->started = true;

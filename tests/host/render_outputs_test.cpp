@@ -541,7 +541,7 @@ TEST(RenderCommand, StdoutAndErrors) {
         const char* message;
     } cases[] = {
         {"render NOSUCH --gif out.gif", 2, "no effect is named \"NOSUCH\""},
-        {"render WIPE missing.png other.png --gif out.gif", 1, "missing.png: no such file"},
+        {"render WIPE missing.png other.png --gif out.gif", 1, "no such file"},
         {"render WIPE --keys 3:0,4:1 --gif out.gif", 2, "--keys takes FRAME:VALUE pairs"},
         {"render WIPE --size 0x9 --gif out.gif", 2, "--size takes WxH"},
         {"render WIPE --param0 x --gif out.gif", 2, "--param0 takes a number"},
