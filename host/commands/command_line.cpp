@@ -105,7 +105,7 @@ std::vector<CommandHelp> makeCommands() {
          "a catalog cache file or a packed instance stream, field by field",
          {FlagRow("--cache", "read FILE as a catalog cache file"),
           FlagRow("--stream", "read FILE as a packed instance stream"), kJson, kQuiet, kHelp},
-         1, 1, "a file", "inspect stream.bin --stream", InspectCommand},
+         1, 1, "a file", "inspect TXCACHE.DAT", InspectCommand},
         {"help", "help [COMMAND]", "this list, or one command's options", {}, 0, 1, "one command", "help render",
          HelpCommand},
     };
