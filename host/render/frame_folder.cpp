@@ -44,11 +44,11 @@ unsigned RemoveListedFrames(const std::string& folder) {
     return removed;
 }
 
-bool WriteFrameManifest(const std::string& folder, DWORD frames, std::string& error) {
+bool WriteFrameManifest(const std::string& folder, DWORD written, DWORD frames, std::string& error) {
     const std::string manifest = folder + "\\" + kFrameManifest;
     FILE* f = OpenStdio(PartName(manifest), "wb");
     bool ok = f && fputs(kHeading, f) >= 0;
-    for (DWORD n = 1; ok && n <= frames; ++n) ok = fprintf(f, "%s\n", FrameFileName(n, frames).c_str()) > 0;
+    for (DWORD n = 1; ok && n <= written; ++n) ok = fprintf(f, "%s\n", FrameFileName(n, frames).c_str()) > 0;
     if (f) ok = fclose(f) == 0 && ok;
     if (!ok) {
         DiscardPart(manifest);

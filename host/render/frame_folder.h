@@ -18,9 +18,12 @@ constexpr const char* kFrameManifest = "txhost-frames.txt";
 // Removes the files the folder's manifest lists (names only, no paths) and
 // the manifest; how many were removed.
 unsigned RemoveListedFrames(const std::string& folder);
-// Writes the manifest of a render of `frames` frames into `folder`, before
-// the first frame, so that an interrupted render's frames are listed too.
-bool WriteFrameManifest(const std::string& folder, DWORD frames, std::string& error);
+// Writes the manifest of `folder`: frames 1 to `written` of a render of
+// `frames` frames.  Written empty before the first frame and again with the
+// frames put in place when the render ends, well or not, so that it never
+// lists a file this render did not write (a crash leaves it empty: the
+// frames stay rather than another program's files going).
+bool WriteFrameManifest(const std::string& folder, DWORD written, DWORD frames, std::string& error);
 // With -n: the first frame file of a render of `frames` that exists, or "".
 std::string FirstExistingFrame(const std::string& folder, DWORD frames);
 

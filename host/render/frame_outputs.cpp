@@ -43,6 +43,7 @@ bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
 
 bool FrameOutputs::add(DWORD n, double progress, const Picture& frame, std::string& error) {
     if (png_ && !png_->add(framePath(plan_.pngFolder, n, plan_.frames), frame, error)) return false;
+    if (png_) pngAdded_ = n;
     if (!plan_.gif.empty() && !gif_.add(frame, (unsigned)((100 + plan_.fps / 2) / plan_.fps), error)) return false;
     if (!plan_.y4m.empty() && !y4m_.write(frame, error)) return false;
     if (!plan_.sheet.empty() && OnSheet(n, plan_.frames)) {
@@ -56,8 +57,14 @@ bool FrameOutputs::add(DWORD n, double progress, const Picture& frame, std::stri
     return true;
 }
 
+void FrameOutputs::abandon() {
+    std::string ignored;
+    if (png_ && png_->finish(ignored)) pngWritten_ = pngAdded_;
+}
+
 bool FrameOutputs::finish(std::string& error) {
     if (png_ && !png_->finish(error)) return false;
+    pngWritten_ = pngAdded_;
     if (!plan_.gif.empty() && !gif_.close(error)) return false;
     if (!plan_.y4m.empty() && !y4m_.close(error)) return false;
     if (plan_.sheet.empty()) return true;

@@ -10,6 +10,7 @@
 #include "common/presets.h"
 #include "common/report.h"
 #include "common/text.h"
+#include "render/frame_folder.h"
 #include "render/frame_outputs.h"
 #include "render/progress_bar.h"
 #include "render/key_list.h"
@@ -31,6 +32,11 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
     if (!plan.pngFolder.empty() && !PrepareFrameFolder(plan.pngFolder, o.frames, error))
         return FailImage("the frames folder could not be prepared", error);
     FrameOutputs outputs(imaging, plan);
+    // The manifest lists the frames put in place, however the render ends.
+    auto listFrames = [&] {
+        std::string ignored;
+        if (!plan.pngFolder.empty()) WriteFrameManifest(plan.pngFolder, outputs.pngWritten(), o.frames, ignored);
+    };
     if (!outputs.open(o.width, o.height, error)) return FailImage("the output could not be opened", error);
     Picture target;
     target.resize(o.width, o.height);
@@ -41,6 +47,8 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
             bar.finish();
             // The GIF, Y4M file and sheet are left unwritten by their
             // writers; the PNG files put in place so far are whole.
+            outputs.abandon();
+            listFrames();
             const std::string what = Fmt("the render stopped after %lu of %lu frames%s; nothing else was written",
                                          (unsigned long)(n - 1), (unsigned long)o.frames,
                                          plan.pngFolder.empty() ? "" : " (their PNG files are whole)");
@@ -59,16 +67,22 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
             TakeRecordedError(e);
             if (e.recorded && e.module == kSvcImageModule && !o.mask.empty())
                 e.what = "the mask file " + o.mask + " could not be read";
+            outputs.abandon();
+            listFrames();
             return PrintFailure(e);
         }
         if (!outputs.add(n, KeyTrackValue(keys, n - 1, o.frames, trackFrames), target, error)) {
             bar.finish();
+            outputs.abandon();
+            listFrames();
             return FailImage("frame " + std::to_string(n) + " could not be written", error);
         }
         bar.update(n);
     }
     bar.finish();
-    if (!outputs.finish(error)) return FailImage("the output could not be finished", error);
+    const bool finished = outputs.finish(error);
+    listFrames();
+    if (!finished) return FailImage("the output could not be finished", error);
     Note("%lu frame%s of %ldx%ld written to %s\n", static_cast<unsigned long>(o.frames),
             o.frames == 1 ? "" : "s",
             static_cast<long>(o.width), static_cast<long>(o.height), outputs.written(ShownPath).c_str());

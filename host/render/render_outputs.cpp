@@ -84,7 +84,7 @@ bool PrepareFrameFolder(const std::string& folder, DWORD frames, std::string& er
     const unsigned removed = RemoveListedFrames(folder);
     if (removed)
         Note("txhost: removed %u frame files of an earlier render from %s\n", removed, ShownPath(folder).c_str());
-    return WriteFrameManifest(folder, frames, error);
+    return WriteFrameManifest(folder, 0, frames, error);
 }
 
 std::string RenderJson(const RenderOptions& o, int effectNo, const std::string& preset, const GETEFF& instance) {
