@@ -48,7 +48,7 @@ bool checkSetting(const std::string& v, std::string& error) {
 
 bool checkTiles(const std::string& v, std::string& error) {
     LONG x = 0, y = 0;
-    return ParseSize(v, "--tiles", 1, 1, 64, 64, x, y, error);
+    return ParseSize(v, "--tiles", 1, 1, 16384, 16384, x, y, error);
 }
 
 std::vector<CommandHelp> makeCommands() {
@@ -71,7 +71,7 @@ std::vector<CommandHelp> makeCommands() {
           CountRow("--frames", "N", 1, 100000, "25, or the last key's frame + 1", "how many frames"),
           CustomRow("--at", "P[,P...]", checkProgress, "one frame per progress value: 0.5, or 0,0.25,0.5,1"),
           CustomRow("--keys", "F:V,...", checkKeys, "key track, frame:progress pairs, e.g. \"0:0,12:1,24:0\""),
-          CustomRow("--tiles", "CxR", checkTiles, "render as C x R tiles, 1x1 to 64x64 (default 1x1)"),
+          CustomRow("--tiles", "CxR", checkTiles, "render as C x R tiles, 1x1 to 16384x16384 (default 1x1)"),
           FlagRow("--reverse", "run the transition backwards"),
           InputRow("--mask", "FILE", "a mask picture, or a name of the installed pack (see txhost masks)"),
           CustomRow("--param0", "N", checkUnsigned32, "the instance's parameter 0 (decimal or 0x hex)"),
@@ -454,7 +454,11 @@ std::string HelpText(const CommandHelp* command) {
         if (!range.empty() && o.kind != OptionKind::Custom) extra = range;
         if (o.fallback) extra += std::string(extra.empty() ? "" : "; ") + "default " + o.fallback;
         if (o.flags & kRepeat) extra += std::string(extra.empty() ? "" : "; ") + "may be given more than once";
-        out += left + help + (extra.empty() ? "" : " (" + extra + ")") + "\n";
+        // One pair of brackets: a help line that ends in its own gets the
+        // range and default inside them.
+        if (!extra.empty() && !help.empty() && help.back() == ')') help.insert(help.size() - 1, "; " + extra);
+        else if (!extra.empty()) help += " (" + extra + ")";
+        out += left + help + "\n";
     }
     out += std::string("\nexample: txhost ") + command->example + "\n";
     return out;

@@ -19,7 +19,7 @@ bool ReadRenderOptions(const ParsedLine& line, RenderOptions& o, std::string& er
         ParseSize(line.text("--size"), row.name, (LONG)row.min, (LONG)row.min2, (LONG)row.max, (LONG)row.max2,
                   o.width, o.height, error);
     }
-    if (line.has("--tiles")) ParseSize(line.text("--tiles"), "--tiles", 1, 1, 64, 64, o.tilesX, o.tilesY, error);
+    if (line.has("--tiles")) ParseSize(line.text("--tiles"), "--tiles", 1, 1, 16384, 16384, o.tilesX, o.tilesY, error);
     const bool framesGiven = line.has("--frames");
     if (framesGiven) o.frames = (DWORD)line.number("--frames");
     if (line.has("--fit")) ParseFit(line.text("--fit"), o.fit);

@@ -9,6 +9,7 @@
 #include "session/catalog.h"
 #include "imaging/images.h"
 #include "common/notes.h"
+#include "common/wide_files.h"
 #include "common/report.h"
 #include "common/text.h"
 #include "gallery_page.h"
@@ -106,6 +107,10 @@ int RunGallery(const GalleryOptions& o) {
     std::string error;
     if (!o.sheet.empty() && !CheckOutputFile(o.sheet, error)) return fail("the gallery was not started", error);
     if (!o.html.empty() && !CheckOutputFolder(o.html, error)) return fail("the gallery was not started", error);
+    // -n: the page is one output; a folder that holds one already is kept.
+    if (!o.html.empty() && NoOverwrite() && FileAttributes(o.html + "\\index.html") != INVALID_FILE_ATTRIBUTES)
+        return fail("the gallery was not started",
+                    ShownPath(o.html + "\\index.html") + " exists and -n (--no-overwrite) keeps it; name another folder");
     FolderManager manager;
     if (!manager.started()) return fail("the catalog could not be started");
     CzTxEffect& fx = manager.fx;
