@@ -46,11 +46,6 @@ bool checkSetting(const std::string& v, std::string& error) {
     return false;
 }
 
-bool checkTiles(const std::string& v, std::string& error) {
-    LONG x = 0, y = 0;
-    return ParseSize(v, "--tiles", 1, 1, 16384, 16384, x, y, error);
-}
-
 std::vector<CommandHelp> makeCommands() {
     const std::vector<OptionRow> plain = {kJson, kQuiet, kHelp};
     return {
@@ -71,7 +66,7 @@ std::vector<CommandHelp> makeCommands() {
           CountRow("--frames", "N", 1, 100000, "25, or the last key's frame + 1", "how many frames"),
           CustomRow("--at", "P[,P...]", checkProgress, "one frame per progress value: 0.5, or 0,0.25,0.5,1"),
           CustomRow("--keys", "F:V,...", checkKeys, "key track, frame:progress pairs, e.g. \"0:0,12:1,24:0\""),
-          CustomRow("--tiles", "CxR", checkTiles, "render as C x R tiles, 1x1 to 16384x16384 (default 1x1)"),
+          SizeRow("--tiles", "CxR", 1, 1, 16384, 16384, "1x1", "render as C x R tiles"),
           FlagRow("--reverse", "run the transition backwards"),
           InputRow("--mask", "FILE", "a mask picture, or a name of the installed pack (see txhost masks)"),
           CustomRow("--param0", "N", checkUnsigned32, "the instance's parameter 0 (decimal or 0x hex)"),
@@ -227,7 +222,7 @@ bool checkValue(const OptionRow& o, const std::string& v, std::string& error) {
     case OptionKind::Size: {
         LONG w = 0, h = 0;
         return ParseSize(v, o.name, (LONG)o.min, (LONG)(o.min2 ? o.min2 : o.min), (LONG)o.max,
-                         (LONG)(o.max2 ? o.max2 : o.max), w, h, error);
+                         (LONG)(o.max2 ? o.max2 : o.max), w, h, error, o.value);
     }
     case OptionKind::Choice:
         if (inChoices(o.choices, v)) return true;
@@ -347,7 +342,7 @@ const OptionRow* FindOption(const CommandHelp& command, const std::string& word)
 }
 
 bool ParseSize(const std::string& text, const char* option, LONG minW, LONG minH, LONG maxW, LONG maxH,
-               LONG& width, LONG& height, std::string& error) {
+               LONG& width, LONG& height, std::string& error, const char* form) {
     const char* p = text.c_str();
     char* end = nullptr;
     const long x = strtol(p, &end, 10);
@@ -362,10 +357,17 @@ bool ParseSize(const std::string& text, const char* option, LONG minW, LONG minH
         width = x, height = y;
         return true;
     }
-    error = Fmt("%s takes WxH from %ldx%ld to %ldx%ld, e.g. %ldx%ld (not %s)", option, (long)minW, (long)minH,
-                (long)maxW, (long)maxH, (long)std::min<LONG>(std::max<LONG>(720, minW), maxW),
-                (long)std::min<LONG>(std::max<LONG>(576, minH), maxH), text.c_str());
+    error = Fmt("%s takes %s from %ldx%ld to %ldx%ld (not %s)", option, form, (long)minW, (long)minH, (long)maxW,
+                (long)maxH, text.c_str());
     return false;
+}
+
+void ReadSize(const CommandHelp& command, const ParsedLine& line, const char* option, LONG& width, LONG& height) {
+    const OptionRow* row = FindOption(command, option);
+    if (!row || !line.has(option)) return;
+    std::string ignored;
+    ParseSize(line.text(option), row->name, (LONG)row->min, (LONG)(row->min2 ? row->min2 : row->min), (LONG)row->max,
+              (LONG)(row->max2 ? row->max2 : row->max), width, height, ignored, row->value);
 }
 
 bool ParseWords(const CommandHelp& command, const std::vector<std::string>& words, ParsedLine& out,

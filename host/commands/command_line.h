@@ -131,7 +131,9 @@ int BadCommandLine(const CommandHelp& command, const std::string& message);
 // "WxH" (or "WXH") with each way in [minW..maxW] and [minH..maxH]; false
 // with the reason naming `option` otherwise.  The one size parser.
 bool ParseSize(const std::string& text, const char* option, LONG minW, LONG minH, LONG maxW, LONG maxH,
-               LONG& width, LONG& height, std::string& error);
+               LONG& width, LONG& height, std::string& error, const char* form = "WxH");
+// A Size row's value of `line` into width and height (checked already).
+void ReadSize(const CommandHelp& command, const ParsedLine& line, const char* option, LONG& width, LONG& height);
 
 // The version of the manager txhost runs with, "1.2.3.4", or "unknown".
 std::string ManagerVersion();

@@ -15,13 +15,7 @@ int GalleryCommand(const CommandHelp& command, const ParsedLine& line) {
     o.sheet = line.text("--sheet");
     o.html = line.text("--html");
     std::string error;
-    if (line.has("--size")) {
-        const OptionRow& size = *FindOption(command, "--size");
-        LONG w = 0, h = 0;
-        ParseSize(line.text("--size"), size.name, (LONG)size.min, (LONG)size.min2, (LONG)size.max,
-                  (LONG)size.max2, w, h, error);
-        o.width = w, o.height = h;
-    }
+    ReadSize(command, line, "--size", o.width, o.height);
     if (o.sheet.empty() && o.html.empty()) error = "gallery needs --sheet FILE.png or --html FOLDER";
     if (!error.empty()) return BadCommandLine(command, error);
     return RunGallery(o);

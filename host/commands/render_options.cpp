@@ -14,12 +14,8 @@ bool ReadRenderOptions(const ParsedLine& line, RenderOptions& o, std::string& er
         return false;
     }
     if (line.arguments.size() == 3) o.sourceA = line.arguments[1], o.sourceB = line.arguments[2];
-    if (line.has("--size")) {
-        const OptionRow& row = *FindOption(command, "--size");
-        ParseSize(line.text("--size"), row.name, (LONG)row.min, (LONG)row.min2, (LONG)row.max, (LONG)row.max2,
-                  o.width, o.height, error);
-    }
-    if (line.has("--tiles")) ParseSize(line.text("--tiles"), "--tiles", 1, 1, 16384, 16384, o.tilesX, o.tilesY, error);
+    ReadSize(command, line, "--size", o.width, o.height);
+    ReadSize(command, line, "--tiles", o.tilesX, o.tilesY);
     const bool framesGiven = line.has("--frames");
     if (framesGiven) o.frames = (DWORD)line.number("--frames");
     if (line.has("--fit")) ParseFit(line.text("--fit"), o.fit);
