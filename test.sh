@@ -30,5 +30,5 @@ jobs=$(nproc 2>/dev/null || echo 2)
 status=0
 ctest --output-on-failure -j"$jobs" "$@" || status=$?
 exec 9>&-   # the session's opener reads the end of its input and ends
-wait
+wait || true
 exit $status
