@@ -123,7 +123,6 @@ Bytes JpegFlatGrey(unsigned interval, unsigned missing = 0) {
     return j;
 }
 
-
 // A PNG of kRamp with its zlib stream as given.
 Bytes PngWithStream(const Bytes& zlib) {
     Bytes out = PngSignature();
