@@ -241,4 +241,13 @@ TEST(PlainInterface, NullHostFailsEveryCall) {
     EXPECT_EQ(0, eff.nEffectNo);
 }
 
+// With a catalog started the effect number is good, so only the null-host
+// guard stands between the call and the host object's module cache.
+TEST(PlainInterface, NullHostGetsNoModuleHandleFromAStartedCatalog) {
+    zfctest::StartedCatalog s({"FADE.TXE"});
+    ASSERT_EQ(1, s.start());
+    ASSERT_NE(nullptr, s.fx().vxGetDLLHandle(0));   // the number names a module
+    EXPECT_EQ(nullptr, vxGetDLLHandle(nullptr, 0));
+}
+
 }  // namespace

@@ -33,7 +33,9 @@ typedef struct FIXTURE_BEHAVIOUR {
      * without a file name; call 3: the table slot, file name filled in) */
     int fail_call;              /* answer 0 to call n (1, 2 or 3) */
     int fault_call;             /* call n writes to address 0: an access
-                                   violation that ends the process */
+                                   violation that ends the process; 4: its
+                                   shutdown code (process detach) ends the
+                                   process itself */
     int call2_result;           /* the other answers (1) */
     int call3_result;
     int blank;                  /* call 3 writes nothing, call 2 the version alone */

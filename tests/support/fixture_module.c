@@ -72,6 +72,9 @@ BOOL WINAPI TxeEntry(HINSTANCE instance, DWORD reason, LPVOID reserved) {
         bump("LOADS");
     }
     if (reason == DLL_PROCESS_DETACH && g_state) VirtualFree(g_state, 0, MEM_RELEASE);
+    /* The loader catches a fault in this code (Wine does): end the process
+     * outright, as a runtime's abort would. */
+    if (reason == DLL_PROCESS_DETACH && g_fixture.fault_call == 4) TerminateProcess(GetCurrentProcess(), 3);
     return TRUE;
 }
 
