@@ -28,7 +28,7 @@ bool appendPath(char* path, const char* text) {
     return true;
 }
 
-// The folder named by ZFCTX_EFFECTS_DIR, with its closing backslash, into
+// The folder named by ZFCTX_EFFECTS_DIR (TXE_EFFECTS_DIR_VARIABLE), with its closing backslash, into
 // `effects`: a module author's folder tried in place of the installed one.
 // Absent: false with `effects` empty.  Present but not an absolute path
 // (a relative one would follow the current directory, which module loading
@@ -36,7 +36,7 @@ bool appendPath(char* path, const char* text) {
 bool chosenEffectFolder(char* effects) {
     effects[0] = 0;
     char folder[kEffectPathMax + 1];
-    const DWORD n = GetEnvironmentVariableA(kEffectFolderVariable, folder, sizeof folder);
+    const DWORD n = GetEnvironmentVariableA(TXE_EFFECTS_DIR_VARIABLE, folder, sizeof folder);
     if (n == 0) return false;
     if (n >= kEffectPathMax) return true;
     for (DWORD i = 0; i < n; ++i)

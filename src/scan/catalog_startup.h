@@ -4,11 +4,6 @@
 
 namespace zfc {
 
-// The environment variable naming an effect folder to use instead of the
-// one beside the resource module (an absolute path): a module author tries
-// a module where it is built, without installing it.
-constexpr char kEffectFolderVariable[] = "ZFCTX_EFFECTS_DIR";
-
 // vxInit's first step: records the host option, reads the compare setting
 // into *compare and refuses (reported) a start-up while the effect table is
 // filled, before anything is built.
