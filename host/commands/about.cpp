@@ -43,12 +43,18 @@ std::string winePrefix() {
     return "";
 }
 
-// A path through the prefix's link to drive C: as the folder it names,
-// <prefix>/drive_c/...
+// A path on drive C: as the folder of the prefix it is in,
+// <prefix>/drive_c/..., also before it exists (a first start's cache file).
 std::string onDriveC(const std::string& shown, const std::string& prefix) {
+    if (prefix.empty()) return shown;
     const std::string link = prefix + "/dosdevices/c:/";
-    if (prefix.empty() || shown.compare(0, link.size(), link) != 0) return shown;
-    return prefix + "/drive_c/" + shown.substr(link.size());
+    if (shown.compare(0, link.size(), link) == 0) return prefix + "/drive_c/" + shown.substr(link.size());
+    if (shown.size() < 3 || (shown[0] != 'C' && shown[0] != 'c') || shown[1] != ':' || shown[2] != '\\')
+        return shown;
+    std::string rest = shown.substr(3);
+    for (char& c : rest)
+        if (c == '\\') c = '/';
+    return prefix + "/drive_c/" + rest;
 }
 
 int about(bool json) {
