@@ -1,9 +1,11 @@
 #include "command_line.h"
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <algorithm>
 #include "commands.h"
 #include "common/effect_folder.h"
+#include "zfcwire.h"
 
 namespace txhost {
 
@@ -95,8 +97,10 @@ std::vector<std::string> optionNames(const CommandHelp& c) {
 
 // --effects FOLDER, wherever it stands among a command's words: the effect
 // folder is chosen before the command runs (effect_folder.h), and the
-// command sees only its other words.  0, or the exit code of a bad command
-// line (2) or of a folder that cannot be used (1), said on stderr.
+// command sees only its other words.  A folder named by the environment
+// instead is taken the same way, so that its catalog cache is its own too.
+// 0, or the exit code of a bad command line (2) or of a folder that cannot
+// be used (1), said on stderr.
 int takeEffectFolder(const CommandHelp& command, int& argc, char** argv) {
     if (!FindOption(command, kEffects.name)) return 0;
     const char* folder = nullptr;
@@ -111,8 +115,9 @@ int takeEffectFolder(const CommandHelp& command, int& argc, char** argv) {
         folder = argv[++i];
     }
     argc = kept;
+    if (!folder) folder = getenv(TXE_EFFECTS_DIR_VARIABLE);
     std::string error;
-    if (folder && !UseEffectFolder(folder, error)) {
+    if (folder && *folder && !UseEffectFolder(folder, error)) {
         fprintf(stderr, "txhost %s: %s\n", command.name, error.c_str());
         return 1;
     }

@@ -256,6 +256,13 @@ TEST(Txhost, EffectsFolderIsTriedWithACatalogCacheOfItsOwn) {
         EXPECT_EQ(row.exitCode, r.exitCode) << row.args << "\n" << r.out << r.err;
         EXPECT_TRUE(Has(r.out + r.err, row.phrase)) << row.args << "\n" << r.out << r.err;
     }
+    {
+        // The folder named by the environment instead: the same, cache and all.
+        ScopedEnv env("ZFCTX_EFFECTS_DIR", trial.path().c_str());
+        const Output r = inst.run("info TRYWIPE", work.path());
+        EXPECT_EQ(0, r.exitCode) << r.out << r.err;
+        EXPECT_TRUE(Has(r.out, "TRYWIPE.TXE  (effect 0, confirmed)")) << r.out;
+    }
     EXPECT_EQ(installedCache, ReadBytes(inst.appData() + "TXCACHE.DAT"));
     const std::string own = txhost::TrialDataFolder(inst.appData(), trial.path()) + "TXCACHE.DAT";
     EXPECT_FALSE(ReadBytes(own).empty()) << own;

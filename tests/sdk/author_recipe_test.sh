@@ -45,6 +45,8 @@ cp "$work/appdata/TXCACHE.DAT" "$work/installed_cache.dat"
 }
 cat "$work/recipe.txt"
 module=$work/author/myfade
+# Wine says nothing of its own (no "err:" or "fixme:" lines, no prefix news).
+! grep -E '^[0-9a-f]{4}:(err|fixme|warn):|^wine: ' "$work/recipe.txt"
 # The first check warned about the placeholder, the second did not; both passed.
 [ "$(grep -c 'warn  bitmap 104.*placeholder' "$work/recipe.txt")" -eq 1 ]
 [ "$(grep -c 'points pass: the module keeps the contract' "$work/recipe.txt")" -eq 2 ]
