@@ -12,8 +12,10 @@
 # catalog cache file lies in the prefix, drive_c/users/$USER/AppData/Roaming/
 # ZfcTx/TXCACHE.DAT (or in $ZFCTX_APPDATA_DIR); `txhost about` prints both.
 set -e
-here=$(cd "$(dirname "$0")" && pwd)
-name=$(basename "$0")
+# A link to the script (~/bin/txhost) means the installation it points into.
+self=$(readlink -f "$0" 2>/dev/null || echo "$0")
+here=$(cd "$(dirname "$self")" && pwd)
+name=$(basename "$self")
 case $here in
   */sdk/bin) install=${here%/sdk/bin} ;;
   *) install=$here ;;
