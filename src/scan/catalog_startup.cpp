@@ -28,11 +28,12 @@ bool appendPath(char* path, const char* text) {
     return true;
 }
 
-// The folder named by ZFCTX_EFFECTS_DIR (TXE_EFFECTS_DIR_VARIABLE), with its closing backslash, into
-// `effects`: a module author's folder tried in place of the installed one.
-// Absent: false with `effects` empty.  Present but not an absolute path
-// (a relative one would follow the current directory, which module loading
-// moves) or too long: true with `effects` empty, a bad module path.
+// The folder named by ZFCTX_EFFECTS_DIR (TXE_EFFECTS_DIR_VARIABLE), with
+// its closing backslash, into `effects`: a module author's folder tried in
+// place of the installed one.  Absent: false with `effects` empty.  Present
+// but not an absolute path (a relative one would follow the current
+// directory, which module loading moves) or too long: true with `effects`
+// empty, a bad module path.
 bool chosenEffectFolder(char* effects) {
     effects[0] = 0;
     char folder[kEffectPathMax + 1];
