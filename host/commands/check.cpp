@@ -5,6 +5,7 @@
 #include "check/module_check.h"
 #include "command_line.h"
 #include "commands.h"
+#include "common/catalog.h"
 #include "common/paths.h"
 #include "common/report.h"
 
@@ -13,19 +14,20 @@ namespace txhost {
 namespace {
 
 // A module named without a folder that is not a file here is looked for in
-// the installation's effect folder (".TXE" added when it has no extension).
+// the effect folder (the installation's, or --effects FOLDER; ".TXE" added
+// when it has no extension).
 std::string modulePath(const std::string& name) {
     if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES ||
         name.find_first_of("\\/:") != std::string::npos)
         return name;
     std::string file = name.find('.') == std::string::npos ? name + ".TXE" : name;
-    const std::string installed = InstallFolder() + "EFFECTS\\" + file;
+    const std::string installed = EffectFolderPath() + file;
     return GetFileAttributesA(installed.c_str()) != INVALID_FILE_ATTRIBUTES ? installed : name;
 }
 
 std::string pointJson(const CheckPoint& p) {
     return "{\"point\": " + JsonString(p.name) + ", \"pass\": " + (p.pass ? "true" : "false") +
-           ", \"detail\": " + JsonString(p.detail) + "}";
+           ", \"warn\": " + (p.warn ? "true" : "false") + ", \"detail\": " + JsonString(p.detail) + "}";
 }
 
 }  // namespace

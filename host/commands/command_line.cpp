@@ -1,8 +1,11 @@
 #include "command_line.h"
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <algorithm>
 #include "commands.h"
+#include "common/effect_folder.h"
+#include "zfcwire.h"
 
 namespace txhost {
 
@@ -10,17 +13,19 @@ namespace {
 
 const OptionHelp kHelp = {"--help", nullptr, "this help (also -h)"};
 const OptionHelp kJson = {"--json", nullptr, "the same as JSON, for scripts"};
+const OptionHelp kEffects = {"--effects", "FOLDER",
+                             "the modules in FOLDER instead of the installed ones (a catalog cache of its own)"};
 
 std::vector<CommandHelp> makeCommands() {
     return {
-        {"about", "about [--json]", "versions and paths of the manager's modules", {kJson, kHelp}, AboutCommand},
+        {"about", "about [--json]", "versions and paths of the manager's modules", {kJson, kEffects, kHelp}, AboutCommand},
         {"catalog", "catalog [--json] [--retry NAME]", "start the manager and print the gallery tree",
-         {kJson, {"--retry", "NAME", "load the set-aside module NAME again first"}, kHelp}, CatalogCommand},
+         {kJson, {"--retry", "NAME", "load the set-aside module NAME again first"}, kEffects, kHelp}, CatalogCommand},
         {"info", "info EFFECT [--json]",
          "one effect's descriptor, parameters and presets (EFFECT: file name, title, number or preset)",
-         {kJson, kHelp}, InfoCommand},
+         {kJson, kEffects, kHelp}, InfoCommand},
         {"presets", "presets [--json]", "every preset of the catalog (xfade's names among them) and its module",
-         {kJson, kHelp}, PresetsCommand},
+         {kJson, kEffects, kHelp}, PresetsCommand},
         {"render", "render EFFECT [A B] [options]",
          "frames of a transition from pictures A and B, or the default ones",
          {{"--size", "WxH", "frame size (default: A's size, or 720x576)"},
@@ -43,17 +48,17 @@ std::vector<CommandHelp> makeCommands() {
           {"--y4m", "FILE", "a YUV4MPEG2 stream; - writes it to stdout"},
           {"--tv-range", nullptr, "Y4M in TV range (16-235 luma) instead of full range"},
           {"--json", nullptr, "a summary of the render as JSON on stdout"},
-          kHelp}, RenderCommand},
+          kEffects, kHelp}, RenderCommand},
         {"gallery", "gallery --sheet FILE.png | --html FOLDER [--size WxH] [EFFECT|PRESET ...]",
          "every installed transition on one sheet, or as a page to browse",
          {{"--sheet", "FILE.png", "every transition at 0.25, 0.5 and 0.75 on one picture"},
           {"--html", "FOLDER", "every transition and preset as an offline page (index.html, pictures) in FOLDER"},
           {"--size", "WxH", "size of each picture, 16x16 to 1920x1080 (default 160x120)"},
-          kHelp}, GalleryCommand},
+          kEffects, kHelp}, GalleryCommand},
         {"masks", "masks", "the installed mask pack, for render --mask", {kHelp}, MasksCommand},
         {"check", "check MODULE.TXE [--json]",
          "an effect module (a file, or an installed name) against the contract",
-         {kJson, kHelp}, CheckCommand},
+         {kJson, kEffects, kHelp}, CheckCommand},
         {"inspect", "inspect FILE [--cache | --stream] [--json]",
          "a catalog cache file or a packed instance stream, field by field",
          {{"--cache", nullptr, "read FILE as a catalog cache file"},
@@ -88,6 +93,35 @@ std::vector<std::string> optionNames(const CommandHelp& c) {
     std::vector<std::string> names;
     for (const OptionHelp& o : c.options) names.push_back(o.name);
     return names;
+}
+
+// --effects FOLDER, wherever it stands among a command's words: the effect
+// folder is chosen before the command runs (effect_folder.h), and the
+// command sees only its other words.  A folder named by the environment
+// instead is taken the same way, so that its catalog cache is its own too.
+// 0, or the exit code of a bad command line (2) or of a folder that cannot
+// be used (1), said on stderr.
+int takeEffectFolder(const CommandHelp& command, int& argc, char** argv) {
+    if (!FindOption(command, kEffects.name)) return 0;
+    const char* folder = nullptr;
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) != kEffects.name) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        if (folder) return BadCommandLine(command, "--effects is given twice");
+        if (i + 1 >= argc) return BadCommandLine(command, "--effects needs a folder of effect modules");
+        folder = argv[++i];
+    }
+    argc = kept;
+    if (!folder) folder = getenv(TXE_EFFECTS_DIR_VARIABLE);
+    std::string error;
+    if (folder && *folder && !UseEffectFolder(folder, error)) {
+        fprintf(stderr, "txhost %s: %s\n", command.name, error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -146,7 +180,9 @@ int RunCommandLine(int argc, char** argv) {
         fputs(HelpText(command).c_str(), stdout);
         return 0;
     }
-    return command->run(*command, argc - 2, argv + 2);
+    int words = argc - 2;
+    if (int failed = takeEffectFolder(*command, words, argv + 2)) return failed;
+    return command->run(*command, words, argv + 2);
 }
 
 bool IsHelpWord(const std::string& word) { return word == "--help" || word == "-h"; }

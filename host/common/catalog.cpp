@@ -82,6 +82,16 @@ struct Catalog::Host {
 };
 
 std::string EffectFolderPath() {
+    // The manager's rule: a folder named by the variable (an absolute one,
+    // as --effects gives it), else EFFECTS beside the resource module.
+    char chosen[MAX_PATH] = "";
+    const DWORD n = GetEnvironmentVariableA(TXE_EFFECTS_DIR_VARIABLE, chosen, sizeof chosen);
+    if (n > 0 && n < sizeof chosen) {
+        std::string folder = chosen;
+        for (char& c : folder)
+            if (c == '/') c = '\\';
+        return folder.back() == '\\' ? folder : folder + "\\";
+    }
     char path[MAX_PATH] = "";
     GetModuleFileNameA(GetModuleHandleA("zfctxeffrc.dll"), path, sizeof path);
     std::string folder = path;
