@@ -53,6 +53,10 @@ typedef struct FIXTURE_BEHAVIOUR {
                                    it receives (fixture_module.h) */
     int fpu_meddle;             /* every entry leaves x87 and SSE rounding toward
                                    zero and their zero-divide exception unmasked */
+    int fpu_pending;            /* every entry leaves the exception flags that
+                                   ZFCFX_FPU_PENDING names pending and unmasked:
+                                   x87 flags in bits 0-5, SSE flags in bits 8-13
+                                   (decimal) */
     /* Its parameter description (fixture_params.c, keywords PARAMS PRESET) */
     int params;                 /* 0: well formed; n: damaged as FXP_* n says */
     const char* preset;         /* the second preset's name ("shared") */
