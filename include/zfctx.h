@@ -243,7 +243,12 @@ ZFCTX_API int ZFCTX_CALL vxApplyEndEx(int hApply, VXAPPLYEXTRA* pExtra);
 ZFCTX_API int ZFCTX_CALL vxGetDefaultDIB(ZFCTXHOST* pHost, int nIndex, BITMAPINFOHEADER** ppDIB);
 ZFCTX_API int ZFCTX_CALL vxGetHWDIB(ZFCTXHOST* pHost, GETEFF* pEff, BITMAPINFOHEADER** ppDIB);
 ZFCTX_API int ZFCTX_CALL vxGetMask(GETEFF* pEff, void** ppMask);
-/* Frees a DIB of vxGetHWDIB: 1, or 0 when pDIB is no block of the manager's. */
+/* Frees a DIB that vxGetHWDIB handed out and that has not been given back:
+ * 1.  0 for anything else, null, a block the editor allocated (heap,
+ * GlobalAlloc, LocalAlloc), a DIB given back already, and the manager's own
+ * default pictures and masks, which stay valid.  The manager keeps a record
+ * of the DIBs vxGetHWDIB handed out; a DIB the editor freed itself is
+ * dropped from it when its address is handed out again. */
 ZFCTX_API int ZFCTX_CALL vxReleaseDIB(BITMAPINFOHEADER* pDIB);
 
 /* Parameter descriptions and presets, beside the class's operations.  A

@@ -30,7 +30,8 @@ int vxGetHWDIB(ZFCTXHOST* pHost, GETEFF* pEff, BITMAPINFOHEADER** ppDIB) {
 }
 
 // vxGetHWDIB's DIB is a locked block: a C editor gives it back here rather
-// than to a runtime of its own.
-int vxReleaseDIB(BITMAPINFOHEADER* pDIB) { return zfc::FreeLockedBlock(pDIB); }
+// than to a runtime of its own.  Only a DIB vxGetHWDIB handed out and not
+// yet given back is freed.
+int vxReleaseDIB(BITMAPINFOHEADER* pDIB) { return zfc::ReleaseIssuedDIB(pDIB); }
 
 }  // extern "C"
