@@ -7,12 +7,14 @@
 #include "library/scoped_module.h"
 
 int CzTxEffect::vxGetDefaultDIB(int nIndex, BITMAPINFOHEADER** ppDIB) {
+    if (!ppDIB) return 0;
     return zfc::GetDefaultDIB(nIndex, ppDIB);
 }
 
 // Success shows only in the out slot: the result is 0 on every path.  The
 // DIB is new and belongs to the editor.
 int CzTxEffect::vxGetHWDIB(GETEFF* pEff, BITMAPINFOHEADER** ppDIB) {
+    if (!pEff || !ppDIB) return 0;   // nothing loaded, nothing written
     zfc::ScopedModule module(
         zfc::LoadEffectModule(zfc::g_catalog.szEffectFolderBare, pEff->szFileName));
     if (module) zfc::LoadModulePreviewDIB(module.get(), ppDIB);

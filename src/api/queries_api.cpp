@@ -3,31 +3,51 @@
 #include "api/host_call.h"
 #include "catalog/queries.h"
 
+// Every pointer is checked here, before anything is read or written: a
+// null one fails with the query's failure value (zfctx.h says which) and
+// leaves the others alone.
+
 int CzTxEffect::vxGetPreviewTitle(int nEffectNo, char* pszTitle) {
+    if (!pszTitle) return 0;
     return zfc::GetPreviewTitle(nEffectNo, pszTitle);
 }
 
 int CzTxEffect::vxGetEffDescription(GETEFF* pEff, char* pszText) {
+    if (!pEff || !pszText) return 0;
     return zfc::GetEffectDescription(pEff, pszText);
 }
 
 int CzTxEffect::vxGetTEType(GETEFF* pEff, int* pnType) {
+    if (!pnType) return 0;
+    if (!pEff) {
+        *pnType = -1;
+        return 0;
+    }
     return zfc::GetTEType(pEff, pnType);
 }
 
+// Always 1: nothing matches a null text, and a null out slot is not written.
 int CzTxEffect::vxGetEffectNo(int* pnEffectNo, char* pszGroup, char* pszTitle) {
+    if (!pnEffectNo || !pszGroup || !pszTitle) return 1;
     return zfc::FindEffectNo(pnEffectNo, pszGroup, pszTitle);
 }
 
 int CzTxEffect::vxGetEffectIDByName(int* pnEffectNo, char* pszName) {
+    if (!pnEffectNo) return 0;
+    if (!pszName) {
+        *pnEffectNo = -1;
+        return 0;
+    }
     return zfc::FindEffectByFileName(pnEffectNo, pszName);
 }
 
 int CzTxEffect::vxGetString(GETEFF* pEff, char* pszText) {
+    if (!pEff || !pszText) return 0;
     return zfc::GetModuleTitle(pEff, pszText);
 }
 
 int CzTxEffect::vxGetEffectTitle(GETEFF* pEff, char* pszTitle, char* pszGroup) {
+    if (!pEff || !pszTitle || !pszGroup) return 0;
     return zfc::GetJoinedTitle(pEff, pszTitle, pszGroup);
 }
 

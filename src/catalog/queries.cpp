@@ -162,6 +162,9 @@ int GetModuleTitle(GETEFF* pEff, char* pszText) {
 }
 
 int GetJoinedTitle(GETEFF* pEff, char* pszTitle, char* pszGroup) {
+    // An instance of no effect in the catalog (released, or from another
+    // catalog) has no title to give; the buffers stay as they were.
+    if (!validEffect(pEff->nEffectNo)) return 0;
     EFFDESC desc;
     ModuleAnswer answer = askModule(pEff, &desc);
     if (answer == ModuleAnswer::kNotLoaded) {
