@@ -170,13 +170,19 @@ typedef struct OPTIONDATA {
  * Kinds: CHOICE - one of the named values (TXECHOICE.dwValue is the stored
  * bits); INTEGER - a count or a size; COLOUR - 24 bits in the byte order
  * nColourOrder; FRACTION - a share of something (unit says of what); ANGLE
- * - degrees; FLAGS - any sum of the named values (each one bit).
+ * - degrees; FLAGS - any sum of the named values (each one bit).  The
+ * default of a CHOICE is one of its named values and that of a FLAGS
+ * parameter a sum of its named values, each given as a whole number that
+ * fits the parameter's bits (0.5, 1e30 or 2^32 are none of them); a
+ * preset's bits obey the same rule.
  *
  * Presets: each sets the fields named in dwFields (TXE_PRESET_* bits) to the
  * values given and leaves the others as they are.  Names of transitions a
  * user may know from elsewhere (wipeleft, circleopen) are good preset names.
  */
 #define TXE_PARAMS_VERSION 1
+/* The largest description the manager reads (cbSize); a bigger one is refused. */
+#define TXE_PARAMS_MAX_SIZE (256u * 1024u)
 
 /* TXEPARAM.nField */
 #define TXE_FIELD_PARAM0 0

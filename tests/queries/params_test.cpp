@@ -209,4 +209,118 @@ TEST_F(EffectParams, TheCheckReadsNothingPastTheBlock) {
     EXPECT_EQ(7u, strlen(tiny));
 }
 
+// Every rule the header states, as the check applies it: one block with a
+// FLAGS and a CHOICE parameter and a preset, damaged one way per case.
+namespace rules {
+
+struct Block {
+    TXEPARAMS header;
+    TXEPARAM params[2];
+    TXECHOICE choices[5];
+    TXEPRESET presets[1];
+};
+
+Block GoodBlock() {
+    Block b;
+    memset(&b, 0, sizeof b);
+    b.header = {sizeof b, TXE_PARAMS_VERSION, sizeof(TXEPARAMS), sizeof(TXEPARAM), sizeof(TXECHOICE),
+                sizeof(TXEPRESET), 2, 5, 1, {}};
+    TXEPARAM& f = b.params[0];
+    strcpy(f.szName, "sides");
+    strcpy(f.szTitle, "Sides");
+    f.nField = TXE_FIELD_PARAM0;
+    f.nKind = TXE_KIND_FLAGS;
+    f.nBits = 32;
+    f.nChoices = 3;
+    f.fDefault = 5;   // left + bottom
+    f.fMax = 7;
+    f.fStep = 1;
+    TXEPARAM& c = b.params[1];
+    strcpy(c.szName, "mode");
+    strcpy(c.szTitle, "Mode");
+    c.nField = TXE_FIELD_PARAM1;
+    c.nKind = TXE_KIND_CHOICE;
+    c.nBits = 8;
+    c.nFirstChoice = 3;
+    c.nChoices = 2;
+    c.fDefault = 1;
+    c.fMax = 1;
+    c.fStep = 1;
+    const char* names[] = {"left", "top", "bottom", "plain", "fancy"};
+    const DWORD values[] = {1, 2, 4, 0, 1};
+    for (int i = 0; i < 5; ++i) {
+        b.choices[i].dwValue = values[i];
+        strcpy(b.choices[i].szName, names[i]);
+        strcpy(b.choices[i].szTitle, names[i]);
+    }
+    strcpy(b.presets[0].szName, "all");
+    strcpy(b.presets[0].szTitle, "All sides");
+    b.presets[0].dwFields = TXE_PRESET_PARAM0;
+    b.presets[0].dwParam0 = 7;
+    return b;
+}
+
+TEST(DescriptionRules, EachRuleOfTheHeaderIsHeld) {
+    const struct {
+        const char* what;
+        void (*damage)(Block&);
+        int expected;
+        const char* why;   // a word the reason carries
+    } cases[] = {
+        {"well formed", [](Block&) {}, VXPARAMS_OK, ""},
+        {"FLAGS default 0", [](Block& b) { b.params[0].fDefault = 0; }, VXPARAMS_OK, ""},
+        {"FLAGS default 0.5", [](Block& b) { b.params[0].fDefault = 0.5f; }, VXPARAMS_MALFORMED, "default"},
+        {"FLAGS default 1e30", [](Block& b) { b.params[0].fDefault = 1e30f; }, VXPARAMS_MALFORMED, "default"},
+        {"FLAGS default 2^32", [](Block& b) { b.params[0].fDefault = 4294967296.0f; }, VXPARAMS_MALFORMED, "default"},
+        {"FLAGS default -1", [](Block& b) { b.params[0].fDefault = -1; }, VXPARAMS_MALFORMED, "default"},
+        {"FLAGS default with an unnamed bit", [](Block& b) { b.params[0].fDefault = 8; }, VXPARAMS_MALFORMED, "default"},
+        {"FLAGS value of two bits", [](Block& b) { b.choices[2].dwValue = 6; }, VXPARAMS_MALFORMED, "one bit"},
+        {"FLAGS value 0", [](Block& b) {
+             b.choices[0].dwValue = 0;
+             b.params[0].fDefault = 4;
+             b.presets[0].dwParam0 = 6;
+         }, VXPARAMS_MALFORMED, "one bit"},
+        {"CHOICE default 0.5", [](Block& b) { b.params[1].fDefault = 0.5f; }, VXPARAMS_MALFORMED, "default"},
+        {"CHOICE default 1e30", [](Block& b) { b.params[1].fDefault = 1e30f; }, VXPARAMS_MALFORMED, "default"},
+        {"CHOICE default 2^32", [](Block& b) { b.params[1].fDefault = 4294967296.0f; }, VXPARAMS_MALFORMED, "default"},
+        {"CHOICE default not named", [](Block& b) { b.params[1].fDefault = 2; }, VXPARAMS_MALFORMED, "default"},
+        {"CHOICE default 257 (wraps to 1 in 8 bits)", [](Block& b) { b.params[1].fDefault = 257; },
+         VXPARAMS_MALFORMED, "default"},
+        {"preset FLAGS with an unnamed bit", [](Block& b) { b.presets[0].dwParam0 = 9; }, VXPARAMS_MALFORMED, "preset"},
+        {"preset CHOICE not named", [](Block& b) {
+             b.presets[0].dwFields = TXE_PRESET_PARAM1;
+             b.presets[0].dwParam1 = 2;
+         }, VXPARAMS_MALFORMED, "preset"},
+        {"choice names twice", [](Block& b) { strcpy(b.choices[4].szName, "plain"); }, VXPARAMS_MALFORMED, "twice"},
+    };
+    for (const auto& c : cases) {
+        Block b = GoodBlock();
+        c.damage(b);
+        char why[160] = "";
+        EXPECT_EQ(c.expected, vxCheckEffectParams(&b, sizeof b, why, sizeof why)) << c.what << ": " << why;
+        EXPECT_NE(nullptr, strstr(why, c.why)) << c.what << ": " << why;
+    }
+}
+
+// TXE_PARAMS_MAX_SIZE is the limit: a well-formed block of presets just
+// over it is refused, one at it is not refused for its size.
+TEST(DescriptionRules, TheSizeLimitIsTheHeaders) {
+    for (DWORD presets : {(TXE_PARAMS_MAX_SIZE - 32) / 96, (TXE_PARAMS_MAX_SIZE - 32) / 96 + 1}) {
+        const DWORD size = 32 + presets * 96;
+        std::vector<BYTE> block(size, 0);
+        auto* h = reinterpret_cast<TXEPARAMS*>(block.data());
+        *h = {size, TXE_PARAMS_VERSION, 32, 192, 64, 96, 0, 0, (WORD)presets, {}};
+        auto* s = reinterpret_cast<TXEPRESET*>(h + 1);
+        for (DWORD i = 0; i < presets; ++i) {
+            sprintf(s[i].szName, "p%lu", (unsigned long)i);
+            s[i].dwFields = TXE_PRESET_PARAM0;
+        }
+        char why[160] = "";
+        const int expected = size <= TXE_PARAMS_MAX_SIZE ? VXPARAMS_OK : VXPARAMS_MALFORMED;
+        EXPECT_EQ(expected, vxCheckEffectParams(block.data(), size, why, sizeof why)) << size << ": " << why;
+    }
+}
+
+}  // namespace rules
+
 }  // namespace
