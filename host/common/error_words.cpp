@@ -19,6 +19,7 @@ const char* codeWords(DWORD code) {
     case kErrOpenFile: return "a file cannot be opened";
     case kErrModuleLoad: return "an effect module cannot be loaded";
     case kErrModuleSetAside: return "effect modules were set aside after one ended the process";
+    case kErrModuleOverrun: return "an effect module wrote past the buffer it was given";
     case kErrModulePath: return "a module path cannot be used";
     case kErrMaskConvert: return "a mask image cannot be converted";
     default: return nullptr;

@@ -12,6 +12,7 @@
 #include "effect_modules.h"
 #include "effect_table.h"
 #include "library/fpu_state.h"
+#include "library/module_fence.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "library/services.h"
@@ -45,8 +46,16 @@ ModuleAnswer askModule(const GETEFF* eff, EFFDESC* desc) {
     }
     auto info = EntryAs<TXE_INFO_ENTRY>(GetEffectEntry(module.get(), TXE_ENTRY_INFO));
     if (!info) return ModuleAnswer::kNoAnswer;
-    memset(desc, 0, sizeof *desc);
-    int result = CallModuleEntry(info, desc);
+    // Filled in a fenced buffer: an overrun is the module giving no answer.
+    FencedBuffer fenced(sizeof *desc);
+    if (!fenced.ok()) return ModuleAnswer::kNoAnswer;
+    const FencedAnswer answer = CallFencedEntry(fenced, info, reinterpret_cast<EFFDESC*>(fenced.data()));
+    if (answer.overran) {
+        ReportError(kErrModuleOverrun, kFlagNone, kAreaModuleLoad, site::registration::kDescriptorOverrun);
+        return ModuleAnswer::kNoAnswer;
+    }
+    memcpy(desc, fenced.data(), sizeof *desc);
+    const int result = answer.result;
     if (result <= 0 || desc->nInterfaceVersion != TXE_INTERFACE_VERSION) return ModuleAnswer::kNoAnswer;
     TerminateDescriptorTexts(desc);
     return ModuleAnswer::kAnswered;

@@ -16,7 +16,7 @@ namespace {
 // one without.  PGOOD and PGOOD2 both carry the preset "shared".
 std::vector<std::string> paramFixtures() {
     std::vector<std::string> all = {"PGOOD.TXE", "PGOOD2.TXE", "FADE.TXE"};
-    for (int i = 1; i <= 15; ++i) all.push_back("PBAD" + std::to_string(i) + ".TXE");
+    for (int i = 1; i <= 19; ++i) all.push_back("PBAD" + std::to_string(i) + ".TXE");
     return all;
 }
 
@@ -79,15 +79,26 @@ TEST_F(EffectParams, DamagedDescriptionsAreRefused) {
                                  "counts past the end", "unterminated name", "unterminated last title",
                                  "unterminated help", "answer grows", "writes past its size", "tiny",
                                  "default out of range", "preset value no choice", "choices past the table",
-                                 "name with a space", "bytes after the records"};
-    for (int i = 1; i <= 15; ++i) {
+                                 "name with a space", "bytes after the records",
+                                 "writes 64 past its size", "writes 4096 past its size",
+                                 "writes the old guard byte's value past its size",
+                                 "answers less than it writes"};
+    for (int i = 1; i <= 19; ++i) {
         const std::string file = "PBAD" + std::to_string(i) + ".TXE";
         const int n = no(file.c_str());
         ASSERT_GE(n, 0) << file;
         unsigned long need = kUntouched;
         std::vector<BYTE> buffer(4096, 0x7E);
+        zfctest::ClearError();
         EXPECT_EQ(VXPARAMS_MALFORMED, vxGetEffectParams(n, buffer.data(), (unsigned long)buffer.size(), &need))
             << kinds[i];
+        // Whatever it wrote past its size, the write was stopped at the fence
+        // and refused as the module's, and the manager's heap is whole.
+        const bool overruns = i == 9 || i >= 16;
+        if (overruns) {
+            EXPECT_TRUE(zfctest::HasRecordedError(4031, 0, 3, 6)) << kinds[i];
+        }
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr)) << kinds[i];
         EXPECT_EQ(kUntouched, need) << kinds[i];
         EXPECT_EQ(0x7E, buffer[0]) << kinds[i];
         VXPRESET preset;

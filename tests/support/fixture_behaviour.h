@@ -44,6 +44,10 @@ typedef struct FIXTURE_BEHAVIOUR {
                                    text's first letter ('X' for an empty one) */
     int no_nul_name;            /* the file name too, with 'F' */
     int numbers;                /* writes 77 / 78 into nEffectNo / nEffectNoCopy */
+    int overrun;                /* calls 2 and 3 write n bytes of 0x5A past the
+                                   descriptor's 300 */
+    int defaults_overrun;       /* the defaults entry writes n bytes past the
+                                   option block */
     /* Its other entries (the render entry answers 0 to anything else) */
     int options;                /* the options request asks the callback for
                                    both preview pictures and for request 3,

@@ -193,6 +193,7 @@ int __cdecl TxEffectInfo(EFFDESC* d) {
         return g_fixture.call2_result;
     }
     if (!g_fixture.blank) fillDescriptor(d);
+    for (int i = 0; i < g_fixture.overrun; ++i) ((volatile BYTE*)d)[sizeof *d + i] = 0x5A;
     return call3 ? g_fixture.call3_result : g_fixture.call2_result;
 }
 
@@ -204,6 +205,7 @@ int __cdecl FxSomethingElse(void) { return TxEffectInfo(NULL); }
 int __cdecl TxEffectDefaults(void* block) {
     BYTE* b = (BYTE*)block;
     for (int i = 0; i < g_fixture.option_bytes; ++i) b[i] = (BYTE)(0xC0 + i);
+    for (int i = 0; i < g_fixture.defaults_overrun; ++i) ((volatile BYTE*)b)[g_fixture.option_bytes + i] = 0x5A;
     bump("DEFAULTS");
     setCount("BLOCK", (DWORD)g_fixture.option_bytes);
     meddleWithFpu();
