@@ -54,9 +54,12 @@
  *
  * Progress: fProgress 0 must give exactly source 1 and 1 exactly source 2.
  *
- * Threads: the render entry runs on the thread that began the render, with
- * floating-point exceptions masked.  Modules keep no pointer to any record
- * beyond the call.
+ * Threads: the manager calls the render entry with floating-point
+ * exceptions masked, one call at a time; an editor may call it from several
+ * threads at once, so a module is instance safe: two calls at once (two
+ * instances, or two modules) give the bytes of the same calls one after the
+ * other, and nothing of a call is kept in a file-level variable.  Modules
+ * keep no pointer to any record beyond the call.
  *
  * This is a summary.  The module contract in full, with the reasons, is
  * MODULES.md of the SDK (sdk/MODULES.md in the source tree): where the two
