@@ -367,11 +367,13 @@ TXE_STATIC_ASSERT(offsetof(TXEPRESET, dwFields) == 64, "");
 TXE_STATIC_ASSERT(offsetof(TXEPRESET, fParam1) == 80, "");
 TXE_STATIC_ASSERT(offsetof(TXEPRESET, fParam2) == 84, "");
 
-/* Earlier names of VXAPPLYPARAM's fields, so that module sources written
- * against them still build.  Deprecated: define TXE_NO_DEPRECATED_NAMES to
- * be held to the names above (dwExtra1 and dwExtra2 then also keep their
- * place in the editor's VXAPPLYEXTRA, which these would rename alike). */
-#ifndef TXE_NO_DEPRECATED_NAMES
+/* Earlier names of VXAPPLYPARAM's fields, for module sources written against
+ * them: only where the module author asks for them by defining
+ * ZFCTX_DEPRECATED_NAMES before including this header.  They are macros and
+ * rename every identifier of the source that includes them (dwExtra1 and
+ * dwExtra2 of zfctx.h's VXAPPLYEXTRA alike), so an editor's headers never
+ * turn them on. */
+#ifdef ZFCTX_DEPRECATED_NAMES
 #define zero72   reserved72
 #define zero88   reserved88
 #define zero104  reserved104

@@ -70,8 +70,9 @@ int vxPack(ZFCTXHOST* pHost, GETEFF* pEff, BYTE* pBuffer) {
     return zfc::CallHost(pHost, &CzTxEffect::vxPack, pEff, pBuffer);
 }
 
-int vxUnpack(ZFCTXHOST* pHost, GETEFF* pEff, BYTE* pBuffer, int cbBuffer) {
-    return zfc::CallHost(pHost, &CzTxEffect::vxUnpack, pEff, pBuffer, cbBuffer);
+// The stream is only read; the member's BYTE* is the editor's ABI.
+int vxUnpack(ZFCTXHOST* pHost, GETEFF* pEff, const BYTE* pBuffer, int cbBuffer) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxUnpack, pEff, const_cast<BYTE*>(pBuffer), cbBuffer);
 }
 
 }  // extern "C"

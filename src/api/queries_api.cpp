@@ -79,12 +79,14 @@ int vxGetTEType(ZFCTXHOST* pHost, GETEFF* pEff, int* pnType) {
     return zfc::CallHost(pHost, &CzTxEffect::vxGetTEType, pEff, pnType);
 }
 
-int vxGetEffectNo(ZFCTXHOST* pHost, int* pnEffectNo, char* pszGroup, char* pszTitle) {
-    return zfc::CallHost(pHost, &CzTxEffect::vxGetEffectNo, pnEffectNo, pszGroup, pszTitle);
+// The members' text arguments are char* for the editor's ABI; they only read them.
+int vxGetEffectNo(ZFCTXHOST* pHost, int* pnEffectNo, const char* pszGroup, const char* pszTitle) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxGetEffectNo, pnEffectNo, const_cast<char*>(pszGroup),
+                         const_cast<char*>(pszTitle));
 }
 
-int vxGetEffectIDByName(ZFCTXHOST* pHost, int* pnEffectNo, char* pszName) {
-    return zfc::CallHost(pHost, &CzTxEffect::vxGetEffectIDByName, pnEffectNo, pszName);
+int vxGetEffectIDByName(ZFCTXHOST* pHost, int* pnEffectNo, const char* pszName) {
+    return zfc::CallHost(pHost, &CzTxEffect::vxGetEffectIDByName, pnEffectNo, const_cast<char*>(pszName));
 }
 
 int vxGetString(ZFCTXHOST* pHost, GETEFF* pEff, char* pszText) {

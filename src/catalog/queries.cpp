@@ -21,11 +21,14 @@ namespace zfc {
 
 namespace {
 
-// Sizes of the caller's buffers.
-constexpr size_t kTitleOut = 40;
-constexpr size_t kDescriptionOut = 111;
-constexpr size_t kJoinedTitleOut = 68;   // 39 title + "-" + 27 group + NUL
-constexpr size_t kGroupOut = 28;
+// Sizes of the caller's buffers, as zfctx.h names them for the editor.
+constexpr size_t kTitleOut = VX_TITLE_SIZE;
+constexpr size_t kDescriptionOut = VX_DESCRIPTION_SIZE;
+constexpr size_t kJoinedTitleOut = VX_JOINED_TITLE_SIZE;   // 39 title + "-" + 27 group + NUL
+constexpr size_t kGroupOut = VX_GROUP_SIZE;
+static_assert(kTitleOut == sizeof(EFFDESC::szTitle) && kDescriptionOut == sizeof(EFFDESC::szDescription) &&
+              kGroupOut == sizeof(EFFDESC::szGroupName) && kJoinedTitleOut == kTitleOut + kGroupOut,
+              "the buffers hold the descriptor's texts");
 
 // The module handle cache is searched before the table is locked.
 bool validEffect(long n) { return n >= 0 && n < (long)g_catalog.nEffects; }

@@ -25,18 +25,18 @@ SESSION_OPS ClassOps() {
     SESSION_OPS o = {};
     o.CreateHost = []() -> ZFCTXHOST* { return new TestEffect; };
     o.DestroyHost = [](ZFCTXHOST* h) { delete h; return 1; };
-    o.Init = [](ZFCTXHOST* h, char* f, int n) { return h->vxInit(f, n); };
+    o.Init = [](ZFCTXHOST* h, const char* f, int n) { return h->vxInit(const_cast<char*>(f), n); };
     o.End = [](ZFCTXHOST* h) { return h->vxEnd(); };
     o.GetPreviewTitle = [](ZFCTXHOST* h, int n, char* t) { return h->vxGetPreviewTitle(n, t); };
     o.GetEffDescription = [](ZFCTXHOST* h, GETEFF* e, char* t) {
         return h->vxGetEffDescription(e, t);
     };
     o.GetTEType = [](ZFCTXHOST* h, GETEFF* e, int* t) { return h->vxGetTEType(e, t); };
-    o.GetEffectNo = [](ZFCTXHOST* h, int* n, char* g, char* t) {
-        return h->vxGetEffectNo(n, g, t);
+    o.GetEffectNo = [](ZFCTXHOST* h, int* n, const char* g, const char* t) {
+        return h->vxGetEffectNo(n, const_cast<char*>(g), const_cast<char*>(t));
     };
-    o.GetEffectIDByName = [](ZFCTXHOST* h, int* n, char* s) {
-        return h->vxGetEffectIDByName(n, s);
+    o.GetEffectIDByName = [](ZFCTXHOST* h, int* n, const char* s) {
+        return h->vxGetEffectIDByName(n, const_cast<char*>(s));
     };
     o.GetString = [](ZFCTXHOST* h, GETEFF* e, char* t) { return h->vxGetString(e, t); };
     o.GetEffectTitle = [](ZFCTXHOST* h, GETEFF* e, char* t, char* g) {
@@ -53,7 +53,9 @@ SESSION_OPS ClassOps() {
     o.GetDirection = [](ZFCTXHOST* h, GETEFF* e, int* d) { return h->vxGetDirection(e, d); };
     o.SetDirection = [](ZFCTXHOST* h, GETEFF* e, int d) { return h->vxSetDirection(e, d); };
     o.Pack = [](ZFCTXHOST* h, GETEFF* e, BYTE* b) { return h->vxPack(e, b); };
-    o.Unpack = [](ZFCTXHOST* h, GETEFF* e, BYTE* b, int n) { return h->vxUnpack(e, b, n); };
+    o.Unpack = [](ZFCTXHOST* h, GETEFF* e, const BYTE* b, int n) {
+        return h->vxUnpack(e, const_cast<BYTE*>(b), n);
+    };
     o.OptionDB = [](ZFCTXHOST* h, GETEFF* e, OPTIONDATA* d) { return h->vxOptionDB(e, d); };
     o.IsHWVFX = [](ZFCTXHOST* h, GETEFF* e, unsigned long* v) { return h->vxIsHWVFX(e, v); };
     o.FillInHWEffectData = [](ZFCTXHOST* h, GETEFF* e, unsigned long n, HWOPTION* d) {
