@@ -46,12 +46,17 @@ int main() {
         const double plain = Plain(size) * 1e6, fenced = Fenced(size) * 1e6;
         printf("%-22lu %12.2f %12.2f %12.2f\n", (unsigned long)size, plain, fenced, fenced - plain);
     }
-    // The parts of a fenced call: the buffer, and the fault watch alone.
-    const double buffer = bench::MedianOf(2001, [] { zfc::FencedBuffer fenced(300); }) * 1e6;
+    // The parts of a fenced call: a buffer of another page count than the
+    // kept region's (fresh pages each time), and the fault watch alone.
+    DWORD size = 300;
+    const double buffer = bench::MedianOf(2001, [&size] {
+        size = size == 300 ? 8000 : 300;   // another page count each time
+        zfc::FencedBuffer fenced(size);
+    }) * 1e6;
     const double watch = bench::MedianOf(2001, [] {
         PVOID h = AddVectoredExceptionHandler(1, PassOn);
         RemoveVectoredExceptionHandler(h);
     }) * 1e6;
-    printf("fenced buffer alloc+protect+free: %.2f us; fault watch add+remove: %.2f us\n", buffer, watch);
+    printf("fresh fenced buffer (alloc+protect+free): %.2f us; fault watch add+remove: %.2f us\n", buffer, watch);
     return 0;
 }

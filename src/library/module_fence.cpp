@@ -1,4 +1,5 @@
 #include "module_fence.h"
+#include <string.h>
 
 namespace zfc {
 
@@ -21,6 +22,22 @@ struct Watch {
 };
 
 thread_local Watch* t_watch = nullptr;
+
+// The last region given back, kept for the next buffer of its size.
+SRWLOCK g_keptLock = SRWLOCK_INIT;
+BYTE* g_keptBase = nullptr;
+DWORD g_keptWhole = 0;
+
+BYTE* takeKept(DWORD whole) {
+    AcquireSRWLockExclusive(&g_keptLock);
+    BYTE* base = nullptr;
+    if (g_keptBase && g_keptWhole == whole) {
+        base = g_keptBase;
+        g_keptBase = nullptr;
+    }
+    ReleaseSRWLockExclusive(&g_keptLock);
+    return base;
+}
 
 // An access to the fence page of the call in hand: resume at RunFenced's
 // landing point, with the stack and frame as they were there.
@@ -45,6 +62,13 @@ FencedBuffer::FencedBuffer(DWORD size) {
     if (size > 0x10000000) return;   // far beyond anything a module is asked to fill
     const DWORD body = (size + page - 1) / page * page;
     const DWORD whole = (body ? body : page) + page;
+    whole_ = whole;
+    if ((base_ = takeKept(whole))) {
+        data_ = base_ + whole - page - size;
+        size_ = size;
+        memset(data_, 0, size);   // as a fresh region's
+        return;
+    }
     base_ = static_cast<BYTE*>(VirtualAlloc(nullptr, whole, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
     if (!base_) return;
     DWORD old = 0;
@@ -58,7 +82,22 @@ FencedBuffer::FencedBuffer(DWORD size) {
 }
 
 FencedBuffer::~FencedBuffer() {
-    if (base_) VirtualFree(base_, 0, MEM_RELEASE);
+    if (!base_) return;
+    // The newest region is kept: calls of one size follow one another.
+    AcquireSRWLockExclusive(&g_keptLock);
+    BYTE* drop = g_keptBase;
+    g_keptBase = base_;
+    g_keptWhole = whole_;
+    ReleaseSRWLockExclusive(&g_keptLock);
+    if (drop) VirtualFree(drop, 0, MEM_RELEASE);
+}
+
+void ReleaseFenceCache() {
+    AcquireSRWLockExclusive(&g_keptLock);
+    BYTE* base = g_keptBase;
+    g_keptBase = nullptr;
+    ReleaseSRWLockExclusive(&g_keptLock);
+    if (base) VirtualFree(base, 0, MEM_RELEASE);
 }
 
 __attribute__((noinline)) FencedAnswer RunFenced(const FencedBuffer& buffer, int (*call)(void*),

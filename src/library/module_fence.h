@@ -11,10 +11,12 @@
 // as if the module had failed.  No other fault is touched: a fault anywhere
 // else goes on to the process's own handlers, as before.
 //
-// The cost (bench/fence_bench): an allocation of two or more pages, a
-// protection change and a release per buffer, and a vectored handler added
-// and removed per call; a few microseconds under Wine, once per module call
-// that fills a buffer (the three info calls of a scan, a description read,
+// The cost (bench/fence_bench): a vectored handler added and removed per
+// call, and the buffer's pages: the last region is kept for the next buffer
+// of as many pages (a scan's descriptors, one description after another),
+// so only a buffer of another page count allocates, protects and releases
+// pages afresh (about 8 microseconds under Wine).  Once per module call that
+// fills a buffer (two info calls per module of a scan, a description read,
 // a new instance's option data), never per tile.
 #pragma once
 #include <windows.h>
@@ -40,9 +42,13 @@ public:
 
 private:
     BYTE* base_ = nullptr;
+    DWORD whole_ = 0;   // bytes of the region, the fence page included
     BYTE* data_ = nullptr;
     DWORD size_ = 0;
 };
+
+// Frees the kept region (the library's detach).
+void ReleaseFenceCache();
 
 struct FencedAnswer {
     int result;     // the module's answer; 0 when it overran
