@@ -346,8 +346,52 @@ TEST_F(NullPointers, EveryExportFailsWithItsStatedValue) {
     gone.nEffectNo = -1;
     EXPECT_EQ(0, vxGetEffectTitle(h, &gone, text, text));
     EXPECT_STREQ("untouched", text);
+    // The second hardware-data call writes through the record's pointers.
+    HWOPTION sizing = {};
+    ASSERT_EQ(1, vxFillInHWEffectData(h, &eff, 25, &sizing));
+    std::vector<TRACKKEY> keys(sizing.nKeys + 1);
+    HWOPTION second = {};
+    second.pKeys = keys.data();
+    EXPECT_EQ(0, vxFillInHWEffectData(h, &eff, 25, &second));   // no pParams
     vxClipDelete(h, &eff);
     vxClipDelete(h, &mask);
+}
+
+// The class's members give the same answers where they used to crash.
+TEST_F(NullPointers, TheMembersAnswerAsTheExports) {
+    startWith({"PLAIN", "MASKWIPE"});
+    char text[256] = "untouched";
+    int n = -7;
+    void* pMask = &n;
+    GETEFF eff = Add("PLAIN");
+    const struct {
+        const char* call;
+        int answer, expected;
+    } cases[] = {
+        {"vxGetPreviewTitle", fx_->vxGetPreviewTitle(0, nullptr), 0},
+        {"vxGetEffDescription", fx_->vxGetEffDescription(nullptr, text), 0},
+        {"vxGetTEType", fx_->vxGetTEType(&eff, nullptr), 0},
+        {"vxGetEffectNo", fx_->vxGetEffectNo(nullptr, nullptr, nullptr), 1},
+        {"vxGetEffectIDByName", fx_->vxGetEffectIDByName(nullptr, text), 0},
+        {"vxGetString", fx_->vxGetString(nullptr, text), 0},
+        {"vxGetEffectTitle", fx_->vxGetEffectTitle(&eff, nullptr, text), 0},
+        {"vxClipAdd", fx_->vxClipAdd(nullptr), 0},
+        {"vxClipDelete", fx_->vxClipDelete(nullptr), 1},
+        {"vxCompareGeteff", fx_->vxCompareGeteff(&eff, nullptr), 0},
+        {"vxGetDirection", fx_->vxGetDirection(nullptr, &n), 0},
+        {"vxSetDirection", fx_->vxSetDirection(nullptr, 1), 0},
+        {"vxUnpack", fx_->vxUnpack(&eff, nullptr, 132), 0},
+        {"vxOptionDB", fx_->vxOptionDB(&eff, nullptr), 0},
+        {"vxFillInHWEffectData", fx_->vxFillInHWEffectData(&eff, 25, nullptr), 0},
+        {"vxGetDefaultDIB", fx_->vxGetDefaultDIB(0, nullptr), 0},
+        {"vxGetHWDIB", fx_->vxGetHWDIB(nullptr, nullptr), 0},
+        {"vxGetMask", CzTxEffect::vxGetMask(nullptr, &pMask), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.expected, c.answer) << c.call;
+    EXPECT_STREQ("untouched", text);
+    EXPECT_EQ(-7, n);
+    EXPECT_EQ(nullptr, pMask);
+    fx_->vxClipDelete(&eff);
 }
 
 }  // namespace
