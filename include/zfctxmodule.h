@@ -54,9 +54,12 @@
  *
  * Progress: fProgress 0 must give exactly source 1 and 1 exactly source 2.
  *
- * Threads: the render entry runs on the thread that began the render, with
- * floating-point exceptions masked.  Modules keep no pointer to any record
- * beyond the call.
+ * Threads: the manager calls the render entry with floating-point
+ * exceptions masked, one call at a time; an editor may call it from several
+ * threads at once, so a module is instance safe: two calls at once (two
+ * instances, or two modules) give the bytes of the same calls one after the
+ * other, and nothing of a call is kept in a file-level variable.  Modules
+ * keep no pointer to any record beyond the call.
  *
  * This is a summary.  The module contract in full, with the reasons, is
  * MODULES.md of the SDK (sdk/MODULES.md in the source tree): where the two
@@ -170,13 +173,19 @@ typedef struct OPTIONDATA {
  * Kinds: CHOICE - one of the named values (TXECHOICE.dwValue is the stored
  * bits); INTEGER - a count or a size; COLOUR - 24 bits in the byte order
  * nColourOrder; FRACTION - a share of something (unit says of what); ANGLE
- * - degrees; FLAGS - any sum of the named values (each one bit).
+ * - degrees; FLAGS - any sum of the named values (each one bit).  The
+ * default of a CHOICE is one of its named values and that of a FLAGS
+ * parameter a sum of its named values, each given as a whole number that
+ * fits the parameter's bits (0.5, 1e30 or 2^32 are none of them); a
+ * preset's bits obey the same rule.
  *
  * Presets: each sets the fields named in dwFields (TXE_PRESET_* bits) to the
  * values given and leaves the others as they are.  Names of transitions a
  * user may know from elsewhere (wipeleft, circleopen) are good preset names.
  */
 #define TXE_PARAMS_VERSION 1
+/* The largest description the manager reads (cbSize); a bigger one is refused. */
+#define TXE_PARAMS_MAX_SIZE (256u * 1024u)
 
 /* TXEPARAM.nField */
 #define TXE_FIELD_PARAM0 0
@@ -358,11 +367,13 @@ TXE_STATIC_ASSERT(offsetof(TXEPRESET, dwFields) == 64, "");
 TXE_STATIC_ASSERT(offsetof(TXEPRESET, fParam1) == 80, "");
 TXE_STATIC_ASSERT(offsetof(TXEPRESET, fParam2) == 84, "");
 
-/* Earlier names of VXAPPLYPARAM's fields, so that module sources written
- * against them still build.  Deprecated: define TXE_NO_DEPRECATED_NAMES to
- * be held to the names above (dwExtra1 and dwExtra2 then also keep their
- * place in the editor's VXAPPLYEXTRA, which these would rename alike). */
-#ifndef TXE_NO_DEPRECATED_NAMES
+/* Earlier names of VXAPPLYPARAM's fields, for module sources written against
+ * them: only where the module author asks for them by defining
+ * ZFCTX_DEPRECATED_NAMES before including this header.  They are macros and
+ * rename every identifier of the source that includes them (dwExtra1 and
+ * dwExtra2 of zfctx.h's VXAPPLYEXTRA alike), so an editor's headers never
+ * turn them on. */
+#ifdef ZFCTX_DEPRECATED_NAMES
 #define zero72   reserved72
 #define zero88   reserved88
 #define zero104  reserved104

@@ -66,13 +66,19 @@ TxeImageRows rowsOf(void* bits, LONG width) {
 }
 
 struct TileJob {
-    TxeTileRenderer render;
+    TxeContextRenderer render;
+    const void* context;
     const VXAPPLYPARAM* block;
 };
 
 void renderBand(const TxeTile& band, const void* context) {
     const TileJob& job = *static_cast<const TileJob*>(context);
-    job.render(band, *job.block);
+    job.render(band, *job.block, job.context);
+}
+
+// A renderer without context, carried as the context.
+void renderPlain(const TxeTile& tile, const VXAPPLYPARAM& block, const void* context) {
+    reinterpret_cast<TxeTileRenderer>(const_cast<void*>(context))(tile, block);
 }
 
 struct CopyJob {
@@ -132,6 +138,11 @@ int TxeAnswerInfo(EFFDESC* d, const TxeDescription& desc) {
 }
 
 int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, TxeReads reads) {
+    return TxeAnswerRenderWith(nCommand, pBlock, renderPlain, reinterpret_cast<const void*>(render), reads);
+}
+
+int TxeAnswerRenderWith(int nCommand, void* pBlock, TxeContextRenderer render, const void* context,
+                        TxeReads reads) {
     if (nCommand == TXE_CMD_OPTIONS) return 0;
     if (nCommand != TXE_CMD_RENDER || !pBlock) return -1;
     const VXAPPLYPARAM& p = *static_cast<const VXAPPLYPARAM*>(pBlock);
@@ -150,13 +161,16 @@ int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, TxeReads
     t.progress = clampProgress(p.fProgress);
     t.callY0 = t.y0;
     t.callY1 = t.y1;
+    // The working buffers of this call, apart from any other call's.
+    void* scratch = TxeTakeScratch();
     if (reads == kTxeReadsNeighbours && inPlace(t) && !copyOverwrittenSource(t)) {
-        render(t, p);
-        return 1;
+        render(t, p, context);
+    } else {
+        // Modules that read neighbours set up per band (window sums, block
+        // rows, a moving picture's rows) and their rows cost alike.
+        const TileJob job{render, context, &p};
+        TxeRenderBands(t, renderBand, &job, reads == kTxeReadsNeighbours ? 1 : kTxeBandsPerThread);
     }
-    // Modules that read neighbours set up per band (window sums, block
-    // rows, a moving picture's rows) and their rows cost alike.
-    const TileJob job{render, &p};
-    TxeRenderBands(t, renderBand, &job, reads == kTxeReadsNeighbours ? 1 : kTxeBandsPerThread);
+    TxeGiveScratch(scratch);
     return 1;
 }

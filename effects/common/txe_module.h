@@ -59,6 +59,13 @@ enum TxeReads : int {
 int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render,
                     TxeReads reads = kTxeReadsOwnPixel);
 
+// As TxeAnswerRender, for a renderer that needs state of its own call
+// (the SDK's C face carries the C renderer so): render(tile, block,
+// context) on every band, on whichever thread.
+typedef void (*TxeContextRenderer)(const TxeTile& tile, const VXAPPLYPARAM& block, const void* context);
+int TxeAnswerRenderWith(int nCommand, void* pBlock, TxeContextRenderer render, const void* context,
+                        TxeReads reads = kTxeReadsOwnPixel);
+
 // The two entries every shipped module exports (module.def), answered from
 // its description and its tile renderer, and optionally what the renderer
 // reads (TxeReads):

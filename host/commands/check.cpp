@@ -44,7 +44,7 @@ int modulePath(const std::string& name, std::string& path) {
 
 std::string pointJson(const CheckPoint& p) {
     return "{\"point\": " + JsonString(p.name) + ", \"pass\": " + (p.pass ? "true" : "false") +
-           ", \"detail\": " + JsonString(p.detail) + "}";
+           ", \"warn\": " + (p.warn ? "true" : "false") + ", \"detail\": " + JsonString(p.detail) + "}";
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "render/key_list.h"
+#include "session/effect_folder.h"
+#include "zfcwire.h"
 
 namespace txhost {
 
@@ -18,6 +20,9 @@ namespace {
 const OptionRow kHelp = FlagRow("--help", "this help", "-h");
 const OptionRow kJson = FlagRow("--json", "the same as JSON, for scripts");
 const OptionRow kQuiet = FlagRow("--quiet", "no notes on stderr (progress, what was written); failures stay", "-q");
+const OptionRow kEffects = InputRow("--effects", "FOLDER",
+                                    "the modules in FOLDER instead of the installed ones (a catalog cache of its own)",
+                                    kOnce);
 const OptionRow kNoOverwrite =
     FlagRow("--no-overwrite", "refuse, before any work, an output that exists (default: replace it)", "-n");
 
@@ -48,17 +53,19 @@ bool checkSetting(const std::string& v, std::string& error) {
 
 std::vector<CommandHelp> makeCommands() {
     const std::vector<OptionRow> plain = {kJson, kQuiet, kHelp};
+    const std::vector<OptionRow> plainEffects = {kJson, kEffects, kQuiet, kHelp};
     return {
-        {"about", "about [--json]", "versions and paths of the manager's modules", plain, 0, 0, "", "about",
+        {"about", "about [--json]", "versions and paths of the manager's modules", plainEffects, 0, 0, "", "about",
          AboutCommand},
         {"catalog", "catalog [--json] [--retry NAME]", "start the manager and print the gallery tree",
-         {kJson, TextRow("--retry", "NAME", "load the set-aside module NAME again first"), kQuiet, kHelp}, 0, 0, "",
+         {kJson, TextRow("--retry", "NAME", "load the set-aside module NAME again first"), kEffects, kQuiet, kHelp}, 0,
+         0, "",
          "catalog", CatalogCommand},
         {"info", "info EFFECT [--json]",
-         "one effect's descriptor, parameters and presets (EFFECT: file name, title, number or preset)", plain, 1,
+         "one effect's descriptor, parameters and presets (EFFECT: file name, title, number or preset)", plainEffects, 1,
          1, "an effect (a file name, title, number or preset)", "info WIPE", InfoCommand},
         {"presets", "presets [--json]", "every preset of the catalog (xfade's names among them) and its module",
-         plain, 0, 0, "", "presets", PresetsCommand},
+         plainEffects, 0, 0, "", "presets", PresetsCommand},
         {"render", "render EFFECT [A B] [options]",
          "frames of a transition from pictures A and B, or the default ones",
          {SizeRow("--size", "WxH", 1, 1, 16384, 16384, "A's size, or 720x576", "frame size"),
@@ -81,7 +88,7 @@ std::vector<CommandHelp> makeCommands() {
           OutputRow("--gif", "FILE.gif", "gif", "an animated GIF at 25 frames per second"),
           OutputRow("--y4m", "FILE", "y4m", "a YUV4MPEG2 stream; - writes it to stdout", kStdout),
           FlagRow("--tv-range", "Y4M in TV range (16-235 luma) instead of full range"),
-          FlagRow("--json", "a summary of the render as JSON on stdout"), kNoOverwrite, kQuiet, kHelp},
+          FlagRow("--json", "a summary of the render as JSON on stdout"), kEffects, kNoOverwrite, kQuiet, kHelp},
          1, 3, "an effect and either no source or two", "render WIPE --at 0,0.5,1 --sheet wipe.png", RenderCommand,
          true},
         {"gallery", "gallery --sheet FILE.png | --html FOLDER [--size WxH] [EFFECT|PRESET ...]",
@@ -89,13 +96,13 @@ std::vector<CommandHelp> makeCommands() {
          {OutputRow("--sheet", "FILE.png", "png", "every transition at 0.25, 0.5 and 0.75 on one picture"),
           FolderRow("--html", "FOLDER", nullptr, "every transition and preset as an offline page (index.html, "
                                                  "pictures) in FOLDER"),
-          SizeRow("--size", "WxH", 16, 16, 1920, 1080, "160x120", "size of each picture"), kNoOverwrite, kQuiet,
-          kHelp},
+          SizeRow("--size", "WxH", 16, 16, 1920, 1080, "160x120", "size of each picture"), kEffects, kNoOverwrite,
+          kQuiet, kHelp},
          0, 1000, "", "gallery --sheet all.png --size 80x60", GalleryCommand, true},
         {"masks", "masks", "the installed mask pack, for render --mask", {kQuiet, kHelp}, 0, 0, "", "masks",
          MasksCommand},
         {"check", "check MODULE [--json]", "an effect module (a file, or an installed name) against the contract",
-         plain, 1, 1, "one module (a file, or an installed effect's name)", "check WIPE", CheckCommand},
+         plainEffects, 1, 1, "one module (a file, or an installed effect's name)", "check WIPE", CheckCommand},
         {"inspect", "inspect FILE [--cache | --stream] [--json]",
          "a catalog cache file or a packed instance stream, field by field",
          {FlagRow("--cache", "read FILE as a catalog cache file"),
@@ -237,6 +244,25 @@ bool checkValue(const OptionRow& o, const std::string& v, std::string& error) {
 }
 
 bool isOptionWord(const std::string& w) { return w.size() > 1 && w[0] == '-'; }
+
+// --effects FOLDER (or the environment's folder, taken the same way so that
+// its catalog cache is its own too) chosen before the command runs
+// (effect_folder.h).  0, or 1 for a folder that cannot be used, said on
+// stderr.
+int takeEffectFolder(const CommandHelp& command, const ParsedLine& line) {
+    if (!FindOption(command, kEffects.name)) return 0;
+    std::string folder = line.text(kEffects.name);
+    if (folder.empty()) {
+        const char* variable = getenv(TXE_EFFECTS_DIR_VARIABLE);
+        folder = variable ? variable : "";
+    }
+    std::string error;
+    if (!folder.empty() && !UseEffectFolder(folder, error)) {
+        fprintf(stderr, "txhost %s: %s\n", command.name, error.c_str());
+        return kExitFailed;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -407,6 +433,10 @@ bool ParseWords(const CommandHelp& command, const std::vector<std::string>& word
         }
         if (!checkValue(*o, value, error)) return false;
         std::vector<std::string>& kept = out.values[o->name];
+        if ((o->flags & kOnce) && !kept.empty()) {
+            error = std::string(o->name) + " is given twice";
+            return false;
+        }
         if (!(o->flags & kRepeat)) kept.clear();
         kept.push_back(value);
     }
@@ -536,6 +566,7 @@ int RunCommandLine(int argc, char** argv) {
     if (quiet) line.values["--quiet"].push_back("");
     SetQuiet(line.has("--quiet"));
     SetNoOverwrite(line.has("--no-overwrite"));
+    if (int failed = takeEffectFolder(*command, line)) return failed;
     return command->run(*command, line);
 }
 

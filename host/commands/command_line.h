@@ -35,6 +35,7 @@ enum OptionFlags : unsigned {
     kRepeat = 1,   // may be given more than once; every value is kept, in order
     kStdout = 2,   // "-" is standard output
     kStdin = 4,    // "-" is standard input
+    kOnce = 8,     // given twice is refused (not the last one taken)
 };
 
 struct OptionRow {

@@ -80,6 +80,16 @@ struct Catalog::Host {
 };
 
 std::string EffectFolderPath() {
+    // The manager's rule: a folder named by the variable (an absolute one,
+    // as --effects gives it), else EFFECTS beside the resource module.
+    char chosen[MAX_PATH] = "";
+    const DWORD n = GetEnvironmentVariableA(TXE_EFFECTS_DIR_VARIABLE, chosen, sizeof chosen);
+    if (n > 0 && n < sizeof chosen) {
+        std::string folder = FromAnsiPath(chosen);
+        for (char& c : folder)
+            if (c == '/') c = '\\';
+        return folder.back() == '\\' ? folder : folder + "\\";
+    }
     std::string folder = ModulePath(GetModuleHandleA("zfctxeffrc.dll"));
     folder = folder.substr(0, folder.find_last_of('\\') + 1);
     return folder + ResourceString(TXE_STRING_EFFECT_FOLDER);

@@ -37,8 +37,8 @@ void TakeRecordedError(ErrorView& e);
 // command's failure status.
 int PrintFailure(ErrorView error);
 
-// The effect folder beside the resource module, and the catalog cache file's
-// path, as the manager builds them.
+// The effect folder (beside the resource module, or the one --effects
+// chose), and the catalog cache file's path, as the manager builds them.
 std::string EffectFolderPath();
 std::string CacheFilePath();
 

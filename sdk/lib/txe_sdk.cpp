@@ -31,11 +31,11 @@ namespace {
 const TXSTILE* cTile(const TxeTile& t) { return reinterpret_cast<const TXSTILE*>(&t); }
 const TxeTile& cppTile(const TXSTILE* t) { return *reinterpret_cast<const TxeTile*>(t); }
 
-// The C renderer of the call in progress.  The manager calls a module's
-// render entry one call at a time, and the bands only read it.
-TXSTILEFN callRenderer;
-
-void renderC(const TxeTile& tile, const VXAPPLYPARAM& block) { callRenderer(cTile(tile), &block); }
+// The C renderer travels with its call, never in a file-level variable: two
+// render calls at once (two instances, two threads) each keep their own.
+void renderC(const TxeTile& tile, const VXAPPLYPARAM& block, const void* context) {
+    reinterpret_cast<TXSTILEFN>(const_cast<void*>(context))(cTile(tile), &block);
+}
 
 struct BandJob {
     TXSBANDFN fn;
@@ -62,9 +62,8 @@ int TxsAnswerInfo(EFFDESC* pDesc, const TXSDESCRIPTION* d) {
 
 int TxsAnswerRender(int nCommand, void* pBlock, TXSTILEFN render, int reads) {
     if (!render) return -1;
-    callRenderer = render;
-    return TxeAnswerRender(nCommand, pBlock, renderC,
-                           reads == TXS_READS_NEIGHBOURS ? kTxeReadsNeighbours : kTxeReadsOwnPixel);
+    return TxeAnswerRenderWith(nCommand, pBlock, renderC, reinterpret_cast<const void*>(render),
+                               reads == TXS_READS_NEIGHBOURS ? kTxeReadsNeighbours : kTxeReadsOwnPixel);
 }
 
 unsigned TxsWeight256(float progress) { return TxeWeight256(progress); }

@@ -71,6 +71,16 @@ DWORD presetBits(const TXEPARAM& p, const TXEPRESET& s) {
     return TxeParamBits(&p, field);
 }
 
+// The stored bits a CHOICE or FLAGS default stands for: a whole number
+// within the parameter's bits.  0.5, 1e30, 2^32 and negatives are none;
+// converting them to a DWORD would be undefined or wrap.
+bool defaultBits(const TXEPARAM& p, DWORD* bits) {
+    const double v = p.fDefault;
+    if (!isfinite(v) || v < 0 || v != floor(v) || v > (double)TxeParamMask(&p)) return false;
+    *bits = (DWORD)v;
+    return true;
+}
+
 bool inRange(double v, const TXEPARAM& p) {
     const double slack = 1e-4 * (fabs(p.fMax) + fabs(p.fMin) + 1);
     return isfinite(v) && v >= p.fMin - slack && v <= p.fMax + slack;
@@ -82,6 +92,9 @@ public:
 
     bool run() {
         if (!p_ || cb_ < sizeof(TXEPARAMS)) return fault_("%lu bytes: shorter than the 32-byte header", (unsigned long)cb_);
+        if (cb_ > kMaxParamsSize)
+            return fault_("%lu bytes: larger than the %lu bytes a description may have", (unsigned long)cb_,
+                          (unsigned long)kMaxParamsSize);
         memcpy(&h_, p_, sizeof h_);
         if (h_.wVersion != TXE_PARAMS_VERSION)
             return fault_("version %u, this manager reads version %u", h_.wVersion, TXE_PARAMS_VERSION);
@@ -151,8 +164,10 @@ private:
             return fault_("parameter %s: range %g..%g", p.szName, p.fMin, p.fMax);
         if (!isFloatField(p.nField) && p.fMax / p.fStep > TxeParamMask(&p) + 0.5)
             return fault_("parameter %s: the largest value %g does not fit in %u bits", p.szName, p.fMax, p.nBits);
-        if (p.nKind == TXE_KIND_CHOICE ? !choiceNamed(p, (DWORD)p.fDefault) || p.fDefault != (float)(DWORD)p.fDefault
-                                        : p.nKind == TXE_KIND_FLAGS ? !flagsNamed(p, (DWORD)p.fDefault) : !inRange(p.fDefault, p))
+        DWORD bits = 0;
+        const bool listedOk = listed && defaultBits(p, &bits) &&
+                              (p.nKind == TXE_KIND_CHOICE ? choiceNamed(p, bits) : flagsNamed(p, bits));
+        if (listed ? !listedOk : !inRange(p.fDefault, p))
             return fault_("parameter %s: default %g not a value it can take", p.szName, p.fDefault);
         return true;
     }
@@ -177,6 +192,8 @@ private:
             if (i < p.nFirstChoice || i >= p.nFirstChoice + p.nChoices) continue;
             if (!isFloatField(p.nField) && c.dwValue > TxeParamMask(&p))
                 return fault_("choice %s of %s: value %lu does not fit in %u bits", c.szName, p.szName, (unsigned long)c.dwValue, p.nBits);
+            if (p.nKind == TXE_KIND_FLAGS && (c.dwValue == 0 || (c.dwValue & (c.dwValue - 1))))
+                return fault_("choice %s of %s: flag value 0x%lX is not one bit", c.szName, p.szName, (unsigned long)c.dwValue);
             for (WORD k = p.nFirstChoice; k < i; ++k)
                 if (strcmp(view_.choices[k].szName, c.szName) == 0) return fault_("choice %s of %s named twice", c.szName, p.szName);
         }

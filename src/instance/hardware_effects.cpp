@@ -63,6 +63,9 @@ int FillInHardwareEffectData(GETEFF* pEff, unsigned long nFrames, HWOPTION* pOpt
         pOption->nKeys = track->nKeys;
         return 1;
     }
+    // The second call writes through three of the editor's pointers: a null
+    // one (pData only when there is private data to copy) fails it whole.
+    if (!pOption->pParams || (pEff->cbData && pEff->pData && !pOption->pData)) return 0;
     FillParams(pOption->pParams, *pEff);
     {
         KeyBlockLock lock(track->hKeys);

@@ -92,6 +92,21 @@ TEST(ModuleCheck, EachFaultFailsAtItsPointWithTheReason) {
     }
 }
 
+// A module that still carries the placeholder picture keeps the contract,
+// with a warning that says how to make its own.
+TEST(ModuleCheck, ThePlaceholderPictureWarns) {
+    for (const char* file : {"PLACEHLD.TXE", "GOOD.TXE"}) {
+        const bool placeholder = file[0] == 'P';
+        std::vector<CheckPoint> points = check(fixture(file));
+        EXPECT_EQ(nullptr, firstFailure(points)) << file << "\n" << listing(points);
+        for (const CheckPoint& p : points)
+            if (p.name == "bitmap 104") {
+                EXPECT_EQ(placeholder, p.warn) << file << ": " << p.detail;
+                EXPECT_EQ(placeholder, Has(p.detail, "the SDK's placeholder picture: make the module's own")) << p.detail;
+            }
+    }
+}
+
 TEST(ModuleCheck, FilesThatAreNoModules) {
     ScratchFolder dir("chk");
     ASSERT_TRUE(WriteBytes(dir / "JUNK.TXE", "not a library", 13));

@@ -28,6 +28,30 @@ void writePicture(const std::string& path, LONG w, LONG h, BYTE shade) {
     ASSERT_TRUE(imaging.writePng(path, p, error)) << error;
 }
 
+// A picture of `w` x `h` in three upright bands: the left quarter red, the
+// middle half green, the right quarter blue.
+void writeBands(const std::string& path, LONG w, LONG h) {
+    txhost::Imaging imaging;
+    txhost::Picture p;
+    p.resize(w, h);
+    for (LONG y = 0; y < h; ++y)
+        for (LONG x = 0; x < w; ++x) {
+            BYTE* px = p.bits.data() + y * p.stride() + 3 * x;   // blue, green, red
+            const int band = x < w / 4 ? 2 : x < 3 * w / 4 ? 1 : 0;
+            for (int c = 0; c < 3; ++c) px[c] = c == band ? 255 : 0;
+        }
+    std::string error;
+    ASSERT_TRUE(imaging.writePng(path, p, error)) << error;
+}
+
+// Which of blue (0), green (1) and red (2) holds the pixel, or -1.
+int bandAt(const txhost::Picture& p, LONG x, LONG y) {
+    const BYTE* px = p.bits.data() + y * p.stride() + 3 * x;
+    for (int c = 0; c < 3; ++c)
+        if (px[c] > 192 && px[(c + 1) % 3] < 64 && px[(c + 2) % 3] < 64) return c;
+    return -1;
+}
+
 std::string replaced(std::string s, const std::string& key, const std::string& value) {
     for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + value.size()))
         s.replace(at, key.size(), value);
@@ -146,6 +170,8 @@ const Row kRows[] = {
     {"render WIPE a.png w.png --at 0.5 --sheet f.png", 0, "w.png (64x36) is letterboxed to the 64x48 frames"},
     {"render WIPE a.png w.png --fit crop --at 0.5 --sheet f.png", 0, "w.png (64x36) is cropped"},
     {"render WIPE a.png w.png --fit stretch --at 0.5 --sheet f.png", 0, "w.png (64x36) is stretched"},
+    // Cropped to the middle (the picture's look is checked below, frame 1 = B).
+    {"render WIPE a.png bands.png --fit crop --at 1 --out crop", 0, "bands.png (64x36) is cropped to the 64x48 frames"},
     {"render WIPE --fit squash", 2, "--fit takes letterbox, crop or stretch"},
 
     // One parser for every command: --opt=value, -- ends the options,
@@ -190,6 +216,13 @@ const Row kRows[] = {
     {"render WIPE nöpe.png b.png --at 0.5 --sheet n.png", 1, "{work}nöpe.png: no such file"},
     {"render WIPE --size 16x8 --at 0.5 --sheet 不存在\\x.png", 1, "the folder {work}不存在 does not exist"},
     {"inspect 中文\\frame0001.png", 1, "nor a packed instance stream: it starts as a PNG picture does"},
+    // Parameters: the top of a field's range; --set to the nearest step
+    // (soft has a step of 1: 90.6 is 91, compared below).
+    {"render WIPE --size 16x8 --at 0.5 --param0 4294967295 --sheet top.png", 0, "1 frame of 16x8 written to {work}top.png"},
+    {"render DISTANCE --size 64x48 --at 0.5 --set soft=90.6 --out soft906", 0, "written to {work}soft906"},
+    {"render DISTANCE --size 64x48 --at 0.5 --param2 91 --out soft91", 0, "written to {work}soft91"},
+    {"render DISTANCE --size 64x48 --at 0.5 --param2 90 --out soft90", 0, "written to {work}soft90"},
+    {"catalog --retry", 2, "--retry needs a value (NAME)"},
 
     // JSON, and inspect's refusal of a file that is neither kind.
     {"catalog --json", 0, "\"effects\": [\n    {\"effectNo\": "},
@@ -214,6 +247,7 @@ TEST(TxhostCommandLine, EveryCaseInWords) {
     writePicture(work / "a.png", 64, 48, 40);
     writePicture(work / "b.png", 64, 48, 200);
     writePicture(work / "w.png", 64, 36, 120);
+    writeBands(work / "bands.png", 64, 36);
     ASSERT_TRUE(WriteBytes(work / "ro.png", "x", 1));
     ASSERT_TRUE(SetFileAttributesA((work / "ro.png").c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(CreateDirectoryA((work / "sub").c_str(), nullptr));
@@ -242,6 +276,26 @@ TEST(TxhostCommandLine, EveryCaseInWords) {
     EXPECT_TRUE(FileExists(work / "frames\\frame0002.png"));
     EXPECT_FALSE(FileExists(work / "frames\\frame0003.png"));
     EXPECT_FALSE(FileExists(inst.folder() + "frames"));
+    // --set soft=90.6 renders as soft 91, which is not soft 90.
+    const std::vector<unsigned char> soft91 = ReadBytes(work / "soft91\\frame0001.png");
+    ASSERT_FALSE(soft91.empty());
+    EXPECT_EQ(soft91, ReadBytes(work / "soft906\\frame0001.png"));
+    EXPECT_NE(soft91, ReadBytes(work / "soft90\\frame0001.png"));
+    // The wider picture cropped: scaled by 4/3 to the frames' height, its
+    // middle 64 columns kept, so that the side bands show a third narrower
+    // and the frame is full from top to bottom.
+    txhost::Imaging imaging;
+    txhost::Picture crop;
+    std::string error;
+    ASSERT_TRUE(imaging.read(work / "crop\\frame0001.png", 0, 0, crop, error)) << error;
+    ASSERT_EQ(64, crop.header.biWidth);
+    ASSERT_EQ(48, abs(crop.header.biHeight));
+    const struct {
+        LONG x;
+        int band;
+    } columns[] = {{2, 2}, {13, 1}, {32, 1}, {50, 1}, {61, 0}};
+    for (LONG y : {0, 24, 47})
+        for (const auto& c : columns) EXPECT_EQ(c.band, bandAt(crop, c.x, y)) << "column " << c.x << ", row " << y;
 }
 
 // The rules of effect names on a made-up catalog, in their order: a whole
