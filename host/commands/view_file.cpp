@@ -49,7 +49,7 @@ int InspectCommand(const CommandHelp& command, const ParsedLine& line) {
     std::vector<BYTE> bytes;
     std::string why;
     if (!readFile(path, bytes, why)) {
-        fprintf(stderr, "txhost: cannot read %s: %s\n", path, why.c_str());
+        fprintf(stderr, "txhost: cannot read %s: %s\n", ShownPath(path).c_str(), why.c_str());
         return 1;
     }
     const std::string cacheName = ResourceString(TXE_STRING_CACHE_FILE_NAME);
@@ -59,14 +59,15 @@ int InspectCommand(const CommandHelp& command, const ParsedLine& line) {
     if (kind == ReportKind::Guess && !isCache && !LooksLikeStream(bytes, why)) {
         fprintf(stderr, "txhost: %s is neither a catalog cache file (it would start with \"%s\") nor a packed "
                         "instance stream: %s (--stream reads it as one anyway)\n",
-                path, cacheName.c_str(), why.c_str());
+                ShownPath(path).c_str(), cacheName.c_str(), why.c_str());
         return 1;
     }
     FileReport in = ReadFileReport(bytes, cacheName, kind);
     fputs((json ? FileReportJson(in) : in.text).c_str(), stdout);
     if (!in.damaged) return 0;
     fflush(stdout);
-    fprintf(stderr, "txhost: %s is damaged at byte %u: %s\n", path, (unsigned)in.damageOffset, in.damage.c_str());
+    fprintf(stderr, "txhost: %s is damaged at byte %u: %s\n", ShownPath(path).c_str(), (unsigned)in.damageOffset,
+            in.damage.c_str());
     if (kind == ReportKind::Guess && in.kind != "catalog cache file")
         fprintf(stderr, "  (read as a packed instance stream: a catalog cache file starts with \"%s\"; "
                         "--cache reads it as one)\n",

@@ -66,7 +66,7 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
             // record (the manager records none of its own there).
             TakeRecordedError(e);
             if (e.recorded && e.module == kSvcImageModule && !o.mask.empty())
-                e.what = "the mask file " + o.mask + " could not be read";
+                e.what = "the mask file " + ShownPath(o.mask) + " could not be read";
             outputs.abandon();
             listFrames();
             return PrintFailure(e);
@@ -153,7 +153,7 @@ int RunRender(const RenderOptions& options) {
     }
     if (!o.mask.empty() && FileAttributes(o.mask) == INVALID_FILE_ATTRIBUTES) {
         fx.vxClipDelete(&instance);
-        return FailImage("the mask file " + o.mask + " cannot be found",
+        return FailImage("the mask file " + ShownPath(o.mask) + " cannot be found",
                          "Nor is a mask of that name in the installed pack: txhost masks lists it.");
     }
     if (!o.mask.empty()) {
