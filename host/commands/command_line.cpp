@@ -522,7 +522,7 @@ int RunCommandLine(int argc, char** argv) {
         else if (w == "-n" || w == "--no-overwrite") noOverwrite = true;
         else break;
     }
-    if (first == words.size() && first == 0) {
+    if (first == words.size()) {   // no command: about (-q and -n alone too)
         const CommandHelp& about = *FindCommand("about");
         return about.run(about, ParsedLine());
     }
