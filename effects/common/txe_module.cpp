@@ -67,12 +67,12 @@ TxeImageRows rowsOf(void* bits, LONG width) {
 
 struct TileJob {
     TxeTileRenderer render;
-    const VXAPPLYPARAM* block;
+    const void* record;
 };
 
 void renderBand(const TxeTile& band, const void* context) {
     const TileJob& job = *static_cast<const TileJob*>(context);
-    job.render(band, *job.block);
+    job.render(band, job.record);
 }
 
 struct CopyJob {
@@ -131,7 +131,7 @@ int TxeAnswerInfo(EFFDESC* d, const TxeDescription& desc) {
     return 1;
 }
 
-int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, TxeReads reads) {
+int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, const void* record, TxeReads reads) {
     if (nCommand == TXE_CMD_OPTIONS) return 0;
     if (nCommand != TXE_CMD_RENDER || !pBlock) return -1;
     const VXAPPLYPARAM& p = *static_cast<const VXAPPLYPARAM*>(pBlock);
@@ -148,15 +148,16 @@ int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, TxeReads
     t.src1 = rowsOf(p.pSrc1Bits, t.frameWidth);
     t.src2 = rowsOf(p.pSrc2Bits, t.frameWidth);
     t.progress = clampProgress(p.fProgress);
+    t.mask = p.pMaskBits;
     t.callY0 = t.y0;
     t.callY1 = t.y1;
     if (reads == kTxeReadsNeighbours && inPlace(t) && !copyOverwrittenSource(t)) {
-        render(t, p);
+        render(t, record);
         return 1;
     }
     // Modules that read neighbours set up per band (window sums, block
     // rows, a moving picture's rows) and their rows cost alike.
-    const TileJob job{render, &p};
+    const TileJob job{render, record};
     TxeRenderBands(t, renderBand, &job, reads == kTxeReadsNeighbours ? 1 : kTxeBandsPerThread);
     return 1;
 }

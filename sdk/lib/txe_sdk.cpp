@@ -21,6 +21,7 @@ TXS_SAME_FIELD(TXSTILE, TxeTile, src2);
 TXS_SAME_FIELD(TXSTILE, TxeTile, progress);
 TXS_SAME_FIELD(TXSTILE, TxeTile, callY0);
 TXS_SAME_FIELD(TXSTILE, TxeTile, callY1);
+TXS_SAME_FIELD(TXSTILE, TxeTile, mask);
 TXS_SAME_FIELD(TXSROWS, TxeImageRows, bits);
 TXS_SAME_FIELD(TXSROWS, TxeImageRows, stride);
 static_assert(sizeof(TXSTILE) == sizeof(TxeTile) && sizeof(TXSROWS) == sizeof(TxeImageRows));
@@ -31,11 +32,16 @@ namespace {
 const TXSTILE* cTile(const TxeTile& t) { return reinterpret_cast<const TXSTILE*>(&t); }
 const TxeTile& cppTile(const TXSTILE* t) { return *reinterpret_cast<const TxeTile*>(t); }
 
-// The C renderer of the call in progress.  The manager calls a module's
-// render entry one call at a time, and the bands only read it.
-TXSTILEFN callRenderer;
+// The C renderer of a call and its block, which every band reads.
+struct CallJob {
+    TXSTILEFN render;
+    const VXAPPLYPARAM* block;
+};
 
-void renderC(const TxeTile& tile, const VXAPPLYPARAM& block) { callRenderer(cTile(tile), &block); }
+void renderC(const TxeTile& tile, const void* record) {
+    const CallJob& job = *static_cast<const CallJob*>(record);
+    job.render(cTile(tile), job.block);
+}
 
 struct BandJob {
     TXSBANDFN fn;
@@ -62,8 +68,8 @@ int TxsAnswerInfo(EFFDESC* pDesc, const TXSDESCRIPTION* d) {
 
 int TxsAnswerRender(int nCommand, void* pBlock, TXSTILEFN render, int reads) {
     if (!render) return -1;
-    callRenderer = render;
-    return TxeAnswerRender(nCommand, pBlock, renderC,
+    const CallJob job{render, static_cast<const VXAPPLYPARAM*>(pBlock)};
+    return TxeAnswerRender(nCommand, pBlock, renderC, &job,
                            reads == TXS_READS_NEIGHBOURS ? kTxeReadsNeighbours : kTxeReadsOwnPixel);
 }
 

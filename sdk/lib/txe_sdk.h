@@ -42,13 +42,15 @@ typedef struct TXSROWS {
 /* One piece of a render call: the tile clipped to the frame (x1, y1
  * exclusive, never empty), the three images and the clamped progress.
  * Compute geometry in frame coordinates; callY0 .. callY1 are the rows of
- * the whole call when the tile is one of its bands. */
+ * the whole call when the tile is one of its bands.  mask is the block's
+ * 8-bit mask of the frame (rows padded to 4 bytes), or NULL. */
 typedef struct TXSTILE {
     LONG frameWidth, frameHeight;
     LONG x0, y0, x1, y1;
     TXSROWS target, src1, src2;
     float progress;
     LONG callY0, callY1;
+    const BYTE* mask;
 } TXSTILE;
 
 /* The address of pixel (x, y) of an image of the tile. */
