@@ -304,18 +304,6 @@ void blurAcross(const TxeTile& t, unsigned w, BlurWork& b) {
     for (LONG y = t.y0; y < t.y1; ++y) blurRow(t, y, w, b, t.target.pixel(t.x0, y));
 }
 
-// The radius at the middle: pixels as stored, or as 0x8000nnnn nnnn / 10000
-// of the frame's width (so a preset blurs alike at every size), within
-// 1 .. kMostRadius.
-LONG mostRadius(const TxeSoftEdge& radius, LONG width) {
-    const DWORD stored = radius.stored;
-    if ((stored & 0xFFFF0000u) == kTxeSoftFraction) {
-        const LONG r = (LONG)((stored & 0xFFFF) / 10000.0 * width + 0.5);
-        return r < 1 ? 1 : r > kMostRadius ? kMostRadius : r;
-    }
-    return stored == 0 ? kDefaultRadius : stored > (DWORD)kMostRadius ? kMostRadius : (LONG)stored;
-}
-
 enum BlurMode : DWORD { kBoth = 0, kAcross = 1 };
 
 struct BlurParams {
@@ -336,6 +324,22 @@ constexpr TxeParamDef kParams[] = {
      .field = TXE_FIELD_PARAM2, .kind = TXE_KIND_FRACTION, .unit = TXE_UNIT_WIDTH, .bits = 16, .max = 0.5f,
      .step = kTxeSoftStep, .setBits = kTxeSoftFraction, .to = TXE_MEMBER(BlurParams, radius)},
 };
+
+constexpr int kRadiusRow = 1;
+
+// The radius at the middle: pixels as stored, or as 0x8000nnnn nnnn / 10000
+// of the frame's width (so a preset blurs alike at every size), within
+// 1 .. kMostRadius.
+LONG mostRadius(const TxeSoftEdge& radius, LONG width) {
+    const DWORD stored = radius.stored;
+    if ((stored & 0xFFFF0000u) == kTxeSoftFraction) {
+        const DWORD most = TxeBitsOf(kParams[kRadiusRow], kParams[kRadiusRow].max);   // a share above acts as it
+        const DWORD share = (stored & 0xFFFF) > most ? most : (stored & 0xFFFF);
+        const LONG r = (LONG)(share / 10000.0 * width + 0.5);
+        return r < 1 ? 1 : r > kMostRadius ? kMostRadius : r;
+    }
+    return stored == 0 ? kDefaultRadius : stored > (DWORD)kMostRadius ? kMostRadius : (LONG)stored;
+}
 
 constexpr TxePresetSpec kPresets[] = {
     // xfade's: a box half the frame wide at the middle, radius a quarter.
