@@ -26,11 +26,7 @@ void putPreset(TXEPRESET& out, const TxePresetDef& s) {
     TxePutText(out.szName, sizeof out.szName, s.name);
     TxePutText(out.szTitle, sizeof out.szTitle, s.title);
     out.dwFields = s.fields;
-    out.dwParam0 = s.param0;
-    out.dwParam1 = s.param1;
-    out.dwParam2 = s.param2;
-    out.fParam1 = s.fParam1;
-    out.fParam2 = s.fParam2;
+    TxeCopyInstanceFields(out, s);
 }
 
 }  // namespace

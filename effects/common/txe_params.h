@@ -116,7 +116,7 @@ struct TxePresetDef {
     const char* name;
     const char* title;
     DWORD fields;        // TXE_PRESET_*
-    DWORD param0, param1, param2;
+    DWORD dwParam0, dwParam1, dwParam2;   // the instance fields, named as every record names them
     float fParam1, fParam2;
 };
 
@@ -163,7 +163,7 @@ constexpr TxePresetDef TxePresetFrom(const TxeParamDef (&params)[P], const TxePr
             (f == TXE_FIELD_FPARAM1 ? out.fParam1 : out.fParam2) = (float)s.value;
             continue;
         }
-        DWORD& field = f == TXE_FIELD_PARAM0 ? out.param0 : f == TXE_FIELD_PARAM1 ? out.param1 : out.param2;
+        DWORD& field = f == TXE_FIELD_PARAM0 ? out.dwParam0 : f == TXE_FIELD_PARAM1 ? out.dwParam1 : out.dwParam2;
         if (s.cleared) {
             field = 0;
             continue;

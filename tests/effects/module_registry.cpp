@@ -33,11 +33,7 @@ void addPresets(ModuleEntry& entry) {
     for (WORD i = 0; i < h->nPresets; ++i) {
         const TXEPRESET& s = reinterpret_cast<const TXEPRESET*>(at)[i];
         Params p = InstanceDefaults(m);
-        if (s.dwFields & TXE_PRESET_PARAM0) p.dwParam0 = s.dwParam0;
-        if (s.dwFields & TXE_PRESET_PARAM1) p.dwParam1 = s.dwParam1;
-        if (s.dwFields & TXE_PRESET_PARAM2) p.dwParam2 = s.dwParam2;
-        if (s.dwFields & TXE_PRESET_FPARAM1) p.fParam1 = s.fParam1;
-        if (s.dwFields & TXE_PRESET_FPARAM2) p.fParam2 = s.fParam2;
+        TxePutPresetFields(p, s);
         bool known = false;
         for (const Params& v : entry.variants) known = known || sameParams(v, p);
         if (!known) entry.variants.push_back(p);
