@@ -56,7 +56,7 @@ constexpr TxeParamDef kParams[] = {
                    TXE_FIELD_PARAM0, kShapes, kCircleOpen, TXE_MEMBER(IrisParams, variant)),
     TxeSoftParam("Width of the soft edge (0 a hard edge)", TXE_MEMBER(IrisParams, soft)),
     TxeProfileParam(),
-    {.name = "hold", .title = "Hold", .help = "Time each clip stays whole at its end, in thousandths (other values 0)",
+    {.name = "hold", .title = "Hold", .help = "Time each clip stays whole at its end, as a share of the transition",
      .field = TXE_FIELD_PARAM1, .kind = TXE_KIND_FRACTION, .unit = TXE_UNIT_DURATION, .max = 0.499f, .step = 0.001f,
      .to = TXE_MEMBER(IrisParams, hold)},
     TXE_CENTRE_PARAMS(IrisParams),
