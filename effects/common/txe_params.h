@@ -142,24 +142,23 @@ constexpr bool TxeSameText(const char* a, const char* b) {
     return *a == *b;
 }
 
-// A preset spec turned into the fields it sets.  Evaluated by the compiler:
-// an unknown parameter or choice, or a value outside the range, stops the
-// build (a throw is not a constant expression).
-template <size_t P>
-constexpr TxePresetDef TxePresetFrom(const TxeParamDef (&params)[P], const TxePresetSpec& spec) {
-    TxePresetDef out{spec.name, spec.title, 0, 0, 0, 0, 0.0f, 0.0f};
+// A preset spec turned into the fields it sets: null, or what is wrong with
+// it (an unknown parameter or choice, a value outside the range).
+constexpr const char* TxePresetInto(const TxeParamDef* params, size_t n, const TxePresetSpec& spec,
+                                    TxePresetDef& out) {
+    out = TxePresetDef{spec.name, spec.title, 0, 0, 0, 0, 0.0f, 0.0f};
     for (const TxeSetting& s : spec.set) {
         if (!s.param) break;
         const TxeParamDef* row = nullptr;
-        for (const TxeParamDef& p : params)
-            if (TxeSameText(p.name, s.param)) row = &p;
-        if (!row) throw "a preset names a parameter the table does not have";
+        for (size_t i = 0; i < n; ++i)
+            if (TxeSameText(params[i].name, s.param)) row = &params[i];
+        if (!row) return "a preset names a parameter the table does not have";
         const BYTE f = row->field;
-        if (f == TXE_FIELD_OPTION) throw "presets set instance fields only";
+        if (f == TXE_FIELD_OPTION) return "presets set instance fields only";
         out.fields |= 1u << f;
         if (f == TXE_FIELD_FPARAM1 || f == TXE_FIELD_FPARAM2) {
-            if (s.choice || s.cleared) throw "a position is set by a value";
-            if (s.value < row->min || s.value > row->max) throw "a preset value is outside the range";
+            if (s.choice || s.cleared) return "a position is set by a value";
+            if (s.value < row->min || s.value > row->max) return "a preset value is outside the range";
             (f == TXE_FIELD_FPARAM1 ? out.fParam1 : out.fParam2) = (float)s.value;
             continue;
         }
@@ -173,15 +172,24 @@ constexpr TxePresetDef TxePresetFrom(const TxeParamDef (&params)[P], const TxePr
             bool found = false;
             for (WORD k = 0; k < row->nChoices; ++k)
                 if (TxeSameText(row->choices[k].name, s.choice)) bits = row->choices[k].value, found = true;
-            if (!found) throw "a preset names a choice the parameter does not have";
+            if (!found) return "a preset names a choice the parameter does not have";
         } else {
-            if (row->kind == TXE_KIND_CHOICE || row->kind == TXE_KIND_FLAGS) throw "a choice is set by its name";
-            if (s.value < row->min || s.value > row->max) throw "a preset value is outside the range";
+            if (row->kind == TXE_KIND_CHOICE || row->kind == TXE_KIND_FLAGS) return "a choice is set by its name";
+            if (s.value < row->min || s.value > row->max) return "a preset value is outside the range";
             bits = TxeBitsOf(*row, s.value);
         }
         const DWORD m = TxeRowMask(*row) << row->firstBit;
         field = (field & ~m) | ((bits << row->firstBit) & m) | row->setBits;
     }
+    return nullptr;
+}
+
+// The same, evaluated by the compiler: a fault stops the build (a throw is
+// not a constant expression).
+template <size_t P>
+constexpr TxePresetDef TxePresetFrom(const TxeParamDef (&params)[P], const TxePresetSpec& spec) {
+    TxePresetDef out{};
+    if (const char* fault = TxePresetInto(params, P, spec, out)) throw fault;
     return out;
 }
 
