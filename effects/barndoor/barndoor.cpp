@@ -3,9 +3,10 @@
 // clip.
 //
 // The parameters are the table below (kParams): horizontal doors part from
-// the middle row, vertical ones from the middle column.  Each pixel's distance is that of its centre from the centre line
-// (opening) or from the nearer side (closing); the edges follow the sweep
-// rule of txe_edge.h, so both ends are exact.
+// the middle row, vertical ones from the middle column.  Each pixel's
+// distance is that of its centre from the centre line (opening) or from the
+// nearer side (closing); the edges follow the sweep rule of txe_edge.h, so
+// both ends are exact.
 #include "txe_module.h"
 #include "txe_params.h"
 #include "txe_rows.h"

@@ -2,8 +2,9 @@
 // across every slat at once.
 //
 // The parameters are the table below (kParams): horizontal slats are each
-// uncovered from their top down, vertical ones from their left.  Slats are whole pixels wide (they differ by one pixel at most); every slat
-// sweeps the distances of the widest one, so all finish exactly at the end.
+// uncovered from their top down, vertical ones from their left.  Slats are
+// whole pixels wide (they differ by one pixel at most); every slat sweeps the
+// distances of the widest one, so all finish exactly at the end.
 #include "txe_bands.h"
 #include "txe_edge.h"
 #include "txe_module.h"

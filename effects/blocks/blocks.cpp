@@ -2,9 +2,10 @@
 // one by one in a fixed pseudo-random order.
 //
 // The parameters are the table below (kParams); the rows of blocks are as
-// many as keep them nearest to square.  Blocks are whole pixels, so a hard switch needs no anti-aliasing.  Block
-// turns come from a hash of the block's column and row, so tiles and repeats
-// agree; a block with turn h (0 .. 65535) fades from h x (1 + f) / 65536 on.
+// many as keep them nearest to square.  Blocks are whole pixels, so a hard
+// switch needs no anti-aliasing.  Block turns come from a hash of the block's
+// column and row, so tiles and repeats agree; a block with turn h (0 ..
+// 65535) fades from h x (1 + f) / 65536 on.
 #include "txe_bands.h"
 #include "txe_module.h"
 #include "txe_params.h"

@@ -3,8 +3,8 @@
 // and across the light ones in the second.
 //
 // The parameters are the table below (kParams); the rows of squares are as
-// many as keep them nearest to square.  Each square wipes from its left side; square (column c, row r) belongs to
-// the first half when c + r is even.
+// many as keep them nearest to square.  Each square wipes from its left side;
+// square (column c, row r) belongs to the first half when c + r is even.
 #include "txe_bands.h"
 #include "txe_edge.h"
 #include "txe_module.h"

@@ -3,10 +3,11 @@
 //
 // The parameters are the table below (kParams).  The radial sweep has a
 // smoothstep edge a radian wide and runs from a tenth of the way to the end
-// (as users know xfade's radial; the softness unused).  A pixel's distance is its centre's angle past the start, as arc length on
-// the circle through the farthest corner, so the sweep rule of txe_edge.h
-// stretches the hand's travel by the softness and both ends are exact.  The
-// start ray itself stays a hard edge.
+// (as users know xfade's radial; the softness unused).  A pixel's distance is
+// its centre's angle past the start, as arc length on the circle through the
+// farthest corner, so the sweep rule of txe_edge.h stretches the hand's
+// travel by the softness and both ends are exact.  The start ray itself stays
+// a hard edge.
 //
 // Per row the angle changes monotonically between the start ray and the
 // centre column, so each run is halved until its ends agree on a solid

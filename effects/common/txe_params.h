@@ -1,7 +1,11 @@
-// The parameter description of a shipped module (TXEPARAMS of
-// zfctxmodule.h), written from constant tables: each module lists its
-// parameters, their named values and its presets in <module>_params.cpp and
-// exports TxEffectParams through TxeAnswerParams.
+// A shipped module's parameter table: one row per parameter, bound to the
+// member of the module's parameter record it fills, and its presets by
+// parameter name and value.  The table lives beside the renderer it
+// describes; from it the module answers TxEffectParams (the description,
+// TXEPARAMS of zfctxmodule.h, through TxeAnswerParams) and its render entry
+// decodes every block's fields into the record (TxeDecodeParams), so the
+// renderer reads the record and never a raw field (TXE_MODULE of
+// txe_module.h; see wipe.cpp for the pattern).
 #pragma once
 #include <windows.h>
 #include "zfctxmodule.h"
@@ -213,12 +217,6 @@ constexpr TxeTable<R, P, S> TxeTableOf(const TxeParamDef (&params)[P], const Txe
 // set, values outside their range read as the row says.
 void TxeDecodeParams(const TxeParamsDef& def, const VXAPPLYPARAM& block, void* record);
 
-// The tables' counts taken from the arrays themselves.
-template <size_t P, size_t S>
-constexpr TxeParamsDef TxeParamsOf(const TxeParamDef (&params)[P], const TxePresetDef (&presets)[S]) {
-    return {params, (WORD)P, presets, (WORD)S};
-}
-
 // The size of the description; when cb is at least that, the description
 // written to buffer.
 int TxeAnswerParams(void* buffer, int cb, const TxeParamsDef& def);
@@ -281,12 +279,6 @@ constexpr TxeParamDef TxeProfileParam() {
     return {.name = "profile", .title = "Edge profile", .help = "How the weight runs across a soft edge",
             .field = TXE_FIELD_PARAM2, .kind = TXE_KIND_CHOICE, .firstBit = 30, .bits = 1,
             .choices = kTxeProfiles, .nChoices = 2, .max = 1.0f, .setBits = kTxeSoftFraction};
-}
-
-// dwParam2 holding a softness of `fraction` of the frame's diagonal (or the
-// travel), with the smoothstep profile when `smooth`.
-constexpr DWORD TxeSoftValue(double fraction, bool smooth = false) {
-    return kTxeSoftFraction | (smooth ? kTxeSoftSmooth : 0) | (DWORD)(fraction * 10000.0 + 0.5);
 }
 
 // The centre of a shape, a clock or a zoom in fParam1 and fParam2, read

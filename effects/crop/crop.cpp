@@ -4,7 +4,8 @@
 //
 // The parameters are the table below (kParams); the box keeps the frame's
 // proportions, and the cubic shapes' size follows the cube of the time from
-// the middle.  At progress 0.5 the frame is all colour; 0 and 1 are exactly the sources.
+// the middle.  At progress 0.5 the frame is all colour; 0 and 1 are exactly
+// the sources.
 #include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_params.h"

@@ -5,11 +5,12 @@
 //
 // The parameters are the table below (kParams); the corner wipes leave the
 // first clip shrinking into their corner, and the curved diagonals have a
-// smoothstep-soft front (as users know xfade's diagonals).  The diagonal edge is parallel to the frame's other diagonal, so it passes
-// two corners at the same time; a pixel's distance is that of its centre
-// from the entering corner along the edge's normal.  The corner wipe's
-// distance is the nearer of the distances from the two entering sides, the
-// vertical one scaled to the frame's aspect, so both edges arrive together.
+// smoothstep-soft front (as users know xfade's diagonals).  The diagonal edge
+// is parallel to the frame's other diagonal, so it passes two corners at the
+// same time; a pixel's distance is that of its centre from the entering
+// corner along the edge's normal.  The corner wipe's distance is the nearer
+// of the distances from the two entering sides, the vertical one scaled to
+// the frame's aspect, so both edges arrive together.
 #include <math.h>
 #include "txe_edge.h"
 #include "txe_module.h"

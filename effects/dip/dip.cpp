@@ -2,10 +2,11 @@
 // (black, white or any colour), or a dissolve that passes through grey.
 //
 // The parameters are the table below (kParams).  Through grey the picture
-// loses its colour towards the middle and gains it back; the quick ones
-// have the first clip gone by about a fifth of the way (as users know them
-// from xfade's fadeblack, fadewhite, fadegrays).  The colour is reached at progress 0.5; each half is a rounded blend, so the
-// ends are the sources exactly.
+// loses its colour towards the middle and gains it back; the quick ones have
+// the first clip gone by about a fifth of the way (as users know them from
+// xfade's fadeblack, fadewhite, fadegrays).  The colour is reached at
+// progress 0.5; each half is a rounded blend, so the ends are the sources
+// exactly.
 #include "txe_kernels.h"
 #include "txe_edge.h"
 #include "txe_module.h"

@@ -1,10 +1,11 @@
 // Cross dissolve: every pixel moves from source 1 to source 2 by the
 // progress value.
 //
-// The parameter is the table below (kParams).  Fast and slow follow the curve 1 - (1 - progress)^e with e = 1 for equal
-// bytes and e = 1 + ln 2 at the other end (fast for very different bytes,
-// slow for equal ones), the weight interpolated by the byte difference.
-// Progress 0 and 1 give weights 0 and 256 for every byte.
+// The parameter is the table below (kParams).  Fast and slow follow the curve
+// 1 - (1 - progress)^e with e = 1 for equal bytes and e = 1 + ln 2 at the
+// other end (fast for very different bytes, slow for equal ones), the weight
+// interpolated by the byte difference. Progress 0 and 1 give weights 0 and
+// 256 for every byte.
 #include <math.h>
 #include "txe_kernels.h"
 #include "txe_module.h"

@@ -2,10 +2,11 @@
 // how much the two clips differ there, the most alike first, so shared
 // parts of the picture seem to stay while the rest changes around them.
 //
-// The parameters are the table below (kParams); the most different first
-// runs over an even dissolve (xfade's order).  A pixel's difference is the
-// sum of its three channel differences, 0 .. 765.  The switch front sweeps the differences 0 .. 765 with its travel stretched
-// by the softness, so progress 0 is source 1 and progress 1 source 2.
+// The parameters are the table below (kParams); the most different first runs
+// over an even dissolve (xfade's order).  A pixel's difference is the sum of
+// its three channel differences, 0 .. 765.  The switch front sweeps the
+// differences 0 .. 765 with its travel stretched by the softness, so progress
+// 0 is source 1 and progress 1 source 2.
 #include <stdint.h>
 #include "txe_kernels.h"
 #include "txe_module.h"

@@ -1,10 +1,11 @@
 // Iris: a shape grows from a centre and shows source 2 inside it (opening),
 // or a shape of source 1 shrinks to the centre over source 2 (closing).
 //
-// The parameters are the table below (kParams).  The box and the diamond
-// keep the frame's proportions; the cross is a plus whose arms are a third
-// as wide as long.  The edge travels from the centre to past the farthest corner, stretched by
-// the softness, so progress 0 is exactly source 1 and 1 exactly source 2.
+// The parameters are the table below (kParams).  The box and the diamond keep
+// the frame's proportions; the cross is a plus whose arms are a third as wide
+// as long.  The edge travels from the centre to past the farthest corner,
+// stretched by the softness, so progress 0 is exactly source 1 and 1 exactly
+// source 2.
 #include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_params.h"

@@ -8,11 +8,11 @@
 //
 // The parameters are the table below (kParams).  Bright areas first is the
 // mask inverted, apart from the editor's direction, which swaps the two
-// clips.  The edge sweeps the grey levels with the shared sweep rule, its travel
-// stretched by the softness and the border, so progress 0 is exactly source
-// 1 and 1 exactly source 2.  Weights depend only on a pixel's grey level: a
-// table of 256 per tile.  A block without a mask renders the default ramp
-// (dark at the left edge).
+// clips.  The edge sweeps the grey levels with the shared sweep rule, its
+// travel stretched by the softness and the border, so progress 0 is exactly
+// source 1 and 1 exactly source 2.  Weights depend only on a pixel's grey
+// level: a table of 256 per tile.  A block without a mask renders the default
+// ramp (dark at the left edge).
 #include "txe_module.h"
 #include "txe_edge.h"
 #include "txe_params.h"

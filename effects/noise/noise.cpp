@@ -2,9 +2,9 @@
 // fixed pseudo-random order.  Each pixel's turn comes from a hash of its
 // frame position alone, so tiles, repeated renders and every machine agree.
 //
-// The parameter is the table below (kParams).  A pixel with turn h (0 .. 65535) fades from progress h x (1 + f) / 65536 on
-// for the duration f, so progress 0 shows no pixel of source 2 and progress 1
-// only source 2.
+// The parameter is the table below (kParams).  A pixel with turn h (0 ..
+// 65535) fades from progress h x (1 + f) / 65536 on for the duration f, so
+// progress 0 shows no pixel of source 2 and progress 1 only source 2.
 #include "txe_kernels.h"
 #include "txe_module.h"
 #include "txe_params.h"

@@ -1,14 +1,14 @@
 // Pixelize: the picture breaks into blocks that grow to the midpoint and
 // shrink again, while source 1 dissolves into source 2.
 //
-// The parameters are the table below (kParams).  The sampled blocks are
-// sized in steps of fiftieths, on a grid from the top-left (as users know
-// xfade's pixelize; the block size unused).  The block size is 1 + (size - 1) x (1 - |2 progress - 1|), rounded; a
-// block shows the mean of source 1 over it and the mean of source 2,
-// dissolved by the progress.  The grid is centred on the frame, so the
-// picture breaks up symmetrically, and blocks at the frame's edge average
-// the part inside it.  Progress 0 and 1 have blocks of one pixel: exactly
-// the sources.
+// The parameters are the table below (kParams).  The sampled blocks are sized
+// in steps of fiftieths, on a grid from the top-left (as users know xfade's
+// pixelize; the block size unused).  The block size is 1 + (size - 1) x (1 -
+// |2 progress - 1|), rounded; a block shows the mean of source 1 over it and
+// the mean of source 2, dissolved by the progress.  The grid is centred on
+// the frame, so the picture breaks up symmetrically, and blocks at the
+// frame's edge average the part inside it.  Progress 0 and 1 have blocks of
+// one pixel: exactly the sources.
 //
 // In place: a row of blocks is summed whole before any of its pixels is
 // written.  A block that spans tiles reads source pixels of its neighbour

@@ -2,11 +2,12 @@
 // travel; each slice wipes across in turn, the next starting before the
 // last has finished, so the second clip arrives in a ripple of slices.
 //
-// The parameters are the table below (kParams).  The waved directions are
-// ten slices along the travel filled in a staggered wave (as users know
-// xfade's slices; the count and the softness unused).  Slice k (counted from where the second clip enters) wipes during
-// [k x delay, k x delay + duration] of the transition with duration =
-// 2 / (slices + 1), the last ending exactly at progress 1.
+// The parameters are the table below (kParams).  The waved directions are ten
+// slices along the travel filled in a staggered wave (as users know xfade's
+// slices; the count and the softness unused).  Slice k (counted from where
+// the second clip enters) wipes during [k x delay, k x delay + duration] of
+// the transition with duration = 2 / (slices + 1), the last ending exactly at
+// progress 1.
 #include "txe_bands.h"
 #include "txe_edge.h"
 #include "txe_module.h"

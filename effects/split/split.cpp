@@ -2,8 +2,9 @@
 // slide out to the sides (or corners), uncovering source 2; or the halves
 // or quarters of source 2 slide in and meet in the middle over source 1.
 //
-// The parameter is the table below (kParams).  Each half travels its own width (or height) with sub-pixel precision, so
-// the edges are anti-aliased; progress 0 and 1 copy the sources exactly.
+// The parameter is the table below (kParams).  Each half travels its own
+// width (or height) with sub-pixel precision, so the edges are anti-aliased;
+// progress 0 and 1 copy the sources exactly.
 #include "txe_module.h"
 #include "txe_params.h"
 #include "quarters.h"

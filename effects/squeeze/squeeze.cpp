@@ -2,10 +2,11 @@
 // that narrows to nothing, uncovering source 2 around it.
 //
 // The parameter is the table below (kParams): into a horizontal band the
-// picture's height shrinks, into a vertical one its width.  The band is (1 - progress) of the frame; each band pixel is the linear
-// interpolation of source 1 at its squeezed position, and the band's edge
-// pixels mix with source 2 by coverage.  Progress 0 copies source 1 and 1
-// copies source 2 exactly.
+// picture's height shrinks, into a vertical one its width.  The band is (1 -
+// progress) of the frame; each band pixel is the linear interpolation of
+// source 1 at its squeezed position, and the band's edge pixels mix with
+// source 2 by coverage.  Progress 0 copies source 1 and 1 copies source 2
+// exactly.
 //
 // In place: band pixels read source 1 farther from the middle than
 // themselves, so the band is rendered from the middle outwards and source 2

@@ -1,9 +1,10 @@
 // Wind: the second clip blows in from one side with a ragged edge, every row
 // (or column) a little ahead of or behind its neighbours.
 //
-// The parameters are the table below (kParams).  Each line along the travel lags by a fixed pseudo-random amount, up to a
-// fifth of the frame, that depends only on the line's position; the sweep
-// covers the lag as well, so both ends are exact.
+// The parameters are the table below (kParams).  Each line along the travel
+// lags by a fixed pseudo-random amount, up to a fifth of the frame, that
+// depends only on the line's position; the sweep covers the lag as well, so
+// both ends are exact.
 #include "txe_kernels.h"
 #include "txe_edge.h"
 #include "txe_module.h"

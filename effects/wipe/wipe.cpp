@@ -1,10 +1,11 @@
 // Wipe: an edge crosses the frame and uncovers source 2 behind it.
 //
-// The parameters are the table below (kParams).  The smooth wipes' soft
-// edge is as wide as the frame and follows a smoothstep.  The edge follows the sweep rule of txe_edge.h: its travel is stretched by
-// the softness, so progress 0 shows exactly source 1 and progress 1 exactly
-// source 2 however soft the edge is.  "Top" is the top of
-// the picture, the last row in memory of the bottom-up images.
+// The parameters are the table below (kParams).  The smooth wipes' soft edge
+// is as wide as the frame and follows a smoothstep.  The edge follows the
+// sweep rule of txe_edge.h: its travel is stretched by the softness, so
+// progress 0 shows exactly source 1 and progress 1 exactly source 2 however
+// soft the edge is.  "Top" is the top of the picture, the last row in memory
+// of the bottom-up images.
 #include "txe_edge.h"
 #include "txe_module.h"
 #include "txe_params.h"

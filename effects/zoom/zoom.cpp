@@ -1,13 +1,13 @@
 // Zoom cross: source 1 zooms in towards a point while it dissolves into
 // source 2.
 //
-// The parameters are the table below (kParams).  Zoom first goes to 100
-// times by the middle, then fades to source 2 (as users know xfade's
-// zoomin; the zoom unused); a zoom below 100 percent acts as 100.  The zoom grows in step with the progress, 1 + progress x (zoom - 1), and
-// each pixel of source 1 is interpolated bilinearly at its place in the
-// enlarged picture; the dissolve weight is the progress.  Progress 0 samples
-// source 1 on its own pixel centres (exactly source 1) and 1 is all
-// source 2.
+// The parameters are the table below (kParams).  Zoom first goes to 100 times
+// by the middle, then fades to source 2 (as users know xfade's zoomin; the
+// zoom unused); a zoom below 100 percent acts as 100.  The zoom grows in step
+// with the progress, 1 + progress x (zoom - 1), and each pixel of source 1 is
+// interpolated bilinearly at its place in the enlarged picture; the dissolve
+// weight is the progress.  Progress 0 samples source 1 on its own pixel
+// centres (exactly source 1) and 1 is all source 2.
 //
 // In place: a pixel reads source 1 between itself and the point; see
 // renderBand for the order that keeps what is still to be read.  Across

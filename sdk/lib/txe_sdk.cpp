@@ -189,7 +189,7 @@ unsigned TxsRampWeight(const TXSRAMP* ramp, int64_t distance) {
 }
 DWORD TxsSoftPixels(DWORD stored, const TXSTILE* tile) { return TxeSoftPixels(stored, cppTile(tile)); }
 
-DWORD TxsCountParam(DWORD value, DWORD most, DWORD fallback) { return TxeCountParam(value, most, fallback); }
+DWORD TxsCountParam(DWORD value, DWORD most, DWORD fallback) { return value >= 1 && value <= most ? value : fallback; }
 
 int TxsKernels(void) { return TxeKernels(); }
 int TxsThreads(void) { return TxeThreads(); }
