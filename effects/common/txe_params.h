@@ -281,6 +281,13 @@ constexpr TxeParamDef TxeProfileParam() {
             .choices = kTxeProfiles, .nChoices = 2, .max = 1.0f, .setBits = kTxeSoftFraction};
 }
 
+// The four ways an edge travels, as the wipe, the slices and the wind name
+// them, with the values of the module's own enum kLeftToRight, kRightToLeft,
+// kTopToBottom and kBottomToTop.
+#define TXE_EDGE_DIRECTION_CHOICES                                              \
+    {kLeftToRight, "right", "Left to right"}, {kRightToLeft, "left", "Right to left"}, \
+    {kTopToBottom, "down", "Top to bottom"}, {kBottomToTop, "up", "Bottom to top"}
+
 // The centre of a shape, a clock or a zoom in fParam1 and fParam2, read
 // into the record's members centreX and centreY.
 #define TXE_CENTRE_PARAMS(Record)                                                                    \

@@ -39,10 +39,7 @@ struct SlicesParams {
 };
 
 constexpr TxeChoiceDef kDirections[] = {
-    {kLeftToRight, "right", "Left to right"},
-    {kRightToLeft, "left", "Right to left"},
-    {kTopToBottom, "down", "Top to bottom"},
-    {kBottomToTop, "up", "Bottom to top"},
+    TXE_EDGE_DIRECTION_CHOICES,
     {kWavedRight, "wavedright", "Waved, left to right"},
     {kWavedLeft, "wavedleft", "Waved, right to left"},
     {kWavedDown, "waveddown", "Waved, top to bottom"},

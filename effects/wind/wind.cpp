@@ -29,10 +29,7 @@ struct WindParams {
 };
 
 constexpr TxeChoiceDef kDirections[] = {
-    {kLeftToRight, "right", "Left to right"},
-    {kRightToLeft, "left", "Right to left"},
-    {kTopToBottom, "down", "Top to bottom"},
-    {kBottomToTop, "up", "Bottom to top"},
+    TXE_EDGE_DIRECTION_CHOICES,
 };
 
 constexpr TxeParamDef kParams[] = {

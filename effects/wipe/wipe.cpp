@@ -38,10 +38,7 @@ struct WipeParams {
 };
 
 constexpr TxeChoiceDef kDirections[] = {
-    {kLeftToRight, "right", "Left to right"},
-    {kRightToLeft, "left", "Right to left"},
-    {kTopToBottom, "down", "Top to bottom"},
-    {kBottomToTop, "up", "Bottom to top"},
+    TXE_EDGE_DIRECTION_CHOICES,
     {kSmoothRight, "smoothright", "Left to right, smooth"},
     {kSmoothLeft, "smoothleft", "Right to left, smooth"},
     {kSmoothDown, "smoothdown", "Top to bottom, smooth"},
