@@ -22,15 +22,6 @@ extern "C" BOOL WINAPI TxeEntry(HINSTANCE instance, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-// The descriptor travels byte for byte into the cache: the rest of the
-// field is zeroed.
-void TxePutText(char* field, size_t width, const char* text) {
-    size_t i = 0;
-    if (text)
-        for (; i + 1 < width && text[i]; ++i) field[i] = text[i];
-    for (; i < width; ++i) field[i] = 0;
-}
-
 namespace {
 
 bool sameSize(const BITMAPINFOHEADER* h, const BITMAPINFOHEADER* target) {

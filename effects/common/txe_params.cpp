@@ -1,6 +1,15 @@
 #include "txe_params.h"
 #include "txe_module.h"
 
+// The descriptor and the description travel byte for byte into the cache:
+// the rest of the field is zeroed.
+void TxePutText(char* field, size_t width, const char* text) {
+    size_t i = 0;
+    if (text)
+        for (; i + 1 < width && text[i]; ++i) field[i] = text[i];
+    for (; i < width; ++i) field[i] = 0;
+}
+
 namespace {
 
 void putParam(TXEPARAM& out, const TxeParamDef& p, WORD firstChoice) {
