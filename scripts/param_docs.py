@@ -41,7 +41,10 @@ def value_words(p, v):
             if c["value"] == round(v):
                 return "`%s`" % c["name"]
     if p["kind"] == "colour":
-        return "#%06X" % int(v)
+        c = int(v)
+        if p.get("byteOrder") == "0x00BBGGRR":   # as the user writes it: #RRGGBB
+            c = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)
+        return "#%06X" % c
     return number(v) + ((" " + p["unit"]) if p["unit"] else "")
 
 
@@ -49,7 +52,7 @@ def range_words(p):
     if p["kind"] in ("choice", "flags"):
         return ", ".join("`%s` %s" % (c["name"], cell(c["title"])) for c in p["choices"])
     if p["kind"] == "colour":
-        return "a colour"
+        return "a colour #RRGGBB"
     words = "%s to %s" % (number(p["min"]), number(p["max"]))
     if p["unit"]:
         words += " " + p["unit"]
