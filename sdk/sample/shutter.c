@@ -1,6 +1,6 @@
-/* shutter.c - a sample effect module: a shutter.  Horizontal bands (twelve
- * unless dwParam1 asks for 1 to 64) turn from the first clip to the second,
- * each from its top edge down.  Its one parameter and three presets are a
+/* shutter.c - a sample effect module: a shutter.  Horizontal bands (as
+ * many as the "bands" parameter says) turn from the first clip to the
+ * second, each from its top edge down.  Its one parameter and three presets are a
  * table (txe_sdk.h), which describes them (TxEffectParams), so an editor can
  * show a "Bands" field and txhost takes `--set bands=4` or `render shutter4`,
  * and decodes dwParam1 into the record the renderer reads.  The SDK's helpers
