@@ -1,12 +1,12 @@
 /* shutter.c - a sample effect module: a shutter.  Horizontal bands (as
  * many as the "bands" parameter says) turn from the first clip to the
- * second, each from its top edge down.  Its one parameter and three presets are a
- * table (txe_sdk.h), which describes them (TxEffectParams), so an editor can
- * show a "Bands" field and txhost takes `--set bands=4` or `render shutter4`,
- * and decodes dwParam1 into the record the renderer reads.  The SDK's helpers
- * (txe_sdk.h) give the entry point, the info answer, the block checks and
- * the tile clipped to the frame.  Build it with the CMakeLists.txt beside
- * it; MODULES.md is the contract. */
+ * second, each from its top edge down.  Its one parameter and three presets
+ * are a table (txe_sdk.h), which describes them (TxEffectParams), so an
+ * editor can show a "Bands" field and txhost takes `--set bands=4` or
+ * `render shutter4`, and decodes dwParam1 into the record the renderer
+ * reads.  The SDK's helpers (txe_sdk.h) give the entry point, the info
+ * answer, the block checks and the tile clipped to the frame.  Build it with
+ * the CMakeLists.txt beside it; MODULES.md is the contract. */
 #include "txe_sdk.h"
 
 #define BANDS 12
