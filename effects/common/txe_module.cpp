@@ -22,15 +22,6 @@ extern "C" BOOL WINAPI TxeEntry(HINSTANCE instance, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-// The descriptor travels byte for byte into the cache: the rest of the
-// field is zeroed.
-void TxePutText(char* field, size_t width, const char* text) {
-    size_t i = 0;
-    if (text)
-        for (; i + 1 < width && text[i]; ++i) field[i] = text[i];
-    for (; i < width; ++i) field[i] = 0;
-}
-
 namespace {
 
 bool sameSize(const BITMAPINFOHEADER* h, const BITMAPINFOHEADER* target) {
@@ -66,19 +57,13 @@ TxeImageRows rowsOf(void* bits, LONG width) {
 }
 
 struct TileJob {
-    TxeContextRenderer render;
-    const void* context;
-    const VXAPPLYPARAM* block;
+    TxeTileRenderer render;
+    const void* record;
 };
 
 void renderBand(const TxeTile& band, const void* context) {
     const TileJob& job = *static_cast<const TileJob*>(context);
-    job.render(band, *job.block, job.context);
-}
-
-// A renderer without context, carried as the context.
-void renderPlain(const TxeTile& tile, const VXAPPLYPARAM& block, const void* context) {
-    reinterpret_cast<TxeTileRenderer>(const_cast<void*>(context))(tile, block);
+    job.render(band, job.record);
 }
 
 struct CopyJob {
@@ -137,12 +122,7 @@ int TxeAnswerInfo(EFFDESC* d, const TxeDescription& desc) {
     return 1;
 }
 
-int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, TxeReads reads) {
-    return TxeAnswerRenderWith(nCommand, pBlock, renderPlain, reinterpret_cast<const void*>(render), reads);
-}
-
-int TxeAnswerRenderWith(int nCommand, void* pBlock, TxeContextRenderer render, const void* context,
-                        TxeReads reads) {
+int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, const void* record, TxeReads reads) {
     if (nCommand == TXE_CMD_OPTIONS) return 0;
     if (nCommand != TXE_CMD_RENDER || !pBlock) return -1;
     const VXAPPLYPARAM& p = *static_cast<const VXAPPLYPARAM*>(pBlock);
@@ -159,16 +139,17 @@ int TxeAnswerRenderWith(int nCommand, void* pBlock, TxeContextRenderer render, c
     t.src1 = rowsOf(p.pSrc1Bits, t.frameWidth);
     t.src2 = rowsOf(p.pSrc2Bits, t.frameWidth);
     t.progress = clampProgress(p.fProgress);
+    t.mask = p.pMaskBits;
     t.callY0 = t.y0;
     t.callY1 = t.y1;
     // The working buffers of this call, apart from any other call's.
     void* scratch = TxeTakeScratch();
     if (reads == kTxeReadsNeighbours && inPlace(t) && !copyOverwrittenSource(t)) {
-        render(t, p, context);
+        render(t, record);
     } else {
         // Modules that read neighbours set up per band (window sums, block
         // rows, a moving picture's rows) and their rows cost alike.
-        const TileJob job{render, context, &p};
+        const TileJob job{render, record};
         TxeRenderBands(t, renderBand, &job, reads == kTxeReadsNeighbours ? 1 : kTxeBandsPerThread);
     }
     TxeGiveScratch(scratch);

@@ -68,11 +68,7 @@ int FindCatalogPreset(const char* name, VXPRESET* out) {
         memcpy(out->szName, s->szName, sizeof out->szName);
         memcpy(out->szTitle, s->szTitle, sizeof out->szTitle);
         out->dwFields = s->dwFields;
-        out->dwParam0 = s->dwParam0;
-        out->dwParam1 = s->dwParam1;
-        out->dwParam2 = s->dwParam2;
-        out->fParam1 = s->fParam1;
-        out->fParam2 = s->fParam2;
+        TxeCopyInstanceFields(*out, *s);
         return VXPARAMS_OK;
     }
     return VXPARAMS_UNKNOWN;

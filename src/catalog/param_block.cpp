@@ -49,27 +49,6 @@ bool allZero(const BYTE* p, size_t n) {
     return true;
 }
 
-bool isFloatField(BYTE field) { return field == TXE_FIELD_FPARAM1 || field == TXE_FIELD_FPARAM2; }
-
-// The preset bit of a field, 0 for the option data (presets do not set it).
-DWORD presetBitOf(BYTE field) { return field <= TXE_FIELD_FPARAM2 ? 1u << field : 0; }
-
-// The value a preset gives a parameter.
-double presetValue(const TXEPARAM& p, const TXEPRESET& s) {
-    switch (p.nField) {
-    case TXE_FIELD_PARAM0: return TxeParamBits(&p, s.dwParam0) * (double)p.fStep;
-    case TXE_FIELD_PARAM1: return TxeParamBits(&p, s.dwParam1) * (double)p.fStep;
-    case TXE_FIELD_PARAM2: return TxeParamBits(&p, s.dwParam2) * (double)p.fStep;
-    case TXE_FIELD_FPARAM1: return s.fParam1;
-    default: return s.fParam2;
-    }
-}
-
-DWORD presetBits(const TXEPARAM& p, const TXEPRESET& s) {
-    const DWORD field = p.nField == TXE_FIELD_PARAM0 ? s.dwParam0
-                        : p.nField == TXE_FIELD_PARAM1 ? s.dwParam1 : s.dwParam2;
-    return TxeParamBits(&p, field);
-}
 
 // The stored bits a CHOICE or FLAGS default stands for: a whole number
 // within the parameter's bits.  0.5, 1e30, 2^32 and negatives are none;
@@ -143,7 +122,7 @@ private:
         if (p.nUnit > TXE_UNIT_POSITION) return fault_("parameter %s: unit %u unknown", p.szName, p.nUnit);
         if (p.reserved154 || !allZero(p.reserved180, sizeof p.reserved180)) return fault_("parameter %s: reserved bytes not zero", p.szName);
         if (p.nField != TXE_FIELD_OPTION && p.dwOptionOffset) return fault_("parameter %s: an option offset outside the option data", p.szName);
-        if (isFloatField(p.nField)) {
+        if (TxeIsFloatField(&p)) {
             if (p.nBits || p.nFirstBit || p.dwSetBits) return fault_("parameter %s: bits given for a float field", p.szName);
             if (p.nKind == TXE_KIND_CHOICE || p.nKind == TXE_KIND_FLAGS || p.nKind == TXE_KIND_COLOUR)
                 return fault_("parameter %s: a float field cannot hold kind %u", p.szName, p.nKind);
@@ -162,7 +141,7 @@ private:
             return fault_("parameter %s: colour order %u", p.szName, p.nColourOrder);
         if (!isfinite(p.fMin) || !isfinite(p.fMax) || !isfinite(p.fDefault) || p.fMin > p.fMax)
             return fault_("parameter %s: range %g..%g", p.szName, p.fMin, p.fMax);
-        if (!isFloatField(p.nField) && p.fMax / p.fStep > TxeParamMask(&p) + 0.5)
+        if (!TxeIsFloatField(&p) && p.fMax / p.fStep > TxeParamMask(&p) + 0.5)
             return fault_("parameter %s: the largest value %g does not fit in %u bits", p.szName, p.fMax, p.nBits);
         DWORD bits = 0;
         const bool listedOk = listed && defaultBits(p, &bits) &&
@@ -190,7 +169,7 @@ private:
         for (WORD j = 0; j < h_.nParams; ++j) {
             const TXEPARAM& p = view_.params[j];
             if (i < p.nFirstChoice || i >= p.nFirstChoice + p.nChoices) continue;
-            if (!isFloatField(p.nField) && c.dwValue > TxeParamMask(&p))
+            if (!TxeIsFloatField(&p) && c.dwValue > TxeParamMask(&p))
                 return fault_("choice %s of %s: value %lu does not fit in %u bits", c.szName, p.szName, (unsigned long)c.dwValue, p.nBits);
             if (p.nKind == TXE_KIND_FLAGS && (c.dwValue == 0 || (c.dwValue & (c.dwValue - 1))))
                 return fault_("choice %s of %s: flag value 0x%lX is not one bit", c.szName, p.szName, (unsigned long)c.dwValue);
@@ -209,12 +188,14 @@ private:
         if (!allZero(s.reserved88, sizeof s.reserved88)) return fault_("preset %s: reserved bytes not zero", s.szName);
         for (WORD j = 0; j < h_.nParams; ++j) {
             const TXEPARAM& p = view_.params[j];
-            if (!(s.dwFields & presetBitOf(p.nField))) continue;
+            if (!(s.dwFields & TxePresetBit(&p))) continue;
             bool ok;
-            if (p.nKind == TXE_KIND_CHOICE) ok = choiceNamed(p, presetBits(p, s));
-            else if (p.nKind == TXE_KIND_FLAGS) ok = flagsNamed(p, presetBits(p, s));
-            else ok = inRange(presetValue(p, s), p);
-            if (!ok) return fault_("preset %s: %s %g is not a value it can take", s.szName, p.szName, presetValue(p, s));
+            if (p.nKind == TXE_KIND_CHOICE) ok = choiceNamed(p, TxeParamBitsIn(&p, s));
+            else if (p.nKind == TXE_KIND_FLAGS) ok = flagsNamed(p, TxeParamBitsIn(&p, s));
+            else ok = inRange(TxeParamValueIn(&p, s), p);
+            if (!ok)
+                return fault_("preset %s: %s %g is not a value it can take", s.szName, p.szName,
+                              TxeParamValueIn(&p, s));
         }
         return true;
     }
