@@ -7,31 +7,15 @@
 #include <string>
 #include "command_line.h"
 #include "commands.h"
-#include "common/catalog.h"
 #include "common/paths.h"
+#include "common/wide_files.h"
+#include "session/catalog.h"
 #include "common/report.h"
 #include "zfctxeff.h"
 
 namespace txhost {
 
 namespace {
-
-// The version text of a module's version resource, or "unknown".
-void moduleVersion(HMODULE module, char* out, size_t size) {
-    snprintf(out, size, "unknown");
-    char path[MAX_PATH];
-    if (!GetModuleFileNameA(module, path, sizeof path)) return;
-    DWORD handle = 0, n = GetFileVersionInfoSizeA(path, &handle);
-    if (!n) return;
-    void* data = HeapAlloc(GetProcessHeap(), 0, n);
-    if (!data) return;
-    char* text = nullptr;
-    UINT len = 0;
-    if (GetFileVersionInfoA(path, 0, n, data) &&
-        VerQueryValueA(data, "\\StringFileInfo\\040904b0\\FileVersion", (void**)&text, &len) && len)
-        snprintf(out, size, "%s", text);
-    HeapFree(GetProcessHeap(), 0, data);
-}
 
 // The Wine prefix txhost runs in (the host system's path), or "" when not
 // under Wine: the Unix path of drive C: is inside it.
@@ -60,10 +44,7 @@ std::string onDriveC(const std::string& shown, const std::string& prefix) {
 int about(bool json) {
     HMODULE manager = GetModuleHandleA("zfctxeff.dll");
     HMODULE resources = GetModuleHandleA("zfctxeffrc.dll");
-    char version[64], path[MAX_PATH] = "", resPath[MAX_PATH] = "";
-    moduleVersion(manager, version, sizeof version);
-    GetModuleFileNameA(manager, path, sizeof path);
-    if (resources) GetModuleFileNameA(resources, resPath, sizeof resPath);
+    const std::string version = ManagerVersion();
     CObject* object = CzTxEffect::classCzTxEffect.m_pfnCreateObject();
     const std::string host = object ? object->GetRuntimeClass()->m_lpszClassName : "could not be created";
     delete object;
@@ -72,6 +53,9 @@ int about(bool json) {
     const std::string prefix = winePrefix();
     const std::string effects = onDriveC(ShownPath(EffectFolderPath()), prefix);
     const std::string cache = onDriveC(ShownPath(CacheFilePath()), prefix);
+    // Every path in the one form txhost prints paths in.
+    const std::string path = onDriveC(ShownPath(ModulePath(manager)), prefix);
+    const std::string resPath = resources ? onDriveC(ShownPath(ModulePath(resources)), prefix) : "";
     if (json) {
         printf("{\n  \"manager\": %s,\n  \"version\": %s,\n  \"resourceModule\": %s,\n  \"hostObject\": %s,\n"
                "  \"installation\": %s,\n  \"effectFolder\": %s,\n  \"cacheFile\": %s,\n  \"winePrefix\": %s\n}\n",
@@ -81,9 +65,9 @@ int about(bool json) {
                JsonString(ShownPath(InstallFolder())).c_str(), JsonString(effects).c_str(),
                JsonString(cache).c_str(), prefix.empty() ? "null" : JsonString(prefix).c_str());
     } else {
-        printf("zfctxeff.dll      %s\n", path);
-        printf("version           %s\n", version);
-        printf("resource module   %s\n", resources ? resPath : "not loaded");
+        printf("zfctxeff.dll      %s\n", path.c_str());
+        printf("version           %s\n", version.c_str());
+        printf("resource module   %s\n", resources ? resPath.c_str() : "not loaded");
         printf("host object       %s\n", host.c_str());
         printf("effect folder     %s\n", effects.c_str());
         printf("catalog cache     %s\n", cache.c_str());
@@ -94,10 +78,6 @@ int about(bool json) {
 
 }  // namespace
 
-int AboutCommand(const CommandHelp& command, int argc, char** argv) {
-    PlainWords words;
-    if (int bad = ReadPlainWords(command, argc, argv, words)) return bad;
-    return about(words.json);
-}
+int AboutCommand(const CommandHelp&, const ParsedLine& line) { return about(line.has("--json")); }
 
 }  // namespace txhost

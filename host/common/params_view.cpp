@@ -232,8 +232,8 @@ std::string ParamsJsonMembers(const ParamsInfo& info, int indent) {
                Fmt(", \"fieldIndex\": %u, \"firstBit\": %u, \"bits\": %u, \"setBits\": %lu", r.nField, r.nFirstBit,
                    r.nBits, (unsigned long)r.dwSetBits) +
                ", \"kind\": " + JsonString(kindName(r.nKind)) + ", \"unit\": " + JsonString(unitName(r.nUnit)) +
-               ", \"default\": " + Fmt("%.9g", r.fDefault) + ", \"min\": " + Fmt("%.9g", r.fMin) +
-               ", \"max\": " + Fmt("%.9g", r.fMax) + ", \"step\": " + Fmt("%.9g", r.fStep);
+               ", \"default\": " + ShortFloat(r.fDefault) + ", \"min\": " + ShortFloat(r.fMin) +
+               ", \"max\": " + ShortFloat(r.fMax) + ", \"step\": " + ShortFloat(r.fStep);
         if (r.nKind == TXE_KIND_COLOUR) out += std::string(", \"byteOrder\": \"") +
                                                (r.nColourOrder == TXE_COLOUR_BGR ? "0x00BBGGRR" : "0x00RRGGBB") + "\"";
         out += ", \"choices\": [";
@@ -256,8 +256,8 @@ std::string ParamsJsonMembers(const ParamsInfo& info, int indent) {
         add(TXE_PRESET_PARAM0, "\"dwParam0\": " + std::to_string(s.dwParam0));
         add(TXE_PRESET_PARAM1, "\"dwParam1\": " + std::to_string(s.dwParam1));
         add(TXE_PRESET_PARAM2, "\"dwParam2\": " + std::to_string(s.dwParam2));
-        add(TXE_PRESET_FPARAM1, "\"fParam1\": " + Fmt("%.9g", s.fParam1));
-        add(TXE_PRESET_FPARAM2, "\"fParam2\": " + Fmt("%.9g", s.fParam2));
+        add(TXE_PRESET_FPARAM1, "\"fParam1\": " + ShortFloat(s.fParam1));
+        add(TXE_PRESET_FPARAM2, "\"fParam2\": " + ShortFloat(s.fParam2));
         out += fields + "}}";
     }
     out += info.presets.empty() ? "]" : "\n" + pad + "]";

@@ -5,7 +5,7 @@
 #include <string>
 #include "catalog_state.h"
 #include "test_support.h"
-#include "common/effect_folder.h"
+#include "session/effect_folder.h"
 #include "common/paths.h"
 #include "txhost_runner.h"
 
@@ -18,7 +18,8 @@ TEST(Txhost, CatalogPrintsTheGalleryTreeOfTheShippedEffects) {
     Output first = inst.run("catalog");
     ASSERT_EQ(0, first.exitCode) << first.err;
     EXPECT_TRUE(Has(first.out, "Effect folder  " + inst.effects())) << first.out;
-    EXPECT_TRUE(Has(first.out, "none could be opened: every module was loaded")) << first.out;
+    EXPECT_TRUE(Has(first.out, "none yet (a first start-up): every module was loaded")) << first.out;
+    EXPECT_FALSE(Has(first.out, "could be opened")) << first.out;
     EXPECT_TRUE(Has(first.out, "Catalog        2 effects in 2 folders")) << first.out;
     EXPECT_TRUE(Has(first.out, "\nDissolves\n     0  Cross Dissolve            DISSOLVE.TXE  new\n"))
         << first.out;
@@ -95,14 +96,14 @@ TEST(Txhost, NoSuchEffect) {
     EXPECT_EQ(0, lower.exitCode) << lower.err;
     EXPECT_TRUE(Has(lower.out, "WIPE.TXE  (effect 1, new)")) << lower.out;
     Output slip = inst.run("info wpie");
-    EXPECT_EQ(1, slip.exitCode);
+    EXPECT_EQ(2, slip.exitCode);
     EXPECT_EQ("", slip.out);
     EXPECT_TRUE(Has(slip.err, "no effect is named \"wpie\"")) << slip.err;
     EXPECT_TRUE(Has(slip.err, "Did you mean WIPE?")) << slip.err;
     EXPECT_TRUE(Has(slip.err, "Known: DISSOLVE.TXE, WIPE.TXE;")) << slip.err;
 
     Output json = inst.run("info NOPE --json");
-    EXPECT_EQ(1, json.exitCode);
+    EXPECT_EQ(2, json.exitCode);
     EXPECT_TRUE(Has(json.out, "\"message\": \"no effect is named \\\"NOPE\\\"")) << json.out;
 }
 
@@ -237,7 +238,7 @@ TEST(Txhost, EffectsFolderIsTriedWithACatalogCacheOfItsOwn) {
     const Row rows[] = {
         {"catalog" + at, 0, "Catalog        1 effect in 1 folder"},
         {"info TRYWIPE" + at, 0, "TRYWIPE.TXE  (effect 0, confirmed)"},
-        {"info DISSOLVE" + at, 1, "DISSOLVE"},
+        {"info DISSOLVE" + at, 2, "no effect is named \"DISSOLVE\""},
         {"presets" + at, 0, "TRYWIPE.TXE"},
         {"render TRYWIPE --size 16x8 --at 0.5 --sheet s.png" + at, 0, "s.png"},
         {"gallery --sheet g.png --size 32x24" + at, 0, "g.png"},
@@ -247,7 +248,7 @@ TEST(Txhost, EffectsFolderIsTriedWithACatalogCacheOfItsOwn) {
         // The folder relative to where txhost was started.
         {"info TRYWIPE --effects ..\\" + name, 0, "TRYWIPE.TXE"},
         {"info TRYWIPE --effects " + work.path() + "nothere", 1, "nothere does not exist"},
-        {"info TRYWIPE --effects", 2, "--effects needs a folder"},
+        {"info TRYWIPE --effects", 2, "--effects needs a value (FOLDER)"},
         {"info TRYWIPE" + at + at, 2, "--effects is given twice"},
         {"masks" + at, 2, "unknown option --effects"},
     };

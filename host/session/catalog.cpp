@@ -1,14 +1,15 @@
 #include "catalog.h"
+#include "common/wide_files.h"
 #include <stdio.h>
 #include <string.h>
 #include "check/info_protocol.h"
-#include "effect_names.h"
-#include "paths.h"
+#include "common/effect_names.h"
+#include "common/paths.h"
 #include "svcCommon.h"
-#include "report.h"
-#include "text.h"
+#include "common/report.h"
+#include "common/text.h"
 #include "set_aside.h"
-#include "presets.h"
+#include "common/presets.h"
 #include "zfctxeff.h"
 
 namespace txhost {
@@ -35,12 +36,10 @@ bool isSetAside(const std::vector<TXASIDE>& setAside, const std::string& name) {
 std::vector<RejectedView> rejectedModules(const std::string& folder, const std::vector<FolderView>& tree) {
     std::vector<RejectedView> rejected;
     const std::vector<TXASIDE> setAside = ReadSetAside(SetAsideListPath());
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*" + ResourceString(TXE_STRING_EFFECT_EXTENSION)).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return rejected;
-    do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const std::string name = upperCased(found.cFileName);
+    std::string pattern(1, '*');
+    pattern.append(ResourceString(TXE_STRING_EFFECT_EXTENSION));
+    for (const std::string& file : FilesIn(folder, pattern)) {
+        const std::string name = upperCased(file.c_str());
         bool registered = false;
         for (const FolderView& f : tree)
             for (const ItemView& i : f.items) registered = registered || (!i.placeholder && i.fileName == name);
@@ -49,7 +48,7 @@ std::vector<RejectedView> rejectedModules(const std::string& folder, const std::
             rejected.push_back({name, "set aside: it ended the process while a start-up scanned it"});
             continue;
         }
-        InfoRun probe = ProbeModuleFile(folder + found.cFileName);
+        InfoRun probe = ProbeModuleFile(folder + file);
         std::string reason = probe.failure;
         if (reason.empty() && name.size() > 12) reason = "its file name does not fit 8.3 form (at most 12 characters)";
         if (reason.empty()) {
@@ -59,8 +58,7 @@ std::vector<RejectedView> rejectedModules(const std::string& folder, const std::
                                    : "it describes itself correctly; the catalog may come from an older cache file";
         }
         rejected.push_back({name, reason});
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    }
     return rejected;
 }
 
@@ -87,14 +85,12 @@ std::string EffectFolderPath() {
     char chosen[MAX_PATH] = "";
     const DWORD n = GetEnvironmentVariableA(TXE_EFFECTS_DIR_VARIABLE, chosen, sizeof chosen);
     if (n > 0 && n < sizeof chosen) {
-        std::string folder = chosen;
+        std::string folder = FromAnsiPath(chosen);
         for (char& c : folder)
             if (c == '/') c = '\\';
         return folder.back() == '\\' ? folder : folder + "\\";
     }
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(GetModuleHandleA("zfctxeffrc.dll"), path, sizeof path);
-    std::string folder = path;
+    std::string folder = ModulePath(GetModuleHandleA("zfctxeffrc.dll"));
     folder = folder.substr(0, folder.find_last_of('\\') + 1);
     return folder + ResourceString(TXE_STRING_EFFECT_FOLDER);
 }
@@ -108,7 +104,7 @@ std::string ResourceString(UINT id) {
 std::string CacheFilePath() {
     char folder[MAX_PATH] = "";
     GetAppDataFolder(folder, sizeof folder, 0, 0);
-    return std::string(folder) + ResourceString(TXE_STRING_CACHE_FILE_NAME);
+    return FromAnsiPath(folder) + ResourceString(TXE_STRING_CACHE_FILE_NAME);
 }
 
 Catalog::Catalog() = default;
@@ -120,7 +116,8 @@ Catalog::~Catalog() {
 bool Catalog::start(ErrorView& error) {
     host_ = std::make_unique<Host>();
     // The installation's folder, wherever txhost was started from.
-    std::string folder = InstallFolder();
+    std::string folder = AnsiPath(InstallFolder());   // the manager takes ANSI paths
+    firstStart_ = FileAttributes(CacheFilePath()) == INVALID_FILE_ATTRIBUTES;
     ResetModuleErrorInfo();
     startResult_ = host_->effect.vxInit(&folder[0], 0);
     host_->started = true;
@@ -149,6 +146,7 @@ bool Catalog::read(CatalogView& view, ErrorView& error) {
         return false;
     }
     view.noCache = tree->dwNoCache != 0;
+    view.firstStart = firstStart_;
     for (WORD f = 0; f < tree->wFolders; ++f) {
         const FOLDERINFO& folder = tree->pFolders[f];
         FolderView fv;

@@ -2,7 +2,7 @@
 // installation's effect folder, read into the views of views.h.
 #pragma once
 #include <memory>
-#include "views.h"
+#include "common/views.h"
 
 namespace txhost {
 
@@ -28,6 +28,7 @@ private:
     struct Host;
     std::unique_ptr<Host> host_;
     int startResult_ = 0;
+    bool firstStart_ = false;   // no cache file before vxInit
 };
 
 // The calling thread's recorded error, if any, into `e`.

@@ -13,6 +13,10 @@ bool ParseFit(const std::string& word, Fit& fit) {
     return true;
 }
 
+const char* FitWord(Fit fit) {
+    return fit == Fit::Letterbox ? "letterbox" : fit == Fit::Crop ? "crop" : "stretch";
+}
+
 const char* FitName(Fit fit) {
     return fit == Fit::Letterbox ? "letterboxed" : fit == Fit::Crop ? "cropped" : "stretched";
 }

@@ -12,6 +12,8 @@ enum class Fit { Letterbox, Crop, Stretch };
 // "letterbox", "crop", "stretch".
 bool ParseFit(const std::string& word, Fit& fit);
 const char* FitName(Fit fit);
+// The word --fit takes for it: "letterbox", "crop", "stretch".
+const char* FitWord(Fit fit);
 
 // The rectangle of `in` (crop) or of the frame (letterbox) the picture
 // takes: x, y, width, height.  Same shape (within a pixel): the whole.

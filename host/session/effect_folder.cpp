@@ -2,7 +2,8 @@
 #include <windows.h>
 #include <stdio.h>
 #include "catalog.h"
-#include "paths.h"
+#include "common/paths.h"
+#include "common/wide_files.h"
 #include "svcCommon.h"
 #include "zfcwire.h"
 
@@ -23,7 +24,7 @@ std::string TrialDataFolder(const std::string& base, const std::string& effectFo
 
 bool UseEffectFolder(const std::string& folder, std::string& error) {
     std::string full = FullPath(folder);
-    const DWORD a = GetFileAttributesA(full.c_str());
+    const DWORD a = FileAttributes(full);
     if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) {
         error = "the effect folder " + ShownPath(full) +
                 (a == INVALID_FILE_ATTRIBUTES ? " does not exist" : " is a file, not a folder");
@@ -44,8 +45,9 @@ bool UseEffectFolder(const std::string& folder, std::string& error) {
         error = "no application data folder to keep the effect folder's catalog cache in";
         return false;
     }
-    SetEnvironmentVariableA(TXE_EFFECTS_DIR_VARIABLE, full.c_str());
-    SetEnvironmentVariableA("ZFCTX_APPDATA_DIR", TrialDataFolder(base, full).c_str());
+    // The manager reads both as ANSI paths.
+    SetEnvironmentVariableA(TXE_EFFECTS_DIR_VARIABLE, AnsiPath(full).c_str());
+    SetEnvironmentVariableA("ZFCTX_APPDATA_DIR", TrialDataFolder(base, AnsiPath(full)).c_str());
     return true;
 }
 

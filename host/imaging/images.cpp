@@ -1,6 +1,7 @@
 #include "images.h"
 #include <wincodec.h>
-#include "text.h"
+#include "common/text.h"
+#include "common/whole_file.h"
 
 namespace txhost {
 
@@ -17,6 +18,10 @@ public:
     T** out() { return &p_; }
     T* operator->() const { return p_; }
     T* get() const { return p_; }
+    void reset() {
+        if (p_) p_->Release();
+        p_ = nullptr;
+    }
 private:
     T* p_ = nullptr;
 };
@@ -151,8 +156,10 @@ bool Imaging::writePng(const std::string& path, const Picture& picture, std::str
     Com<IWICStream> stream;
     Com<IWICBitmapEncoder> encoder;
     Com<IWICBitmapFrameEncode> frame;
+    // Written under a part name and put in place when whole.
+    const std::string part = PartName(path);
     HRESULT hr = f->CreateStream(stream.out());
-    if (SUCCEEDED(hr)) hr = stream->InitializeFromFilename(Wide(path).c_str(), GENERIC_WRITE);
+    if (SUCCEEDED(hr)) hr = stream->InitializeFromFilename(Wide(part).c_str(), GENERIC_WRITE);
     if (SUCCEEDED(hr)) hr = f->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out());
     if (SUCCEEDED(hr)) hr = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache);
     if (SUCCEEDED(hr)) hr = encoder->CreateNewFrame(frame.out(), nullptr);
@@ -166,11 +173,15 @@ bool Imaging::writePng(const std::string& path, const Picture& picture, std::str
                                 static_cast<UINT>(topDown.size()), topDown.data());
     if (SUCCEEDED(hr)) hr = frame->Commit();
     if (SUCCEEDED(hr)) hr = encoder->Commit();
+    frame.reset();
+    encoder.reset();
+    stream.reset();
     if (FAILED(hr)) {
+        DiscardPart(path);
         error = HresultFailure("writing " + path, hr);
         return false;
     }
-    return true;
+    return CommitPart(path, error);
 }
 
 }  // namespace txhost

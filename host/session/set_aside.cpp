@@ -1,4 +1,5 @@
 #include "set_aside.h"
+#include "common/wide_files.h"
 #include <stdio.h>
 #include <string.h>
 #include "svcCommon.h"
@@ -27,8 +28,8 @@ std::string upperCased(std::string s) {
 }
 
 bool writeList(const std::string& path, const std::vector<TXASIDE>& entries) {
-    if (entries.empty()) return DeleteFileA(path.c_str()) != 0;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    if (entries.empty()) return RemoveFile(path);
+    HANDLE h = CreateFileW(WideText(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     char header[kHeaderSize] = {};
@@ -47,12 +48,12 @@ bool writeList(const std::string& path, const std::vector<TXASIDE>& entries) {
 std::string SetAsideListPath() {
     char folder[MAX_PATH] = "";
     GetAppDataFolder(folder, sizeof folder, 0, 0);
-    return std::string(folder) + TXASIDE_FILE_NAME;
+    return FromAnsiPath(folder) + TXASIDE_FILE_NAME;
 }
 
 std::vector<TXASIDE> ReadSetAside(const std::string& path) {
     std::vector<TXASIDE> entries;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE h = CreateFileW(WideText(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return entries;
     char header[kHeaderSize + 1] = {};
@@ -107,7 +108,7 @@ std::string ModuleInHand() {
     char folder[MAX_PATH] = "";
     GetAppDataFolder(folder, sizeof folder, 0, 0);
     // The scan holds the marker open for writing: read it beside that.
-    HANDLE h = CreateFileA((std::string(folder) + "TXSCAN.DAT").c_str(), GENERIC_READ,
+    HANDLE h = CreateFileW(WideText(FromAnsiPath(folder) + "TXSCAN.DAT").c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return "";
     TXASIDE record{};
