@@ -55,7 +55,7 @@ NameMatch MatchEffectName(const std::vector<EffectName>& effects, const std::str
 
 // Why `name` found nothing or too much, with the known names (presets
 // among them, for the "did you mean") or the candidates; the exit code to
-// end with in `exitCode` (1 none, 2 ambiguous).
+// end with in `exitCode` (2 for both).
 ErrorView NameError(const std::vector<EffectName>& effects, const std::string& name, const NameMatch& match,
                     int& exitCode, const PresetList& presets = {});
 

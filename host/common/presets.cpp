@@ -1,7 +1,6 @@
 #include "presets.h"
 #include <stdio.h>
 #include <algorithm>
-#include "catalog.h"
 #include "report.h"
 #include "text.h"
 #include "params_view.h"

@@ -1,4 +1,6 @@
 #include "y4m_writer.h"
+#include "common/wide_files.h"
+#include "common/whole_file.h"
 #include <errno.h>
 #include <string.h>
 #include <fcntl.h>
@@ -201,8 +203,13 @@ void PictureToYuv420(const Picture& p, std::vector<BYTE>& planes, bool tvRange) 
 }
 
 Y4mWriter::~Y4mWriter() {
-    std::string ignored;
-    close(ignored);
+    if (!file_) return;
+    if (stdout_) {
+        fflush(file_);
+        return;
+    }
+    fclose(file_);
+    DiscardPart(path_);   // never finished: the target keeps what it had
 }
 
 bool Y4mWriter::open(const std::string& path, LONG width, LONG height, int fps, bool tvRange,
@@ -212,8 +219,9 @@ bool Y4mWriter::open(const std::string& path, LONG width, LONG height, int fps, 
         _setmode(_fileno(stdout), _O_BINARY);
         file_ = stdout;
     } else {
-        file_ = fopen(path.c_str(), "wb");
+        file_ = OpenStdio(PartName(path), "wb");
     }
+    path_ = path;
     if (!file_) {
         error = "the file " + path + " cannot be created: " + strerror(errno);
         return false;
@@ -244,7 +252,12 @@ bool Y4mWriter::close(std::string& error) {
     if (!stdout_) ok = fclose(file_) == 0 && ok;
     file_ = nullptr;
     if (!ok) error = std::string("finishing the stream failed: ") + strerror(errno);
-    return ok;
+    if (stdout_) return ok;
+    if (!ok) {
+        DiscardPart(path_);
+        return false;
+    }
+    return CommitPart(path_, error);
 }
 
 }  // namespace txhost

@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
 
 namespace txhost {
 
@@ -28,6 +28,7 @@ public:
 private:
     FILE* file_ = nullptr;
     bool stdout_ = false;
+    std::string path_;
     LONG width_ = 0, height_ = 0;
     bool tvRange_ = false;
     std::vector<BYTE> planes_;

@@ -2,8 +2,8 @@
 // The quality harness runs on a 97 x 61 frame with bands cut down to one
 // row; a fault that needs a real frame size (bands of the real size, a
 // middle row that falls on a band's edge, rounding that only shows on a
-// long travel) slips through it.  Here every variant of the harness's
-// table and every preset the module describes is rendered at 720 x 576,
+// long travel) slips through it.  Here every variant of the harness (its
+// module's presets among them) is rendered at 720 x 576,
 // 1280 x 720, 1920 x 1080 and an odd size, with the modules' own band size,
 // and each configuration below must give the bytes of one whole-frame tile
 // on one thread.  Outputs are compared by a hash (a frame of each kind for
@@ -104,8 +104,18 @@ TEST_P(VideoSizeTiling, EveryTilingThreadCountAndLevelGivesOneTilesBytes) {
     {
         Module m(e.file);
         ASSERT_TRUE(m.loaded()) << e.file;
-        for (const Params& v : e.variants) cases.push_back({Describe(v), v});
-        for (auto& p : presetsOf(m)) cases.push_back({p.first + " (" + Describe(p.second) + ")", p.second});
+        // The harness's variants hold every preset already: a preset's case
+        // is named after it, and rendered once.
+        const std::vector<std::pair<std::string, Params>> presets = presetsOf(m);
+        for (const Params& v : e.variants) {
+            std::string name = Describe(v);
+            for (const auto& p : presets)
+                if (Describe(p.second) == name) {
+                    name = p.first + " (" + name + ")";
+                    break;
+                }
+            cases.push_back({name, v});
+        }
     }
     // hashes[size][case] of the reference, then of each configuration.
     auto renderAll = [&](const Config& c, std::vector<std::vector<unsigned long long>>& out) {

@@ -169,7 +169,7 @@ TEST(TxhostParams, RenderByPresetNameAndSet) {
     EXPECT_EQ(2, choice.exitCode);
     EXPECT_TRUE(Has(choice.err, "direction takes one of right, left, down, up, smoothright")) << choice.err;
     Output unknown = inst.run("render wipesideways" + common + "x");
-    EXPECT_EQ(1, unknown.exitCode);
+    EXPECT_EQ(2, unknown.exitCode);
     EXPECT_TRUE(Has(unknown.err, "no effect is named \"wipesideways\" (by file name, title, number or preset)")) << unknown.err;
 }
 
@@ -214,7 +214,7 @@ TEST(TxhostParams, NamesMeanTheSameInEveryCommand) {
                 << c.typed << " vs " << c.explicitly << frame;
     }
     Output misspelt = inst.run("render distanse" + common + "x");
-    EXPECT_EQ(1, misspelt.exitCode);
+    EXPECT_EQ(2, misspelt.exitCode);   // a name that fits nothing is a bad command line
     EXPECT_TRUE(Has(misspelt.err, "Did you mean distance?")) << misspelt.err;
 }
 
