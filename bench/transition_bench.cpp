@@ -211,42 +211,10 @@ double timeTile(const Loaded& m, const Params& params, LONG rows) {
     });
 }
 
-// xfade's transitions and their counterparts.
 struct Counterpart {
     const char* xfade;
     const char* file;
     Params params;
-};
-const Counterpart kCounterparts[] = {
-    {"fade", "DISSOLVE.TXE", {0}},       {"fadefast", "DISSOLVE.TXE", {1}},
-    {"fadeslow", "DISSOLVE.TXE", {2}},   {"fadeblack", "DIP.TXE", {0}},
-    {"fadewhite", "DIP.TXE", {1}},       {"fadegrays", "DIP.TXE", {3}},
-    {"dissolve", "NOISE.TXE", {0}},      {"distance", "DISTANCE.TXE", {0}},
-    {"hblur", "BLUR.TXE", {1}},          {"wiperight", "WIPE.TXE", {0}},
-    {"wipeleft", "WIPE.TXE", {1}},       {"wipedown", "WIPE.TXE", {2}},
-    {"wipeup", "WIPE.TXE", {3}},         {"smoothright", "WIPE.TXE", {4}},
-    {"smoothleft", "WIPE.TXE", {5}},     {"smoothdown", "WIPE.TXE", {6}},
-    {"smoothup", "WIPE.TXE", {7}},       {"diagtl", "DIAGONAL.TXE", {0}},
-    {"diagtr", "DIAGONAL.TXE", {1}},     {"diagbl", "DIAGONAL.TXE", {2}},
-    {"diagbr", "DIAGONAL.TXE", {3}},     {"wipetl", "DIAGONAL.TXE", {4}},
-    {"wipetr", "DIAGONAL.TXE", {5}},     {"wipebl", "DIAGONAL.TXE", {6}},
-    {"wipebr", "DIAGONAL.TXE", {7}},     {"horzopen", "BARNDOOR.TXE", {0}},
-    {"horzclose", "BARNDOOR.TXE", {1}},  {"vertopen", "BARNDOOR.TXE", {2}},
-    {"vertclose", "BARNDOOR.TXE", {3}},  {"hrslice", "SLICES.TXE", {0}},
-    {"hlslice", "SLICES.TXE", {1}},      {"vdslice", "SLICES.TXE", {2}},
-    {"vuslice", "SLICES.TXE", {3}},      {"hrwind", "WIND.TXE", {0}},
-    {"hlwind", "WIND.TXE", {1}},         {"vdwind", "WIND.TXE", {2}},
-    {"vuwind", "WIND.TXE", {3}},         {"radial", "CLOCK.TXE", {0}},
-    {"slideleft", "PUSH.TXE", {0}},      {"slideright", "PUSH.TXE", {1}},
-    {"slideup", "PUSH.TXE", {2}},        {"slidedown", "PUSH.TXE", {3}},
-    {"coverleft", "COVER.TXE", {0}},     {"coverright", "COVER.TXE", {1}},
-    {"coverup", "COVER.TXE", {2}},       {"coverdown", "COVER.TXE", {3}},
-    {"revealleft", "REVEAL.TXE", {0}},   {"revealright", "REVEAL.TXE", {1}},
-    {"revealup", "REVEAL.TXE", {2}},     {"revealdown", "REVEAL.TXE", {3}},
-    {"squeezeh", "SQUEEZE.TXE", {0}},    {"squeezev", "SQUEEZE.TXE", {1}},
-    {"circleopen", "IRIS.TXE", {0, 0xFF00, 1100}}, {"circleclose", "IRIS.TXE", {4, 0xFF00, 1100}},
-    {"circlecrop", "CROP.TXE", {0}},     {"rectcrop", "CROP.TXE", {1}},
-    {"pixelize", "PIXELIZE.TXE", {0}},   {"zoomin", "ZOOM.TXE", {0}},
 };
 
 // Cases without an xfade counterpart worth seeing besides each module's
@@ -257,6 +225,71 @@ const Counterpart kExtras[] = {
     {nullptr, "DIP.TXE", {2, 0x3366CC}},
     {nullptr, "BLUR.TXE", {0}},
 };
+
+// What a user can pick: each value of a module's choice of dwParam0 (its
+// variants; a module without one, its defaults) and each of its presets,
+// read from the module's own description (TxEffectParams).
+struct Pick {
+    std::string label;   // "SLICES.TXE 4 (hrslice-like)" or "hrslice"
+    std::string file;
+    std::string preset;  // the preset's name, or empty for a variant
+    Params params;
+};
+
+std::vector<Pick> picksOf(const std::string& dir, const std::string& file) {
+    std::vector<Pick> picks;
+    Loaded m(dir + file, 1);
+    if (!m.render) return picks;
+    Params defaults;
+    defaults.p0 = m.desc.dwDefaultParam0;
+    std::vector<BYTE> block;
+    auto entry = reinterpret_cast<TXE_PARAMS_ENTRY>(
+        reinterpret_cast<void*>(GetProcAddress(m.module, "TxEffectParams")));
+    const int size = entry ? entry(nullptr, 0) : 0;
+    if (size >= (int)sizeof(TXEPARAMS)) {
+        block.resize((size_t)size);
+        if (entry(block.data(), size) != size) block.clear();
+    }
+    if (block.empty()) {
+        picks.push_back({file + " (defaults)", file, "", defaults});
+        return picks;
+    }
+    TXEPARAMS h;
+    memcpy(&h, block.data(), sizeof h);
+    const BYTE* params = block.data() + h.cbHeader;
+    const BYTE* choices = params + (size_t)h.nParams * h.cbParam;
+    const BYTE* presets = choices + (size_t)h.nChoices * h.cbChoice;
+    bool variants = false;
+    for (WORD i = 0; i < h.nParams && !variants; ++i) {
+        TXEPARAM p;
+        memcpy(&p, params + (size_t)i * h.cbParam, sizeof p);
+        if (p.nField != TXE_FIELD_PARAM0 || p.nKind != TXE_KIND_CHOICE) continue;
+        variants = true;
+        for (WORD c = 0; c < p.nChoices; ++c) {
+            TXECHOICE choice;
+            memcpy(&choice, choices + (size_t)(p.nFirstChoice + c) * h.cbChoice, sizeof choice);
+            Params v = defaults;
+            const DWORD mask = p.nBits >= 32 ? 0xFFFFFFFFu : ((1u << p.nBits) - 1) << p.nFirstBit;
+            v.p0 = (v.p0 & ~mask) | ((choice.dwValue << p.nFirstBit) & mask) | p.dwSetBits;
+            char label[80];
+            snprintf(label, sizeof label, "%s %lu %s", file.c_str(), (unsigned long)(v.p0 & mask), choice.szName);
+            picks.push_back({label, file, "", v});
+        }
+    }
+    if (!variants) picks.push_back({file + " (defaults)", file, "", defaults});
+    for (WORD i = 0; i < h.nPresets; ++i) {
+        TXEPRESET s;
+        memcpy(&s, presets + (size_t)i * h.cbPreset, sizeof s);
+        Params v = defaults;
+        if (s.dwFields & TXE_PRESET_PARAM0) v.p0 = s.dwParam0;
+        if (s.dwFields & TXE_PRESET_PARAM1) v.p1 = s.dwParam1;
+        if (s.dwFields & TXE_PRESET_PARAM2) v.p2 = s.dwParam2;
+        if (s.dwFields & TXE_PRESET_FPARAM1) v.f1 = s.fParam1;
+        if (s.dwFields & TXE_PRESET_FPARAM2) v.f2 = s.fParam2;
+        picks.push_back({std::string(s.szName) + " = " + file, file, s.szName, v});
+    }
+    return picks;
+}
 
 // xfade's time per frame on one thread and with ffmpeg's default threads.
 struct Xfade {
@@ -278,10 +311,10 @@ std::map<std::string, Xfade> readXfade(const char* path) {
 // The transitions whose per-pixel work makes them the heavy ones: at least
 // twice as fast as xfade with its threads.
 bool heavy(const char* xfade) {
-    static const char* const names[] = {"circleopen", "circleclose", "circlecrop", "radial",
-                                        "dissolve",   "distance",    "pixelize",   "zoomin",
-                                        "hblur",      "diagtl",      "diagtr",     "diagbl",
-                                        "diagbr"};
+    static const char* const names[] = {"circleopen", "circleclose", "circlecrop", "radial",  "dissolve",
+                                        "distance",   "pixelize",    "zoomin",     "hblur",   "diagtl",
+                                        "diagtr",     "diagbl",      "diagbr",     "squeezeh", "squeezev",
+                                        "hrslice",    "hlslice",     "vdslice",    "vuslice"};
     for (const char* n : names)
         if (xfade && strcmp(n, xfade) == 0) return true;
     return false;
@@ -416,6 +449,45 @@ void printFloors(const Floors& f) {
 
 }  // namespace
 
+// Every variant and every preset of every module at the frame size in use:
+// one thread, every core, the all-core floor's multiple (goal: at most 2 x),
+// and for a preset with xfade's name xfade with its default threads (goal:
+// not slower, the heavy ones at least 2 x faster).  ZFCTX_BENCH_ONLY (a
+// start of a module's file name) narrows it to one module.
+Goals everyPick(const std::string& dir, const Floors& floors, const std::map<std::string, Xfade>& xfade) {
+    char only[64] = "";
+    GetEnvironmentVariableA("ZFCTX_BENCH_ONLY", only, sizeof only);
+    printf("%-34s %7s %6s %7s %6s %6s %8s %8s %7s\n", "variant or preset, progress 0.5", "1 thr", "x fl1",
+           "all ms", "x flA", "1/all", "xf 1 ms", "xf all", "faster");
+    Goals goals;
+    for (const std::string& file : moduleFiles(dir)) {
+        if (*only && file.compare(0, strlen(only), only) != 0) continue;
+        for (const Pick& pick : picksOf(dir, file)) {
+            double one, all;
+            {
+                Loaded m(dir + file, 1);
+                one = timeRender(m, pick.params, 1, 1);
+            }
+            {
+                Loaded m(dir + file, 0);
+                all = timeRender(m, pick.params, 1, 1);
+            }
+            const double xa = all / floors.all;
+            goals.floorMissed += xa > 2.0;
+            printf("%-34s %7.3f %6.2f %7.3f %6.2f%s %5.2f", pick.label.c_str(), one * 1e3, one / floors.one,
+                   all * 1e3, xa, xa > 2.0 ? "!" : " ", one / all);
+            auto it = pick.preset.empty() ? xfade.end() : xfade.find(pick.preset);
+            if (it != xfade.end()) {
+                const double need = heavy(pick.preset.c_str()) ? 2.0 : 1.0, faster = it->second.all / (all * 1e3);
+                goals.xfadeMissed += faster < need;
+                printf(" %8.2f %8.2f %6.1f%s", it->second.one, it->second.all, faster, faster < need ? "!" : " ");
+            }
+            printf("\n");
+        }
+    }
+    return goals;
+}
+
 int main(int argc, char** argv) {
     TxeChooseThreads();   // the all-core floor cuts its frame as the modules do
     useFrames(1920, 1080, kSets);
@@ -427,83 +499,58 @@ int main(int argc, char** argv) {
         scalingTable(effectsFolder());
         return 0;
     }
-    const std::map<std::string, Xfade> xfade = readXfade(argc > 1 ? argv[1] : nullptr);
+    // "every [xfade times file]": only the tables of every variant and preset.
+    const bool everyOnly = argc > 1 && strcmp(argv[1], "every") == 0;
+    const char* xfadeFile = everyOnly ? (argc > 2 ? argv[2] : nullptr) : (argc > 1 ? argv[1] : nullptr);
+    const std::map<std::string, Xfade> xfade = readXfade(xfadeFile);
     const Floors floors = measureFloors();
     printFloors(floors);
-    printHeading("transition at progress 0.5");
-
     const std::string dir = effectsFolder();
-    Goals goals;
-    std::set<std::string> measured;
-    for (const Counterpart& c : kCounterparts) {
-        char label[80];
-        snprintf(label, sizeof label, "%s = %s %lu", c.xfade, c.file, c.params.p0);
-        auto it = xfade.find(c.xfade);
-        row(label, dir + c.file, c.params, floors, c.xfade, it == xfade.end() ? nullptr : &it->second, goals);
-        Loaded m(dir + c.file, 1);
-        if (c.params.p0 == m.desc.dwDefaultParam0 && c.params.p2 == 0) measured.insert(c.file);
-    }
-    for (const Counterpart& c : kExtras) {
-        char label[80];
-        snprintf(label, sizeof label, "%s %lu, dwParam1 0x%lX, dwParam2 %lu", c.file, c.params.p0, c.params.p1,
-                 c.params.p2);
-        row(label, dir + c.file, c.params, floors, nullptr, nullptr, goals);
-    }
-    // Every other module with a new instance's parameters.
-    for (const std::string& file : moduleFiles(dir)) {
-        if (measured.count(file)) continue;
-        Params defaults;
-        {
-            Loaded m(dir + file, 1);
-            if (!m.render) continue;
-            defaults.p0 = m.desc.dwDefaultParam0;
-        }
-        row((file + " (defaults)").c_str(), dir + file, defaults, floors, nullptr, nullptr, goals);
-    }
-
-    // The dissolve at each kernel level (not counted in the goals), and in
-    // bands of whole rows.
-    printf("\n");
-    Goals levels;
-    for (const char* level : {"scalar", "sse2", "avx2"}) {
-        setEnv("ZFCTX_TXE_KERNELS", level);
-        char label[80];
-        snprintf(label, sizeof label, "DISSOLVE.TXE, %s kernels", level);
-        row(label, dir + "DISSOLVE.TXE", Params{}, floors, nullptr, nullptr, levels);
-    }
-    setEnv("ZFCTX_TXE_KERNELS", nullptr);
-    {
-        Loaded m(dir + "DISSOLVE.TXE", 1);
-        if (m.render) {
-            const double whole = timeRender(m, Params{}, 1, 1), bands = timeRender(m, Params{}, 1, 12);
-            printf("%-40s %7.3f ms in 1 x 12 bands of whole rows: %.2f x one tile (one thread)\n",
-                   "DISSOLVE.TXE", whole * 1e3, bands / whole);
-        }
-    }
-    printf("\ngoals missed (marked !): %d on every core above 2 x the all-core floor, %d slower than xfade "
-           "with its threads (the heavy ones: less than 2 x faster)%s\n",
+    const Goals goals = everyPick(dir, floors, xfade);
+    printf("\n1920 x 1080, goals missed (marked !): %d on every core above 2 x the all-core floor, %d slower "
+           "than xfade with its threads (the heavy ones: less than 2 x faster)%s\n",
            goals.floorMissed, goals.xfadeMissed,
            xfade.empty() ? " (no xfade figures: see run_transition_bench.sh)" : "");
 
-    scalingTable(dir);
-    bandTable(dir);
+    if (!everyOnly) {
+        // A few cases in 4 x 3 tiles, as the manager renders an instance's
+        // tiles, and the dissolve at each kernel level (not in the goals).
+        printf("\n");
+        printHeading("tiles and kernel levels");
+        Goals extra;
+        for (const Counterpart& c : kExtras) {
+            char label[80];
+            snprintf(label, sizeof label, "%s %lu, dwParam1 0x%lX, dwParam2 %lu", c.file, c.params.p0, c.params.p1,
+                     c.params.p2);
+            row(label, dir + c.file, c.params, floors, nullptr, nullptr, extra);
+        }
+        for (const char* level : {"scalar", "sse2", "avx2"}) {
+            setEnv("ZFCTX_TXE_KERNELS", level);
+            char label[80];
+            snprintf(label, sizeof label, "DISSOLVE.TXE, %s kernels", level);
+            row(label, dir + "DISSOLVE.TXE", Params{}, floors, nullptr, nullptr, extra);
+        }
+        setEnv("ZFCTX_TXE_KERNELS", nullptr);
+        {
+            Loaded m(dir + "DISSOLVE.TXE", 1);
+            if (m.render) {
+                const double whole = timeRender(m, Params{}, 1, 1), bands = timeRender(m, Params{}, 1, 12);
+                printf("%-40s %7.3f ms in 1 x 12 bands of whole rows: %.2f x one tile (one thread)\n",
+                       "DISSOLVE.TXE", whole * 1e3, bands / whole);
+            }
+        }
+        scalingTable(dir);
+        bandTable(dir);
+    }
 
-    // One pass at 3840 x 2160: two sets of frames (300 MB) still miss the caches.
+    // Every variant and preset again at 3840 x 2160: two sets of frames
+    // (300 MB) still miss the caches.
     printf("\n");
     useFrames(3840, 2160, 2);
     gRuns = 12;
     const Floors big = measureFloors();
     printFloors(big);
-    printHeading("3840 x 2160, progress 0.5");
-    Goals bigGoals;
-    for (const Counterpart& c : kCounterparts)
-        if (c.params.p0 == 0 || heavy(c.xfade)) {
-            char label[80];
-            snprintf(label, sizeof label, "%s = %s %lu", c.xfade, c.file, c.params.p0);
-            Params params = c.params;
-            if (params.p2 == 1100) params.p2 = 2200;   // xfade's edge: half the diagonal
-            row(label, dir + c.file, params, big, nullptr, nullptr, bigGoals);
-        }
+    const Goals bigGoals = everyPick(dir, big, {});
     printf("\n3840 x 2160: %d on every core above 2 x the all-core floor\n", bigGoals.floorMissed);
     return 0;
 }

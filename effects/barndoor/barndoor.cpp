@@ -91,7 +91,7 @@ void renderTile(const TxeTile& t, const BarnParams& p) {
         const TxeRamp ramp = rampOf(f, t.progress, p.soft);
         const LONG turn = f.turn();
         const int64_t step = closing ? kTxeQ8One : -kTxeQ8One;   // before the turn
-        TxeRenderWeightRows(t, [&](LONG, LONG x, LONG n, uint16_t* w) {
+        TxeRenderColumnWeights(t, [&](LONG x, LONG n, uint16_t* w) {
             const LONG before = turn - x < 0 ? 0 : turn - x > n ? n : turn - x;
             TxeFillRamp(w, before, f.at(x), step, ramp);
             if (before < n) TxeFillRamp(w + before, n - before, f.at(x + before), -step, ramp);

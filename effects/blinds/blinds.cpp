@@ -62,7 +62,7 @@ void renderTile(const TxeTile& t, const BlindsParams& p) {
         });
         return;
     }
-    TxeRenderWeightRows(t, [&](LONG, LONG x, LONG n, uint16_t* w) {
+    TxeRenderColumnWeights(t, [&](LONG x, LONG n, uint16_t* w) {
         for (LONG i = 0; i < n;) {
             const LONG k = bands.of(x + i);
             const LONG end = bands.start(k + 1) - x < n ? bands.start(k + 1) - x : n;

@@ -3,6 +3,7 @@
 //
 // The parameters are the table below (kParams); the radius is stored as
 // pixels, 0 giving 24, or as a share of the frame's width (mostRadius).
+// The mode "ahead" (xfade's hblur) has a window of its own (blurAhead).
 // The dissolve is blurred with a box of radius round(radius x (1 - |2p - 1|)),
 // zero at both ends, so progress 0 and 1 are the sources exactly.  Pixels
 // beyond the frame's edge repeat the edge.  A tile reads source pixels up to
@@ -304,7 +305,7 @@ void blurAcross(const TxeTile& t, unsigned w, BlurWork& b) {
     for (LONG y = t.y0; y < t.y1; ++y) blurRow(t, y, w, b, t.target.pixel(t.x0, y));
 }
 
-enum BlurMode : DWORD { kBoth = 0, kAcross = 1 };
+enum BlurMode : DWORD { kBoth = 0, kAcross = 1, kAhead = 2 };
 
 struct BlurParams {
     BlurMode mode;
@@ -314,6 +315,7 @@ struct BlurParams {
 constexpr TxeChoiceDef kModes[] = {
     {kBoth, "both", "Both ways"},
     {kAcross, "horizontal", "Horizontally only"},
+    {kAhead, "ahead", "Horizontally, window ahead"},
 };
 
 constexpr TxeParamDef kParams[] = {
@@ -327,23 +329,99 @@ constexpr TxeParamDef kParams[] = {
 
 constexpr int kRadiusRow = 1;
 
+// A stored share of the width in 1/10000, a share above the row's end
+// acting as that end.
+DWORD shareOfWidth(DWORD stored) {
+    const DWORD most = TxeBitsOf(kParams[kRadiusRow], kParams[kRadiusRow].max);
+    return (stored & 0xFFFF) > most ? most : (stored & 0xFFFF);
+}
+
 // The radius at the middle: pixels as stored, or as 0x8000nnnn nnnn / 10000
 // of the frame's width (so a preset blurs alike at every size), within
 // 1 .. kMostRadius.
 LONG mostRadius(const TxeSoftEdge& radius, LONG width) {
     const DWORD stored = radius.stored;
     if ((stored & 0xFFFF0000u) == kTxeSoftFraction) {
-        const DWORD most = TxeBitsOf(kParams[kRadiusRow], kParams[kRadiusRow].max);   // a share above acts as it
-        const DWORD share = (stored & 0xFFFF) > most ? most : (stored & 0xFFFF);
-        const LONG r = (LONG)(share / 10000.0 * width + 0.5);
+        const LONG r = (LONG)(shareOfWidth(stored) / 10000.0 * width + 0.5);
         return r < 1 ? 1 : r > kMostRadius ? kMostRadius : r;
     }
     return stored == 0 ? kDefaultRadius : stored > (DWORD)kMostRadius ? kMostRadius : (LONG)stored;
 }
 
+// The window ahead (mode "ahead", xfade's hblur): pixel x is the mean of the
+// dissolve over [x, x + size), cut at the frame's right edge, with size =
+// 1 + floor(2 radius (1 - |2p - 1|)) and the radius not capped (xfade's
+// window reaches half the frame).  The full windows are the vector kernel's
+// box means; the cut ones near the right edge each have their own count.
+// Each row is dissolved aside first, so the target may be a source.
+// The cut windows' means: byte k is (end[k] - prefix[k]) / its own count,
+// the count's inverse in inverse[k] (the end sums and the inverses laid out
+// byte by byte, so the loop vectorises).
+TXE_INLINE void cutMeans(BYTE* d, const uint32_t* prefix, const uint32_t* end, const uint32_t* inverse, size_t n) {
+    for (size_t k = 0; k < n; ++k) d[k] = Mean::meanOf(end[k] - prefix[k], inverse[k]);
+}
+TXE_KERNEL(cutMeans, (BYTE* d, const uint32_t* prefix, const uint32_t* end, const uint32_t* inverse, size_t n),
+           (d, prefix, end, inverse, n))
+
+void blurAhead(const TxeTile& t, unsigned w, LONG size) {
+    const LONG hi = t.x1 + size - 1 < t.frameWidth ? t.x1 + size - 1 : t.frameWidth;
+    const LONG m = hi - t.x0, n = t.x1 - t.x0;
+    // Columns x0 .. full - 1 have whole windows inside the frame, the rest
+    // windows cut at its right edge.
+    const LONG full = t.frameWidth - size + 1 < t.x0 ? t.x0 : t.frameWidth - size + 1 > t.x1 ? t.x1
+                                                                                           : t.frameWidth - size + 1;
+    const size_t cut = (size_t)(t.x1 - full) * 3;
+    const size_t mixedBytes = (((size_t)m * 3 + 15) & ~(size_t)15) + 16;
+    const size_t prefixBytes = (((size_t)(m + 1) * 3 * sizeof(uint32_t) + 15) & ~(size_t)15) + 16;
+    const size_t cutBytes = (cut * sizeof(uint32_t) + 15) & ~(size_t)15;
+    BYTE* block = TxeScratch(mixedBytes + prefixBytes + 2 * cutBytes);
+    if (!block) {
+        TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) { TxeBlendBytes(d, a, b, (size_t)n * 3, w); });
+        return;
+    }
+    BYTE* mixed = block;
+    uint32_t* prefix = reinterpret_cast<uint32_t*>(block + mixedBytes);
+    uint32_t* cutInverse = reinterpret_cast<uint32_t*>(block + mixedBytes + prefixBytes);
+    uint32_t* cutEnd = reinterpret_cast<uint32_t*>(block + mixedBytes + prefixBytes + cutBytes);
+    for (LONG x = full; x < t.x1; ++x) {
+        const uint32_t inverse = Mean(t.frameWidth - x).inverse;
+        for (int ch = 0; ch < 3; ++ch) cutInverse[3 * (x - full) + ch] = inverse;
+    }
+    const uint32_t fullInverse = Mean(size).inverse;
+    for (LONG y = t.y0; y < t.y1; ++y) {
+        TxeBlendBytes(mixed, t.src1.pixel(t.x0, y), t.src2.pixel(t.x0, y), (size_t)m * 3, w);
+        uint32_t s0 = 0, s1 = 0, s2 = 0;
+        prefix[0] = prefix[1] = prefix[2] = 0;
+        for (LONG x = 0; x < m; ++x) {
+            const BYTE* m3 = mixed + 3 * x;
+            prefix[3 * x + 3] = s0 += m3[0];
+            prefix[3 * x + 4] = s1 += m3[1];
+            prefix[3 * x + 5] = s2 += m3[2];
+        }
+        BYTE* d = t.target.pixel(t.x0, y);
+        if (full > t.x0) TXE_RUN(boxMeans, (d, prefix, (size_t)(full - t.x0) * 3, (size_t)size * 3, fullInverse));
+        if (cut) {
+            for (size_t k = 0; k < cut; k += 3) cutEnd[k] = s0, cutEnd[k + 1] = s1, cutEnd[k + 2] = s2;
+            const size_t at = (size_t)(full - t.x0) * 3;
+            TXE_RUN(cutMeans, (d + at, prefix + at, cutEnd, cutInverse, cut));
+        }
+    }
+}
+
+// The forward window's size at this progress: the radius at the middle as
+// mostRadius reads it, but up to the frame's width.
+LONG aheadSize(const TxeSoftEdge& radius, LONG width, float towardsMiddle) {
+    const DWORD stored = radius.stored;
+    double most = stored == 0 ? kDefaultRadius : stored;
+    if ((stored & 0xFFFF0000u) == kTxeSoftFraction) most = shareOfWidth(stored) / 10000.0 * width;
+    const LONG size = 1 + (LONG)(2.0 * most * towardsMiddle);
+    return size < 1 ? 1 : size > width ? width : size;
+}
+
 constexpr TxePresetSpec kPresets[] = {
-    // xfade's: a box half the frame wide at the middle, radius a quarter.
-    {.name = "hblur", .title = "Horizontal blur", .set = {{"mode", "horizontal"}, {"radius", 0.25}}},
+    // xfade's: a box half the frame wide at the middle, ahead of the pixel.
+    {.name = "hblur", .title = "Horizontal blur", .set = {{"mode", "ahead"}, {"radius", 0.25}}},
+    {.name = "hblurcentred", .title = "Horizontal blur, centred", .set = {{"mode", "horizontal"}, {"radius", 0.25}}},
     {.name = "blur", .title = "Blur dissolve", .set = {{"mode", "both"}, {"radius", kTxeCleared}}},
     {.name = "blurstrong", .title = "Strong blur dissolve", .set = {{"mode", "both"}, {"radius", 0.1}}},
 };
@@ -355,7 +433,11 @@ void renderTile(const TxeTile& t, const BlurParams& p) {
     const LONG most = mostRadius(p.radius, t.frameWidth);
     const float towardsMiddle = t.progress < 0.5f ? 2 * t.progress : 2 - 2 * t.progress;
     const LONG radius = (LONG)(most * towardsMiddle + 0.5f);
-    const bool across = p.mode == kAcross;
+    if (p.mode == kAhead) {
+        const LONG size = aheadSize(p.radius, t.frameWidth, towardsMiddle);
+        if (size > 1) return blurAhead(t, w, size);
+    }
+    const bool across = p.mode == kAcross || p.mode == kAhead;
     BlurWork b;
     if (radius == 0 || !b.make(radius, t.x1 - t.x0, across)) {
         const size_t n = (size_t)(t.x1 - t.x0) * 3;

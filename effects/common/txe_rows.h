@@ -7,6 +7,7 @@
 #include "txe_edge.h"
 #include <string.h>
 #include "txe_pixels.h"
+#include "txe_scratch.h"
 
 // Pixels per piece of a row handed to a fill.
 constexpr LONG kTxeRowPiece = 512;
@@ -73,6 +74,23 @@ inline void TxeRenderWeightRows(const TxeTile& t, Fill fill, TxeRuns runs = kTxe
             }
         }
     }
+}
+
+// A tile whose weights depend on the column only (vertical doors, slices
+// and edges): fill(x, n, w) as above without a row, worked out once a call
+// into the band's working buffer (txe_scratch.h) and copied into each row,
+// or once a row when that buffer cannot be had.
+template <class Fill>
+inline void TxeRenderColumnWeights(const TxeTile& t, Fill fill, TxeRuns runs = kTxeCopyRuns) {
+    const LONG width = t.x1 - t.x0;
+    uint16_t* row = reinterpret_cast<uint16_t*>(TxeScratch((size_t)width * sizeof(uint16_t)));
+    if (row)
+        for (LONG x = t.x0; x < t.x1; x += kTxeRowPiece)
+            fill(x, t.x1 - x < kTxeRowPiece ? t.x1 - x : kTxeRowPiece, row + (x - t.x0));
+    TxeRenderWeightRows(t, [&](LONG, LONG x, LONG n, uint16_t* w) {
+        if (row) memcpy(w, row + (x - t.x0), (size_t)n * sizeof w[0]);
+        else fill(x, n, w);
+    }, runs);
 }
 
 // w[i] = ramp weight at distance d0 + i x step (1/256 pixel), i < n: the

@@ -280,8 +280,11 @@ void TxeRenderShape(const TxeTile& t, const TxeShapeJob& job) {
     const LONG mid = split < t.x0 ? t.x0 : split > t.x1 ? t.x1 : split;
     // Along a row the metric's distance grows by at most a pixel a pixel
     // (three for the cross's arms), so an edge twice 256 times that wide
-    // never drops two weight levels between neighbours.
-    const bool oneLevel = job.softness >= (metric.shape == kTxeCross ? 1536u : 512u);
+    // never drops two weight levels between neighbours.  A smooth edge's
+    // table (kTxeSmoothstep) steps by two levels near its middle however
+    // wide the edge, so it takes the full walk: the one-level walk made a
+    // tile that starts inside such an edge differ from the whole frame.
+    const bool oneLevel = !job.smooth && job.softness >= (metric.shape == kTxeCross ? 1536u : 512u);
     // With the centre on a multiple of half a pixel, row y's centre and row
     // cy / 128 - 1 - y's lie equally far from it: the pair shares its
     // weights (a centred shape's walk is done once for two rows).  Pairs are

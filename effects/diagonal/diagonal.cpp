@@ -127,13 +127,42 @@ void cornerWipe(const TxeTile& t, const Corner& corner, DWORD softness) {
 // the shares of the frame from the pixel to the far sides (1 at the entering
 // corner), source 2 weighs smoothstep(a b + 2 progress - 1): a front along
 // the hyperbola a b = constant with an edge as soft as that product's range.
+// In integers: a b in 1/4096 is floor(A B 4096 / (W H)) for the pixel counts
+// A, B to the far sides, stepped along a row by a quotient and remainder, and
+// the smoothstep is a table of 4097 weights; no per-pixel floating point, so
+// every tile, band and machine agrees.
 void curvedWipe(const TxeTile& t, const Corner& corner) {
-    const double W = t.frameWidth, H = t.frameHeight, shift = 2.0 * t.progress - 1.0;
+    constexpr int64_t kOne = 4096;
+    uint16_t weights[kOne + 1];
+    for (int64_t k = 0; k <= kOne; ++k)
+        weights[k] = (uint16_t)((256 * k * k * (3 * kOne - 2 * k) + (kOne * kOne * kOne) / 2) / (kOne * kOne * kOne));
+    // 2 progress - 1 in 1/4096; exact in double for a float progress.
+    const int64_t shift = (int64_t)floor((double)t.progress * 2.0 * kOne - kOne + 0.5);
+    const int64_t area = (int64_t)t.frameWidth * t.frameHeight;
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* wt) {
-        const double b = (H - 1 - corner.v(y, t.frameHeight)) / H;
-        for (LONG i = 0; i < n; ++i) {
-            const double a = (W - 1 - corner.u(x + i, t.frameWidth)) / W;
-            wt[i] = (uint16_t)(256.0f * (float)TxeSmoothstep(0.0, 1.0, a * b + shift) + 0.5f);
+        const int64_t B = t.frameHeight - 1 - corner.v(y, t.frameHeight);
+        const int64_t A0 = t.frameWidth - 1 - corner.u(x, t.frameWidth);
+        const int64_t n0 = A0 * B * kOne;
+        // A frame of 24-bit pixels in a 32-bit address space has fewer than
+        // 2^31 pixels, so the remainder and its step fit 32 bits unsigned.
+        const uint32_t whole = (uint32_t)area, dq = (uint32_t)(B * kOne / area), dr = (uint32_t)(B * kOne % area);
+        int32_t q = (int32_t)(n0 / area) + (int32_t)shift;
+        uint32_t r = (uint32_t)(n0 % area);
+        // A (= x when source 2 enters from the right) grows along the row.
+        if (corner.fromRight) {
+            for (LONG i = 0; i < n; ++i) {
+                wt[i] = q <= 0 ? 0 : q >= kOne ? 256 : weights[q];
+                r += dr;
+                q += (int32_t)dq;
+                if (r >= whole) r -= whole, ++q;
+            }
+        } else {
+            for (LONG i = 0; i < n; ++i) {
+                wt[i] = q <= 0 ? 0 : q >= kOne ? 256 : weights[q];
+                if (r < dr) r += whole, --q;
+                r -= dr;
+                q -= (int32_t)dq;
+            }
         }
     }, kTxeBlendAll);
 }

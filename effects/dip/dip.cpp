@@ -102,10 +102,15 @@ struct LateDip {
     }
 };
 
-void meanGrey(BYTE* d, const BYTE* s, LONG n) {
+// The mean of each pixel's channels, rounded, in its three bytes: (sum + 1)
+// / 3 as a multiplication (exact for sums up to 765), so the vector levels
+// take it.
+TXE_INLINE void meanGrey(BYTE* d, const BYTE* s, LONG n) {
     for (LONG i = 0; i < n; ++i)
-        d[3 * i] = d[3 * i + 1] = d[3 * i + 2] = (BYTE)((s[3 * i] + s[3 * i + 1] + s[3 * i + 2] + 1) / 3);
+        d[3 * i] = d[3 * i + 1] = d[3 * i + 2] =
+            (BYTE)(((uint32_t)(s[3 * i] + s[3 * i + 1] + s[3 * i + 2] + 1) * 43691u) >> 17);
 }
+TXE_KERNEL(meanGrey, (BYTE* d, const BYTE* s, LONG n), (d, s, n))
 
 void lateDip(const TxeTile& t, BYTE level) {
     const LateDip w(t.progress);
@@ -131,8 +136,8 @@ void lateGreyDip(const TxeTile& t) {
         for (LONG x = 0; x < t.x1 - t.x0; x += kPiece) {
             const LONG m = t.x1 - t.x0 - x < kPiece ? t.x1 - t.x0 - x : kPiece;
             const size_t n = (size_t)m * 3;
-            meanGrey(first, a + 3 * x, m);
-            meanGrey(second, b + 3 * x, m);
+            TXE_RUN(meanGrey, (first, a + 3 * x, m));
+            TXE_RUN(meanGrey, (second, b + 3 * x, m));
             TxeBlendBytes(first, first, a + 3 * x, n, w.firstGrey);
             TxeBlendBytes(second, second, b + 3 * x, n, w.secondPure);
             TxeBlendBytes(d + 3 * x, first, second, n, share);

@@ -42,6 +42,23 @@ TXE_KERNEL(distanceWeights,
            (uint16_t* w, const BYTE* a, const BYTE* b, LONG n, int32_t front, int32_t width, uint32_t inverse),
            (w, a, b, n, front, width, inverse))
 
+// The other order's weights: 256 where the sum of squared channel
+// differences (at most 3 x 255 x 255, so 32 bits) exceeds `limit`, else the
+// even dissolve's weight.
+TXE_INLINE void differentWeights(uint16_t* w, const BYTE* a, const BYTE* b, LONG n, int32_t limit,
+                                 uint16_t even) {
+    for (LONG i = 0; i < n; ++i) {
+        int32_t sum = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int32_t d = (int32_t)a[3 * i + c] - b[3 * i + c];
+            sum += d * d;
+        }
+        w[i] = sum > limit ? 256 : even;
+    }
+}
+TXE_KERNEL(differentWeights, (uint16_t * w, const BYTE* a, const BYTE* b, LONG n, int32_t limit, uint16_t even),
+           (w, a, b, n, limit, even))
+
 // The other order (dwParam0 1, as users know it from xfade's distance): the
 // picture dissolves evenly while the pixels that differ most jump to source
 // 2 first: a pixel whose channel differences' root of squares, on the scale
@@ -49,19 +66,10 @@ TXE_KERNEL(distanceWeights,
 void differentFirst(const TxeTile& t) {
     const double r = 1.0 - t.progress;
     // Progress 0 switches nothing, so the first frame stays source 1.
-    const int64_t limit = t.progress > 0.0f ? (int64_t)(255.0 * 255.0 * r * r) : INT64_MAX;
+    const int32_t limit = t.progress > 0.0f ? (int32_t)(255.0 * 255.0 * r * r) : INT32_MAX;
     const uint16_t even = (uint16_t)TxeWeight256(t.progress);
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
-        const BYTE* a = t.src1.pixel(x, y);
-        const BYTE* b = t.src2.pixel(x, y);
-        for (LONG i = 0; i < n; ++i) {
-            int64_t sum = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int32_t d = (int32_t)a[3 * i + c] - b[3 * i + c];
-                sum += d * d;
-            }
-            w[i] = sum > limit ? 256 : even;
-        }
+        TXE_RUN(differentWeights, (w, t.src1.pixel(x, y), t.src2.pixel(x, y), n, limit, even));
     }, kTxeBlendAll);
 }
 

@@ -89,16 +89,20 @@ void blockColours(const TxeTile& t, LONG c0, LONG c1, LONG r0, LONG r1, const Gr
 // The sampled variant (dwParam0 1, as users know xfade's pixelize): blocks
 // of 2 s / 20 of the shorter side, s = min(progress, 1 - progress) rounded
 // up to fiftieths, on a grid from the top-left corner, each showing the
-// pixel at its middle, dissolved by the progress.  The tile goes to the
-// working buffer first, so a target that is a source is read whole.
+// pixel at its middle, dissolved by the progress.  Every row of a block row
+// is the same row of block colours: it is worked out once (a blend a block,
+// from the column each block samples, found once a call) and copied.  Its
+// sample row lies inside the block row, so a target that is a source is
+// read before any row of the block row is written.
 void sampledBlocks(const TxeTile& t) {
     const float d = t.progress < 1.0f - t.progress ? t.progress : 1.0f - t.progress;
     const float share = ceilf(d * 50.0f) / 50.0f;
     const float block = 2.0f * share * (float)(t.frameWidth < t.frameHeight ? t.frameWidth : t.frameHeight) / 20.0f;
     const unsigned w = TxeWeight256(t.progress);
     const LONG n = t.x1 - t.x0;
-    BYTE* out = block >= 1.0f ? static_cast<BYTE*>(TxeScratch((size_t)n * 3 * (size_t)(t.y1 - t.y0))) : nullptr;
-    if (!out) {   // blocks of a pixel (or no memory): the dissolve
+    const size_t rowBytes = ((size_t)n * 3 + 15) & ~(size_t)15;
+    BYTE* row = block >= 1.0f ? TxeScratch(rowBytes + (size_t)n * sizeof(LONG)) : nullptr;
+    if (!row) {   // blocks of a pixel (or no memory): the dissolve
         TxeForEachRow(t, [&](LONG, BYTE* dst, const BYTE* a, const BYTE* b) { TxeBlendBytes(dst, a, b, (size_t)n * 3, w); });
         return;
     }
@@ -109,17 +113,25 @@ void sampledBlocks(const TxeTile& t) {
         const LONG s = (LONG)middle;
         return s < last ? s : last;
     };
-    for (LONG y = t.y0; y < t.y1; ++y) {
-        const LONG fromTop = t.frameHeight - 1 - y;
-        const LONG sy = t.frameHeight - 1 - sample(fromTop, t.frameHeight - 1);
-        BYTE* row = out + (size_t)(y - t.y0) * n * 3;
-        for (LONG x = t.x0; x < t.x1; ++x) {
-            const LONG sx = sample(x, t.frameWidth - 1);
-            TxeBlendBytes(row + (x - t.x0) * 3, t.src1.pixel(sx, sy), t.src2.pixel(sx, sy), 3, w);
+    LONG* columns = reinterpret_cast<LONG*>(row + rowBytes);
+    for (LONG x = t.x0; x < t.x1; ++x) columns[x - t.x0] = sample(x, t.frameWidth - 1);
+    auto sampleRow = [&](LONG y) { return t.frameHeight - 1 - sample(t.frameHeight - 1 - y, t.frameHeight - 1); };
+    for (LONG y = t.y0; y < t.y1;) {
+        const LONG sy = sampleRow(y);
+        LONG end = y + 1;
+        while (end < t.y1 && sampleRow(end) == sy) ++end;
+        for (LONG i = 0; i < n;) {
+            const LONG sx = columns[i];
+            BYTE colour[3];
+            TxeBlendBytes(colour, t.src1.pixel(sx, sy), t.src2.pixel(sx, sy), 3, w);
+            do {
+                row[i * 3] = colour[0];
+                row[i * 3 + 1] = colour[1];
+                row[i * 3 + 2] = colour[2];
+            } while (++i < n && columns[i] == sx);
         }
+        for (; y < end; ++y) TxeCopyBytes(t.target.pixel(t.x0, y), row, (size_t)n * 3);
     }
-    for (LONG y = t.y0; y < t.y1; ++y)
-        TxeCopyBytes(t.target.pixel(t.x0, y), out + (size_t)(y - t.y0) * n * 3, (size_t)n * 3);
 }
 
 enum PixelizeMode : DWORD { kMeans = 0, kSampled = 1 };

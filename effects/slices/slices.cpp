@@ -79,33 +79,57 @@ float sliceProgress(float progress, LONG k, LONG count) {
 // .. vuslice): with s the position along the travel from the side where
 // source 2 enters last (0 .. 1), slice fill = smoothstep(-0.5, 0, s - 1.5 +
 // 1.5 progress).  Each edge is anti-aliased over its pixel.
+//
+// Worked out in integers (progress in 1/65536, positions in tenths of a
+// pixel): the weight of a pixel must not depend on which band or tile asks
+// for it, and a floor of a quotient in floating point does (slice edges at
+// fractional positions fall either side depending on the precision the
+// arithmetic happens to keep).
+class WavedWeights {
+public:
+    WavedWeights(const TxeTile& t, LONG extent, bool reversed)
+        : extent_(extent), reversed_(reversed), done_(t.progress >= 1.0f),
+          // 3 progress - 2 in 1/65536: t of the smoothstep is 2 s + this.
+          offset_(3 * (int64_t)(t.progress * 65536.0f + 0.5f) - 2 * 65536) {}
+
+    unsigned at(LONG pixel) const {
+        if (done_) return 256;
+        const int64_t i = reversed_ ? extent_ - 1 - pixel : pixel;
+        int64_t u = 2 * 65536 * i / extent_ + offset_;   // smoothstep's t in 1/65536
+        if (u <= 0) return 0;
+        if (u > 65536) u = 65536;
+        const int64_t smooth = u * u / 65536 * (3 * 65536 - 2 * u) / 65536;   // 1/65536
+        const int64_t k = 10 * i / extent_;               // the pixel's slice
+        const int64_t inSlice10 = 10 * i - k * extent_;   // its left edge in the slice, 1/10 pixel
+        // 256 x (fill - inSlice + 0.5), fill = smooth x extent / 10, over 10 x 65536.
+        const int64_t n = smooth * extent_ * 256 - inSlice10 * 256 * 65536 + 128 * 10 * 65536;
+        if (n <= 0) return 0;
+        const int64_t w = (n + 5 * 65536) / (10 * 65536);
+        return w >= 256 ? 256u : (unsigned)w;
+    }
+
+private:
+    int64_t extent_;
+    bool reversed_, done_;
+    int64_t offset_;
+};
+
 void wavedSlices(const TxeTile& t, DWORD direction) {
     const bool across = direction == kLeftToRight || direction == kRightToLeft;
     const LONG extent = across ? t.frameWidth : t.frameHeight;
     // i counts pixels from the side where source 2 enters last.
     const bool reversed = direction == kLeftToRight || direction == kBottomToTop;
-    const double slice = extent / 10.0;
-    auto weightAt = [&](LONG pixel) -> unsigned {
-        if (t.progress >= 1.0f) return 256;
-        const LONG i = reversed ? extent - 1 - pixel : pixel;
-        const double s = (double)i / extent;
-        const double fill = TxeSmoothstep(-0.5f, 0.0f, (float)(s - 1.5 + 1.5 * t.progress)) * slice;
-        const double inSlice = (double)i - slice * (LONG)(i / slice);   // the pixel's left edge in its slice
-        // The pixel [inSlice - 0.5, inSlice + 0.5) against the fill [0, fill):
-        // its centre is where the whole-pixel rule would sample.
-        const double covered = fill - inSlice + 0.5;
-        if (fill <= 0) return 0;
-        return covered <= 0 ? 0u : covered >= 1 ? 256u : (unsigned)(covered * 256.0 + 0.5);
-    };
+    const WavedWeights weights(t, extent, reversed);
     if (!across) {
         const size_t n = (size_t)(t.x1 - t.x0) * 3;
         TxeForEachRow(t, [&](LONG y, BYTE* d, const BYTE* a, const BYTE* b) {
-            TxeBlendBytes(d, a, b, n, weightAt(y));
+            TxeBlendBytes(d, a, b, n, weights.at(y));
         });
         return;
     }
-    TxeRenderWeightRows(t, [&](LONG, LONG x, LONG n, uint16_t* w) {
-        for (LONG k = 0; k < n; ++k) w[k] = (uint16_t)weightAt(x + k);
+    // Every row has the same weights: worked out once for the tile's columns.
+    TxeRenderColumnWeights(t, [&](LONG x, LONG n, uint16_t* w) {
+        for (LONG k = 0; k < n; ++k) w[k] = (uint16_t)weights.at(x + k);
     });
 }
 
@@ -133,7 +157,7 @@ void renderTile(const TxeTile& t, const SlicesParams& p) {
         });
         return;
     }
-    TxeRenderWeightRows(t, [&](LONG, LONG x, LONG n, uint16_t* w) {
+    TxeRenderColumnWeights(t, [&](LONG x, LONG n, uint16_t* w) {
         for (LONG i = 0; i < n;) {
             // The run of pixels in one slice, from x + i on.
             const LONG ui = u(x + i), k = bands.of(ui);

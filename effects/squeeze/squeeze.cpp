@@ -6,7 +6,8 @@
 // progress) of the frame; each band pixel is the linear interpolation of
 // source 1 at its squeezed position, and the band's edge pixels mix with
 // source 2 by coverage.  Progress 0 copies source 1 and 1 copies source 2
-// exactly.
+// exactly.  The nearest bands (xfade's squeezeh and squeezev) show each row
+// (column) the nearest of source 1, with hard edges (NearestBand).
 //
 // In place: band pixels read source 1 farther from the middle than
 // themselves, so the band is rendered from the middle outwards and source 2
@@ -26,7 +27,7 @@ const TxeDescription kDescription = {
     .dwDefaultParam0 = 0,  // into a horizontal band
 };
 
-enum SqueezeVariant : DWORD { kIntoRow = 0, kIntoColumn = 1 };
+enum SqueezeVariant : DWORD { kIntoRow = 0, kIntoColumn = 1, kNearestRow = 2, kNearestColumn = 3 };
 
 struct SqueezeParams {
     SqueezeVariant band;
@@ -35,6 +36,8 @@ struct SqueezeParams {
 constexpr TxeChoiceDef kBands[] = {
     {kIntoRow, "horizontal", "Into a horizontal band"},
     {kIntoColumn, "vertical", "Into a vertical band"},
+    {kNearestRow, "horizontalnearest", "Horizontal band, nearest rows"},
+    {kNearestColumn, "verticalnearest", "Vertical band, nearest columns"},
 };
 
 constexpr TxeParamDef kParams[] = {
@@ -43,8 +46,10 @@ constexpr TxeParamDef kParams[] = {
 };
 
 constexpr TxePresetSpec kPresets[] = {
-    {.name = "squeezeh", .title = "Squeeze into a horizontal band", .set = {{"band", "horizontal"}}},
-    {.name = "squeezev", .title = "Squeeze into a vertical band", .set = {{"band", "vertical"}}},
+    {.name = "squeezeh", .title = "Squeeze into a horizontal band", .set = {{"band", "horizontalnearest"}}},
+    {.name = "squeezev", .title = "Squeeze into a vertical band", .set = {{"band", "verticalnearest"}}},
+    {.name = "squeezehsmooth", .title = "Smooth squeeze, horizontal band", .set = {{"band", "horizontal"}}},
+    {.name = "squeezevsmooth", .title = "Smooth squeeze, vertical band", .set = {{"band", "vertical"}}},
 };
 
 constexpr auto kTable = TxeTableOf<SqueezeParams>(kParams, kPresets);
@@ -192,7 +197,86 @@ void squeezeColumns(const TxeTile& t, const Band& band) {
     }
 }
 
+// The nearest squeeze (xfade's squeezeh, squeezev): with P = 1 - progress
+// and i counted from the frame's top (or left) over n elements, element i
+// shows element round((n - 1) z) of source 1 where z = 0.5 + (i / n - 0.5)
+// / P lies in [0, 1], and source 2 elsewhere.  In integers (P in 1/2^32),
+// so every tile and band picks the same element.
+struct NearestBand {
+    int64_t n, pq;   // extent; P in 1/2^32
+    explicit NearestBand(float progress, LONG extent)
+        : n(extent), pq((int64_t)((1.0 - (double)progress) * 4294967296.0 + 0.5)) {}
+    // The element of source 1 shown at i (from the top or left), or -1.
+    LONG source(LONG i) const {
+        const int64_t off = (2 * (int64_t)i - n) * ((int64_t)1 << 32);   // (2i - n) 2^32
+        const int64_t reach = n * pq;                                     // n P 2^32
+        if (pq <= 0 || off < -reach || off > reach) return -1;
+        // (n - 1) z = (n - 1) / 2 + (n - 1)(2i - n) / (2 n P), rounded.
+        const int64_t den = 2 * reach;
+        const int64_t num = (n - 1) * reach + (n - 1) * off;   // over den
+        const int64_t r = (2 * num + den) / (2 * den);
+        return (LONG)(r < 0 ? 0 : r > n - 1 ? n - 1 : r);
+    }
+};
+
+void nearestRows(const TxeTile& t) {
+    const NearestBand band(t.progress, t.frameHeight);
+    const size_t n = (size_t)(t.x1 - t.x0) * 3;
+    // Rows read source 1 farther from the middle than themselves: the
+    // middle outwards, so that in place every row is read before it is
+    // written.
+    fromMiddleOut(t.y0, t.y1, t.frameHeight / 2, [&](LONG y) {
+        const LONG s = band.source(t.frameHeight - 1 - y);
+        BYTE* d = t.target.pixel(t.x0, y);
+        if (s < 0) TxeCopyBytes(d, t.src2.pixel(t.x0, y), n);
+        else TxeCopyBytes(d, t.src1.pixel(t.x0, t.frameHeight - 1 - s), n);
+    });
+}
+
+void nearestColumns(const TxeTile& t) {
+    const NearestBand band(t.progress, t.frameWidth);
+    // The band's columns form one run [lo, hi) of the tile: gathered aside
+    // (four bytes a pixel, each store overlapping the next, so one spare
+    // byte), then source 2 around it, then the band copied in.
+    LONG source[kWide];
+    BYTE gathered[kWide * 3 + 4];
+    for (LONG x0 = t.x0; x0 < t.x1; x0 += kWide) {
+        const LONG x1 = t.x1 - x0 > kWide ? x0 + kWide : t.x1;
+        LONG lo = x1, hi = x0;
+        for (LONG x = x0; x < x1; ++x) {
+            source[x - x0] = band.source(x);
+            if (source[x - x0] >= 0) {
+                if (lo > x) lo = x;
+                hi = x + 1;
+            }
+        }
+        for (LONG y = t.y0; y < t.y1; ++y) {
+            BYTE* d = t.target.row(y);
+            const BYTE *a = t.src1.row(y), *b = t.src2.row(y);
+            const LONG last = t.frameWidth - 1;
+            for (LONG x = lo; x < hi; ++x) {
+                const LONG s = source[x - x0];
+                BYTE* g = gathered + 3 * (x - lo);
+                if (s < last) memcpy(g, a + 3 * s, 4);
+                else g[0] = a[3 * s], g[1] = a[3 * s + 1], g[2] = a[3 * s + 2];
+            }
+            if (lo > x0) TxeCopyBytes(d + 3 * x0, b + 3 * x0, (size_t)(lo - x0) * 3);
+            if (hi < x1 && hi >= lo) TxeCopyBytes(d + 3 * (hi > x0 ? hi : x0), b + 3 * (hi > x0 ? hi : x0),
+                                                  (size_t)(x1 - (hi > x0 ? hi : x0)) * 3);
+            if (hi > lo) memcpy(d + 3 * lo, gathered, (size_t)(hi - lo) * 3);
+        }
+    }
+}
+
 void renderTile(const TxeTile& t, const SqueezeParams& p) {
+    if (p.band == kNearestRow || p.band == kNearestColumn) {
+        if (t.progress <= 0.0f) {   // the first frame is source 1 exactly
+            const size_t n = (size_t)(t.x1 - t.x0) * 3;
+            TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE*) { TxeCopyBytes(d, a, n); });
+            return;
+        }
+        return p.band == kNearestRow ? nearestRows(t) : nearestColumns(t);
+    }
     if (p.band == kIntoColumn) squeezeColumns(t, Band(t.progress, t.frameWidth));
     else squeezeRows(t, Band(t.progress, t.frameHeight));
 }

@@ -2,12 +2,13 @@
 // source 2.
 //
 // The parameters are the table below (kParams).  Zoom first goes to 100 times
-// by the middle, then fades to source 2 (as users know xfade's zoomin; the
-// zoom unused); a zoom below 100 percent acts as 100.  The zoom grows in step
-// with the progress, 1 + progress x (zoom - 1), and each pixel of source 1 is
-// interpolated bilinearly at its place in the enlarged picture; the dissolve
-// weight is the progress.  Progress 0 samples source 1 on its own pixel
-// centres (exactly source 1) and 1 is all source 2.
+// by the middle, then fades to source 2 (xfade's idea, smooth; the zoom
+// unused); xfade's zoomin itself is a mode of its own (xfadeZoom); a zoom
+// below 100 percent acts as 100.  The zoom grows in step with the progress,
+// 1 + progress x (zoom - 1), and each pixel of source 1 is interpolated
+// bilinearly at its place in the enlarged picture; the dissolve weight is the
+// progress.  Progress 0 samples source 1 on its own pixel centres (exactly
+// source 1) and 1 is all source 2.
 //
 // In place: a pixel reads source 1 between itself and the point; see
 // renderBand for the order that keeps what is still to be read.  Across
@@ -20,6 +21,7 @@
 #include "txe_module.h"
 #include "txe_params.h"
 #include "txe_resample.h"
+#include "txe_scratch.h"
 #include "txe_shapes.h"
 
 namespace {
@@ -33,7 +35,7 @@ const TxeDescription kDescription = {
 };
 
 constexpr LONG kWide = 4096;   // columns resampled at a time
-enum ZoomMode : DWORD { kZoomWhileDissolving = 0, kZoomThenFade = 1 };
+enum ZoomMode : DWORD { kZoomWhileDissolving = 0, kZoomThenFade = 1, kXfadeZoom = 2 };
 
 struct ZoomParams {
     ZoomMode mode;
@@ -44,6 +46,7 @@ struct ZoomParams {
 constexpr TxeChoiceDef kModes[] = {
     {kZoomWhileDissolving, "dissolve", "Zoom while dissolving"},
     {kZoomThenFade, "zoomthenfade", "Zoom first, then fade"},
+    {kXfadeZoom, "xfade", "Zoom into a pixel, then fade"},
 };
 
 constexpr TxeParamDef kParams[] = {
@@ -57,7 +60,8 @@ constexpr TxeParamDef kParams[] = {
 
 #define ZOOM(mode, zoom) {"mode", mode}, {"zoom", zoom}, {"centrex", 0.5}, {"centrey", 0.5}
 constexpr TxePresetSpec kPresets[] = {
-    {.name = "zoomin", .title = "Zoom in", .set = {ZOOM("zoomthenfade", 0)}},
+    {.name = "zoomin", .title = "Zoom in", .set = {ZOOM("xfade", 0)}},
+    {.name = "zoominsmooth", .title = "Zoom in, smooth", .set = {ZOOM("zoomthenfade", 0)}},
     {.name = "zoomcross", .title = "Zoom cross", .set = {ZOOM("dissolve", 400)}},
     {.name = "zoomdeep", .title = "Deep zoom", .set = {ZOOM("dissolve", 1500)}},
 };
@@ -154,7 +158,62 @@ void renderBand(const TxeTile& t, const Axis& across, const Axis& up, unsigned w
     for (LONG y = t.y1 - 1; y >= (split > t.y0 ? split : t.y0); --y) renderRow(y);     // above it
 }
 
+// xfade's zoomin (mode "xfade"): with P = 1 - progress, source 1's pixel is
+// the nearest at or after (ceil) the point the zoom z = smoothstep(0.5, 1,
+// P) maps it to, u = (x / w - 0.5) z + 0.5 of the width (and so for the
+// height, from the top), so the first half zooms without end into the
+// pixel just after the middle, whose colour the second half fades to
+// source 2 by smoothstep(0, 0.5, P).  Positions in integers (z in 1/2^32),
+// so tiles and bands agree.  In place: a pixel reads source 1 between the
+// middle and itself, so rows go from the tile's edges inwards, each
+// gathered aside before it is written.
+struct XfadeAxis {
+    int64_t n, z;   // extent; the zoom in 1/2^32
+    // ceil(u (n - 1)) for element i from the top (left).
+    LONG at(LONG i) const {
+        const int64_t den = 2 * n * ((int64_t)1 << 32);
+        const int64_t num = (n - 1) * n * ((int64_t)1 << 32) + (n - 1) * (2 * (int64_t)i - n) * z;
+        const int64_t c = num >= 0 ? (num + den - 1) / den : -((-num) / den);
+        return (LONG)(c < 0 ? 0 : c > n - 1 ? n - 1 : c);
+    }
+};
+
+void xfadeZoom(const TxeTile& t) {
+    const double P = 1.0 - (double)t.progress;
+    const int64_t z = (int64_t)(TxeSmoothstep(0.5, 1.0, P) * 4294967296.0 + 0.5);
+    const unsigned weight = TxeWeight256(1.0f - (float)TxeSmoothstep(0.0, 0.5, P));   // of source 2
+    const XfadeAxis across{t.frameWidth, z}, up{t.frameHeight, z};
+    const LONG n = t.x1 - t.x0;
+    const size_t rowBytes = ((size_t)n * 3 + 15) & ~(size_t)15;
+    BYTE* block = TxeScratch(rowBytes + (size_t)n * sizeof(LONG));
+    if (!block) {   // no memory: the plain fade
+        TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) { TxeBlendBytes(d, a, b, (size_t)n * 3, weight); });
+        return;
+    }
+    BYTE* row = block;
+    LONG* column = reinterpret_cast<LONG*>(block + rowBytes);
+    for (LONG x = t.x0; x < t.x1; ++x) column[x - t.x0] = across.at(x);
+    auto one = [&](LONG y) {
+        const BYTE* s = t.src1.row(t.frameHeight - 1 - up.at(t.frameHeight - 1 - y));
+        for (LONG i = 0; i < n; ++i) {
+            const BYTE* q = s + 3 * column[i];
+            row[3 * i] = q[0], row[3 * i + 1] = q[1], row[3 * i + 2] = q[2];
+        }
+        TxeBlendBytes(t.target.pixel(t.x0, y), row, t.src2.pixel(t.x0, y), (size_t)n * 3, weight);
+    };
+    // Farthest from the middle first; of two alike far, the upper (which
+    // may read the lower, ceil rounding down the picture).
+    LONG lo = t.y0, hi = t.y1 - 1;
+    const LONG twiceMiddle = t.frameHeight - 1;
+    while (lo <= hi) {
+        const LONG dLo = twiceMiddle - 2 * lo, dHi = 2 * hi - twiceMiddle;
+        if ((dLo < 0 ? -dLo : dLo) > (dHi < 0 ? -dHi : dHi)) one(lo++);
+        else one(hi--);
+    }
+}
+
 void renderTile(const TxeTile& t, const ZoomParams& p) {
+    if (p.mode == kXfadeZoom) return xfadeZoom(t);
     const DWORD percent = p.percent < kLeastPercent ? kLeastPercent : p.percent;
     // One multiply and one add in double: the same zoom on every machine.
     const long long span = (long long)(percent - 100) * kUnit / 100;

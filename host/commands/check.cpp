@@ -31,10 +31,10 @@ int modulePath(const std::string& name, std::string& path) {
     FolderManager manager;
     if (!manager.started()) return kExitDone;   // nothing installed to name: the check says the file is missing
     std::string preset;
-    const NameMatch match = MatchEffectOrPreset(manager.fx, name, preset);
+    ErrorView e;
+    int code = kExitBadLine;
+    const NameMatch match = MatchEffectOrPreset(manager.fx, name, preset, &e, &code);
     if (match.kind != NameMatch::Found) {
-        int code = kExitBadLine;
-        const ErrorView e = NameError(InstalledEffects(manager.fx), name, match, code);
         fputs(ErrorText(e).c_str(), stderr);
         return code;
     }

@@ -73,25 +73,43 @@ std::vector<EffectName> InstalledEffects(CzTxEffect& fx) {
 }
 
 NameMatch MatchEffectName(const std::vector<EffectName>& effects, const std::string& name,
-                          const PresetLookup& presets) {
+                          const PresetList& presets) {
     if (name.empty()) return NameMatch{};
     const std::string up = upper(name);
-    // Whole names first: a whole name never loses to a longer name it starts.
+    auto byFile = [&](bool anyCase, bool withExtension) {
+        return select(effects, [&](const EffectName& e) {
+            const std::string file = withExtension ? e.fileName : stem(e.fileName);
+            return anyCase ? upper(file) == up : file == name;
+        });
+    };
+    // A name with its extension is the module's file, whatever presets say.
+    if (name.find('.') != std::string::npos) {
+        for (bool anyCase : {false, true}) {
+            const std::vector<EffectName> fits = byFile(anyCase, true);
+            if (!fits.empty()) return result(fits, "file name");
+        }
+    }
+    // A preset of exactly that name: the first in the catalog's order.
+    auto presetMatch = [&](const PresetName& p, const char* how) {
+        NameMatch m = result(select(effects, [&](const EffectName& e) { return e.effectNo == p.effectNo; }), how);
+        if (m.kind == NameMatch::Found) m.preset = p.name;
+        return m;
+    };
+    for (const PresetName& p : presets)
+        if (upper(p.name) == up) return presetMatch(p, "preset");
+
+    // Whole names next: a whole name never loses to a longer name it starts.
     const std::vector<std::vector<EffectName>> whole = {
-        select(effects, [&](const EffectName& e) { return e.fileName == name || stem(e.fileName) == name; }),
-        select(effects, [&](const EffectName& e) { return upper(e.fileName) == up || upper(stem(e.fileName)) == up; }),
+        byFile(false, false),
+        byFile(true, false),
         select(effects, [&](const EffectName& e) { return upper(e.title) == up; }),
         select(effects, [&](const EffectName& e) { return isNumber(name) && e.effectNo == atoi(name.c_str()); }),
     };
     static const char* const kWholeHow[] = {"file name", "file name", "title", "effect number"};
     for (size_t i = 0; i < whole.size(); ++i)
         if (!whole[i].empty()) return result(whole[i], kWholeHow[i]);
-
-    // A preset's name is as whole a name as a title, so it is looked up
-    // before the starts of names below.
-    int presetEffect = -1;
-    if (presets && presets(name, presetEffect))
-        return result(select(effects, [&](const EffectName& e) { return e.effectNo == presetEffect; }), "preset");
+    for (const PresetName& p : presets)
+        if (upper(p.title) == up) return presetMatch(p, "preset title");
 
     // The start of a file name, then of a title, any case.
     std::vector<EffectName> prefix =
@@ -102,7 +120,7 @@ NameMatch MatchEffectName(const std::vector<EffectName>& effects, const std::str
 }
 
 ErrorView NameError(const std::vector<EffectName>& effects, const std::string& name, const NameMatch& match,
-                    int& exitCode) {
+                    int& exitCode, const PresetList& presets) {
     ErrorView e;
     if (match.kind == NameMatch::Ambiguous) {
         exitCode = 2;
@@ -116,6 +134,9 @@ ErrorView NameError(const std::vector<EffectName>& effects, const std::string& n
     exitCode = 2;   // a name that fits nothing is as bad a command line as one that fits several
     e.what = "no effect is named \"" + name + "\" (by file name, title, number or preset)";
     std::vector<std::string> known;
+    // Presets first: where a preset and a module's stem are equally near,
+    // the name offered is the one that name means (the preset).
+    for (const PresetName& p : presets) known.push_back(p.name);
     for (const EffectName& c : effects) known.push_back(stem(c.fileName)), known.push_back(c.title);
     const std::string nearest = Nearest(name, known);
     if (!nearest.empty()) e.detail = "Did you mean " + nearest + "? ";

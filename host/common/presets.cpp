@@ -1,5 +1,6 @@
 #include "presets.h"
 #include <stdio.h>
+#include <algorithm>
 #include "report.h"
 #include "text.h"
 #include "params_view.h"
@@ -10,18 +11,29 @@ bool ResolvePreset(const std::string& name, VXPRESET& preset) {
     return vxFindPreset(name.c_str(), &preset) == VXPARAMS_OK;
 }
 
-PresetLookup CatalogPresets() {
-    return [](const std::string& name, int& effectNo) {
-        VXPRESET found;
-        if (!ResolvePreset(name, found)) return false;
-        effectNo = found.nEffectNo;
-        return true;
-    };
+PresetList CatalogPresets(const std::vector<EffectName>& effects) {
+    std::vector<const EffectName*> byNumber;
+    for (const EffectName& e : effects) byNumber.push_back(&e);
+    std::sort(byNumber.begin(), byNumber.end(),
+              [](const EffectName* a, const EffectName* b) { return a->effectNo < b->effectNo; });
+    PresetList list;
+    for (const EffectName* e : byNumber)
+        for (const TXEPRESET& s : ReadEffectParams(e->effectNo).presets)
+            list.push_back({s.szName, s.szTitle, e->effectNo});
+    return list;
 }
 
-NameMatch MatchEffectOrPreset(CzTxEffect& fx, const std::string& name, std::string& preset) {
-    NameMatch match = MatchEffectName(InstalledEffects(fx), name, CatalogPresets());
-    preset = match.kind == NameMatch::Found && match.how == "preset" ? name : "";
+NameMatch MatchEffectOrPreset(CzTxEffect& fx, const std::string& name, std::string& preset, ErrorView* error,
+                              int* exitCode) {
+    const std::vector<EffectName> effects = InstalledEffects(fx);
+    const PresetList presets = CatalogPresets(effects);
+    NameMatch match = MatchEffectName(effects, name, presets);
+    preset = match.kind == NameMatch::Found ? match.preset : "";
+    if (match.kind != NameMatch::Found && error) {
+        int code = 1;
+        *error = NameError(effects, name, match, code, presets);
+        if (exitCode) *exitCode = code;
+    }
     return match;
 }
 

@@ -13,13 +13,16 @@ namespace txhost {
 // number and the fields it sets.  False when no effect carries it.
 bool ResolvePreset(const std::string& name, VXPRESET& preset);
 
-// The catalog's presets as MatchEffectName looks them up.
-PresetLookup CatalogPresets();
+// The presets of `effects` (every installed effect) as MatchEffectName
+// looks them up, in the effects' order of numbers.
+PresetList CatalogPresets(const std::vector<EffectName>& effects);
 
 // An effect named as every command takes names (effect_names.h), a preset's
-// name among them: the match, and in `preset` the preset's name when a
-// preset matched (else empty).
-NameMatch MatchEffectOrPreset(CzTxEffect& fx, const std::string& name, std::string& preset);
+// name or title among them: the match, and in `preset` the preset's own
+// name when a preset matched (else empty).  On no match, `error` and
+// `exitCode` say why (NameError, with the presets for "did you mean").
+NameMatch MatchEffectOrPreset(CzTxEffect& fx, const std::string& name, std::string& preset,
+                              ErrorView* error = nullptr, int* exitCode = nullptr);
 
 // Effect `effectNo`'s parameters and presets as `info` prints them, and as
 // members of a JSON object (params_view.h).

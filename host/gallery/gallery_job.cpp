@@ -84,9 +84,9 @@ bool namedRows(CzTxEffect& fx, const std::vector<std::string>& names, const Pict
                std::vector<SheetRow>& rows, std::vector<std::string>& failed, int& exitCode) {
     for (const std::string& name : names) {
         std::string preset;
-        const NameMatch match = MatchEffectOrPreset(fx, name, preset);
+        ErrorView e;
+        const NameMatch match = MatchEffectOrPreset(fx, name, preset, &e, &exitCode);
         if (match.kind != NameMatch::Found) {
-            ErrorView e = NameError(InstalledEffects(fx), name, match, exitCode);
             fputs(ErrorText(e).c_str(), stderr);
             return false;
         }

@@ -109,12 +109,12 @@ int RunRender(const RenderOptions& options) {
 
     GETEFF instance{};
     std::string preset;
-    const NameMatch match = MatchEffectOrPreset(fx, o.effect, preset);
+    ErrorView nameError;
+    int nameCode = 1;
+    const NameMatch match = MatchEffectOrPreset(fx, o.effect, preset, &nameError, &nameCode);
     if (match.kind != NameMatch::Found) {
-        int code = 1;
-        ErrorView e = NameError(InstalledEffects(fx), o.effect, match, code);
-        fputs(ErrorText(e).c_str(), stderr);
-        return code;
+        fputs(ErrorText(nameError).c_str(), stderr);
+        return nameCode;
     }
     o.effect = match.fileName;
     instance.nEffectNo = match.effectNo;

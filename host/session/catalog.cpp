@@ -171,10 +171,11 @@ bool Catalog::read(CatalogView& view, ErrorView& error) {
 bool Catalog::describe(const char* name, EffectView& view, ErrorView& error, int* exitCode) {
     CzTxEffect& fx = host_->effect;
     const std::vector<EffectName> effects = InstalledEffects(fx);
-    const NameMatch match = MatchEffectName(effects, name, CatalogPresets());
+    const PresetList presets = CatalogPresets(effects);
+    const NameMatch match = MatchEffectName(effects, name, presets);
     if (match.kind != NameMatch::Found) {
         int code = 1;
-        error = NameError(effects, name, match, code);
+        error = NameError(effects, name, match, code, presets);
         if (exitCode) *exitCode = code;
         return false;
     }

@@ -2,6 +2,7 @@
 // parameter's unit and byte order, and the commands that show and use the
 // descriptions (info, presets, catalog --json, render by preset name).
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string>
 #include <vector>
 #include "common/params_view.h"
@@ -170,6 +171,51 @@ TEST(TxhostParams, RenderByPresetNameAndSet) {
     Output unknown = inst.run("render wipesideways" + common + "x");
     EXPECT_EQ(2, unknown.exitCode);
     EXPECT_TRUE(Has(unknown.err, "no effect is named \"wipesideways\" (by file name, title, number or preset)")) << unknown.err;
+}
+
+// One meaning per name across the commands: a name typed as a preset's
+// (any case) is the preset, in render and info alike, even where a module's
+// file has that stem; a file name with its extension is the module.
+TEST(TxhostParams, NamesMeanTheSameInEveryCommand) {
+    Installation inst;
+    for (const char* file : {"DISTANCE.TXE", "PIXELIZE.TXE", "NOISE.TXE"})
+        ASSERT_TRUE(CopyInto(ProgramFolder() + "..\\..\\dist\\EFFECTS\\" + file, inst.effects())) << file;
+    const std::string common = " --size 48x32 --at 0.3,0.6 --out ";
+    struct Case {
+        const char* typed;      // as the user types it
+        const char* file;       // the module it resolves to
+        const char* explicitly; // the same render by module file and fields
+    } cases[] = {
+        {"distance", "DISTANCE.TXE", "DISTANCE.TXE --param0 1"},
+        {"DISTANCE", "DISTANCE.TXE", "DISTANCE.TXE --param0 1"},
+        {"DISTANCE.TXE", "DISTANCE.TXE", "DISTANCE.TXE --param0 0"},
+        {"pixelize", "PIXELIZE.TXE", "PIXELIZE.TXE --param0 1"},
+        {"Pixelize", "PIXELIZE.TXE", "PIXELIZE.TXE --param0 1"},
+        {"PIXELIZE.TXE", "PIXELIZE.TXE", "PIXELIZE.TXE --param0 0"},
+        {"dissolve", "NOISE.TXE", "NOISE.TXE"},
+        {"DISSOLVE.TXE", "DISSOLVE.TXE", "DISSOLVE.TXE --param0 0"},
+        {"WIPELEFT", "WIPE.TXE", "WIPE.TXE --param0 1"},
+        {"wipe left", "WIPE.TXE", "WIPE.TXE --param0 1"},   // the preset's title
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Output info = inst.run(std::string("info \"") + c.typed + "\"");
+        ASSERT_EQ(0, info.exitCode) << c.typed << ": " << info.err;
+        EXPECT_TRUE(Has(info.out, std::string(c.file) + "  (effect")) << c.typed << ": " << info.out;
+        char a[16], b[16];
+        snprintf(a, sizeof a, "a%d", n);
+        snprintf(b, sizeof b, "b%d", n++);
+        Output typed = inst.run(std::string("render \"") + c.typed + "\"" + common + a);
+        Output plain = inst.run(std::string("render ") + c.explicitly + common + b);
+        ASSERT_EQ(0, typed.exitCode) << c.typed << ": " << typed.err;
+        ASSERT_EQ(0, plain.exitCode) << c.explicitly << ": " << plain.err;
+        for (const char* frame : {"\\frame0001.png", "\\frame0002.png"})
+            EXPECT_EQ(ReadBytes(inst.folder() + std::string(b) + frame), ReadBytes(inst.folder() + std::string(a) + frame))
+                << c.typed << " vs " << c.explicitly << frame;
+    }
+    Output misspelt = inst.run("render distanse" + common + "x");
+    EXPECT_EQ(2, misspelt.exitCode);   // a name that fits nothing is a bad command line
+    EXPECT_TRUE(Has(misspelt.err, "Did you mean distance?")) << misspelt.err;
 }
 
 }  // namespace

@@ -217,11 +217,12 @@ const Row kRows[] = {
     {"render WIPE --size 16x8 --at 0.5 --sheet 不存在\\x.png", 1, "the folder {work}不存在 does not exist"},
     {"inspect 中文\\frame0001.png", 1, "nor a packed instance stream: it starts as a PNG picture does"},
     // Parameters: the top of a field's range; --set to the nearest step
-    // (soft has a step of 1: 90.6 is 91, compared below).
+    // (soft has a step of 1: 90.6 is 91, compared below).  DISTANCE.TXE is
+    // the module: plain "DISTANCE" is the preset of that name.
     {"render WIPE --size 16x8 --at 0.5 --param0 4294967295 --sheet top.png", 0, "1 frame of 16x8 written to {work}top.png"},
-    {"render DISTANCE --size 64x48 --at 0.5 --set soft=90.6 --out soft906", 0, "written to {work}soft906"},
-    {"render DISTANCE --size 64x48 --at 0.5 --param2 91 --out soft91", 0, "written to {work}soft91"},
-    {"render DISTANCE --size 64x48 --at 0.5 --param2 90 --out soft90", 0, "written to {work}soft90"},
+    {"render DISTANCE.TXE --size 64x48 --at 0.5 --set soft=90.6 --out soft906", 0, "written to {work}soft906"},
+    {"render DISTANCE.TXE --size 64x48 --at 0.5 --param2 91 --out soft91", 0, "written to {work}soft91"},
+    {"render DISTANCE.TXE --size 64x48 --at 0.5 --param2 90 --out soft90", 0, "written to {work}soft90"},
     {"catalog --retry", 2, "--retry needs a value (NAME)"},
 
     // JSON, and inspect's refusal of a file that is neither kind.
@@ -298,42 +299,62 @@ TEST(TxhostCommandLine, EveryCaseInWords) {
         for (const auto& c : columns) EXPECT_EQ(c.band, bandAt(crop, c.x, y)) << "column " << c.x << ", row " << y;
 }
 
-// The rules of effect names on a made-up catalog, in their order: a whole
-// name wins over a longer name it starts, a preset is a whole name.
+// The rules of effect names on a made-up catalog, in their order: a name
+// with its extension is the module, a preset of exactly that name (any
+// case) wins over a module's file name, a whole name wins over a longer
+// name it starts, and where two modules claim one preset name the lower
+// effect number has it.
 TEST(EffectNames, RulesInOrder) {
     const std::vector<txhost::EffectName> effects = {
         {0, "WIPE.TXE", "Wipe"}, {1, "WIPE2.TXE", "Soft Wipe"}, {2, "BLUR.TXE", "Blur Dissolve"},
-        {3, "BLINDS.TXE", "Venetian Blinds"}, {4, "7.TXE", "Seven"}};
-    const txhost::PresetLookup presets = [](const std::string& name, int& effectNo) {
-        effectNo = 3;
-        return name == "shutters";
+        {3, "BLINDS.TXE", "Venetian Blinds"}, {4, "7.TXE", "Seven"}, {5, "FADE.TXE", "Fade"}};
+    const txhost::PresetList presets = {
+        {"shutters", "Closing shutters", 3}, {"blur", "Horizontal blur", 2}, {"fade", "Fade the other way", 1},
+        {"fade", "Fade again", 5},
     };
     struct Case {
         const char* name;
         txhost::NameMatch::Kind kind;
         int effectNo;
         const char* how;
+        const char* preset;
     } cases[] = {
-        {"WIPE", txhost::NameMatch::Found, 0, "file name"},
-        {"WIPE.TXE", txhost::NameMatch::Found, 0, "file name"},
-        {"wipe2", txhost::NameMatch::Found, 1, "file name"},
-        {"soft wipe", txhost::NameMatch::Found, 1, "title"},
-        {"7", txhost::NameMatch::Found, 4, "file name"},
-        {"2", txhost::NameMatch::Found, 2, "effect number"},
-        {"shutters", txhost::NameMatch::Found, 3, "preset"},
-        {"BLU", txhost::NameMatch::Found, 2, "start of the file name"},
-        {"venet", txhost::NameMatch::Found, 3, "start of the title"},
-        {"BL", txhost::NameMatch::Ambiguous, -1, "start of the file name"},
-        {"WI", txhost::NameMatch::Ambiguous, -1, "start of the file name"},
-        {"NOPE", txhost::NameMatch::NotFound, -1, "start of the title"},
-        {"", txhost::NameMatch::NotFound, -1, ""},
+        {"WIPE", txhost::NameMatch::Found, 0, "file name", ""},
+        {"WIPE.TXE", txhost::NameMatch::Found, 0, "file name", ""},
+        {"wipe2", txhost::NameMatch::Found, 1, "file name", ""},
+        {"soft wipe", txhost::NameMatch::Found, 1, "title", ""},
+        {"7", txhost::NameMatch::Found, 4, "file name", ""},
+        {"2", txhost::NameMatch::Found, 2, "effect number", ""},
+        {"shutters", txhost::NameMatch::Found, 3, "preset", "shutters"},
+        {"SHUTTERS", txhost::NameMatch::Found, 3, "preset", "shutters"},
+        {"closing SHUTTERS", txhost::NameMatch::Found, 3, "preset title", "shutters"},
+        // A preset's name beats a module's file name of the same stem; the
+        // file name with its extension is still the module.
+        {"blur", txhost::NameMatch::Found, 2, "preset", "blur"},
+        {"BLUR", txhost::NameMatch::Found, 2, "preset", "blur"},
+        {"BLUR.TXE", txhost::NameMatch::Found, 2, "file name", ""},
+        {"blur.txe", txhost::NameMatch::Found, 2, "file name", ""},
+        {"fade", txhost::NameMatch::Found, 1, "preset", "fade"},   // two claim it: the first
+        {"FADE.TXE", txhost::NameMatch::Found, 5, "file name", ""},
+        {"BLU", txhost::NameMatch::Found, 2, "start of the file name", ""},
+        {"venet", txhost::NameMatch::Found, 3, "start of the title", ""},
+        {"BL", txhost::NameMatch::Ambiguous, -1, "start of the file name", ""},
+        {"WI", txhost::NameMatch::Ambiguous, -1, "start of the file name", ""},
+        {"NOPE", txhost::NameMatch::NotFound, -1, "start of the title", ""},
+        {"", txhost::NameMatch::NotFound, -1, "", ""},
     };
     for (const Case& c : cases) {
         const txhost::NameMatch m = txhost::MatchEffectName(effects, c.name, presets);
         EXPECT_EQ(c.kind, m.kind) << c.name;
         EXPECT_EQ(c.effectNo, m.effectNo) << c.name;
         EXPECT_EQ(c.how, m.how) << c.name;
+        EXPECT_EQ(c.preset, m.preset) << c.name;
     }
+    int missing = 0;
+    const txhost::ErrorView nearest =
+        txhost::NameError(effects, "shuters", txhost::MatchEffectName(effects, "shuters", presets), missing, presets);
+    EXPECT_EQ(2, missing);
+    EXPECT_TRUE(nearest.detail.rfind("Did you mean shutters?", 0) == 0) << nearest.detail;
     int code = 0;
     const txhost::ErrorView e =
         txhost::NameError(effects, "BL", txhost::MatchEffectName(effects, "BL"), code);
