@@ -14,6 +14,7 @@
 #include "common/params_view.h"
 #include "common/presets.h"
 #include "render/frame_outputs.h"
+#include "render/frame_source.h"
 #include "render/image_source.h"
 #include "svcImage.h"
 #include "render/key_list.h"
@@ -54,6 +55,12 @@ bool parseFloat(const std::string& text, float& out) {
     return end != text.c_str() && !*end && isfinite(out);
 }
 
+// The two sources of a render: opened files, or the default pictures.
+struct Sources {
+    std::unique_ptr<FrameSource> a, b;
+    Picture stillA, stillB;
+};
+
 int failImage(const std::string& what, const std::string& detail) {
     ErrorView e;
     e.what = what;
@@ -62,30 +69,49 @@ int failImage(const std::string& what, const std::string& detail) {
     return 1;
 }
 
-// A source file at its own size, fitted to the render size (the first
-// source sets that size when --size is not given).  A change of shape is
-// said on stderr, with the other ways.
-bool readSource(Imaging& imaging, const std::string& path, RenderOptions& o, Picture& out, std::string& error) {
-    Picture own;
-    if (!ReadSourceImage(imaging, path, 0, 0, own, error)) return false;
-    if (o.width == 0) {
-        o.width = own.header.biWidth;
-        o.height = own.header.biHeight;
-    }
-    if (!SameShape(own.header.biWidth, own.header.biHeight, o.width, o.height))
+// A source's change of shape is said on stderr, with the other ways.
+void sayFit(const FrameSource& source, const RenderOptions& o) {
+    const LONG w = source.width(), h = source.height();
+    if (!SameShape(w, h, o.width, o.height))
         fprintf(stderr, "txhost: %s (%ldx%ld) is %s to the %ldx%ld frames (--fit %s for the other ways)\n",
-                path.c_str(), (long)own.header.biWidth, (long)own.header.biHeight, FitName(o.fit), (long)o.width,
-                (long)o.height, o.fit == Fit::Letterbox ? "crop or stretch" : o.fit == Fit::Crop ? "letterbox or stretch"
-                                                                                                 : "letterbox or crop");
-    return FitPicture(imaging, own, o.width, o.height, o.fit, out, error);
+                source.name().c_str(), (long)w, (long)h, FitName(o.fit), (long)o.width, (long)o.height,
+                o.fit == Fit::Letterbox ? "crop or stretch" : o.fit == Fit::Crop ? "letterbox or stretch"
+                                                                                 : "letterbox or crop");
 }
 
-// The two sources at the render size: image files, or the default pictures
-// (patterns drawn for any shape: scaled to fill the frame).
-bool loadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Picture& a, Picture& b,
-                 std::string& error) {
-    if (!o.sourceA.empty())
-        return readSource(imaging, o.sourceA, o, a, error) && readSource(imaging, o.sourceB, o, b, error);
+// The two sources, still or moving: image files, streams or sequences (the
+// first sets the size when --size is not given; a moving one the frame
+// count when nothing else does), or the default pictures (patterns drawn
+// for any shape: scaled to fill the frame).
+bool loadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Sources& s, std::string& error) {
+    if (!o.sourceA.empty()) {
+        if (!OpenFrameSource(imaging, o.sourceA, s.a, error) || !OpenFrameSource(imaging, o.sourceB, s.b, error))
+            return false;
+        if (o.width == 0) {
+            o.width = s.a->width();
+            o.height = s.a->height();
+        }
+        sayFit(*s.a, o);
+        sayFit(*s.b, o);
+        long long shortest = -1;
+        bool unknown = false;
+        for (const FrameSource* f : {s.a.get(), s.b.get()}) {
+            if (!f->moving()) continue;
+            if (f->frames() < 0) unknown = true;
+            else if (shortest < 0 || f->frames() < shortest) shortest = f->frames();
+        }
+        if (!o.framesSet && (unknown || shortest >= 0)) {
+            if (shortest <= 0 || shortest > 100000) {
+                error = shortest == 0 ? "a moving source has no frames"
+                                      : unknown ? "a stream read from a pipe has no length known before its end: "
+                                                  "give --frames N (or --keys, --at)"
+                                                : "a moving source has more than 100000 frames: give --frames";
+                return false;
+            }
+            o.frames = (DWORD)shortest;
+        }
+        return true;
+    }
     if (o.width == 0) {
         o.width = 720;
         o.height = 576;
@@ -94,8 +120,8 @@ bool loadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Picture& a,
     BITMAPINFOHEADER* dibB = nullptr;
     fx.vxGetDefaultDIB(0, &dibA);
     fx.vxGetDefaultDIB(1, &dibB);
-    return imaging.fromDIB(dibA, o.width, o.height, a, error) &&
-           imaging.fromDIB(dibB, o.width, o.height, b, error);
+    return imaging.fromDIB(dibA, o.width, o.height, s.stillA, error) &&
+           imaging.fromDIB(dibB, o.width, o.height, s.stillB, error);
 }
 
 // The instance's parameters and key track as the command line sets them.
@@ -140,15 +166,28 @@ std::vector<TRACKKEY> trackKeys(const GETEFF& instance) {
     return keys;
 }
 
-OutputPlan planOf(const RenderOptions& o) {
+OutputPlan planOf(const RenderOptions& o, const Sources* sources = nullptr) {
     OutputPlan plan;
+    // The first moving source's rate and pixel aspect, and its 4:2:0
+    // siting and matrix, so that a stream read and written keeps them.
+    const Y4mFormat* moving = nullptr;
+    if (sources)
+        for (const FrameSource* f : {sources->a.get(), sources->b.get()})
+            if (!moving && f && f->streamFormat()) moving = f->streamFormat();
+    if (o.fpsNum) plan.y4mInfo.rateNum = o.fpsNum, plan.y4mInfo.rateDen = o.fpsDen;
+    if (moving && moving->rateNum) plan.y4mInfo.rateNum = moving->rateNum, plan.y4mInfo.rateDen = moving->rateDen;
+    if (moving && moving->aspectNum)
+        plan.y4mInfo.aspectNum = moving->aspectNum, plan.y4mInfo.aspectDen = moving->aspectDen;
+    if (moving && moving->layout == ChromaLayout::C420) plan.y4mInfo.chromaTag = moving->chromaTag;
+    if (moving) plan.y4mInfo.bt709 = moving->bt709;
     const bool other = !o.sheet.empty() || !o.gif.empty() || !o.y4m.empty();
     // Absolute: the frames are written on threads of their own, and loading
     // a module switches the process's current folder for a moment.
     if (!other || o.outGiven) plan.pngFolder = FullPath(o.outFolder);
     plan.gif = o.gif;
     plan.y4m = o.y4m;
-    plan.y4mTvRange = o.tvRange;
+    // A TV-range stream read is written in TV range too.
+    plan.y4mTvRange = o.tvRange || (moving && moving->tvRange);
     plan.sheet = o.sheet;
     plan.frames = o.frames;
     plan.sheetHeading = o.effect + "  " + std::to_string(o.width) + " x " + std::to_string(o.height) + ", " +
@@ -245,9 +284,9 @@ std::string renderJson(const RenderOptions& o, int effectNo) {
 }
 
 // Renders every frame of the begun transition into the outputs.
-int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>& keys, Picture& a, Picture& b,
+int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>& keys, Sources& sources,
                  Imaging& imaging) {
-    const OutputPlan plan = planOf(o);
+    const OutputPlan plan = planOf(o, &sources);
     if (!plan.pngFolder.empty()) clearEarlierFrames(plan.pngFolder);
     FrameOutputs outputs(imaging, plan);
     std::string error;
@@ -256,10 +295,20 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
     target.resize(o.width, o.height);
     ProgressBar bar(o.effect, o.frames);
     for (DWORD n = 1; n <= o.frames; ++n) {
+        const Picture* a = sources.a ? sources.a->frame(n, o.width, o.height, o.fit, error) : &sources.stillA;
+        const Picture* b = a && sources.b ? sources.b->frame(n, o.width, o.height, o.fit, error) : &sources.stillB;
+        if (!a || !b) {
+            bar.finish();
+            outputs.finish(error);
+            return failImage("frame " + std::to_string(n) + " has no source frame", error);
+        }
+        // The manager reads the sources and writes only the target.
+        Picture& pa = const_cast<Picture&>(*a);
+        Picture& pb = const_cast<Picture&>(*b);
         unsigned long result = 0;
         ResetModuleErrorInfo();
-        if (!CzTxEffect::vxApply(handle, &target.header, target.bits.data(), &a.header,
-                                 a.bits.data(), &b.header, b.bits.data(), o.frames, n, 0, 0,
+        if (!CzTxEffect::vxApply(handle, &target.header, target.bits.data(), &pa.header,
+                                 pa.bits.data(), &pb.header, pb.bits.data(), o.frames, n, 0, 0,
                                  &result)) {
             bar.finish();
             ErrorView e;
@@ -321,6 +370,8 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
                 framesGiven = true;
             }
             if (w == "--fit" && !ParseFit(v, o.fit)) error = "--fit takes letterbox, crop or stretch";
+            if (w == "--fps" && !ParseRate(v, o.fpsNum, o.fpsDen))
+                error = "--fps takes a rate: 25, 30000/1001 or 29.97 (up to 1000 frames a second)";
             if (w == "--mask") o.mask = v;
             if (w == "--out") o.outFolder = v, o.outGiven = true;
             if (w == "--sheet") o.sheet = v;
@@ -361,11 +412,16 @@ bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& o,
         error = "--at gives one frame per value: it goes without --frames and --keys";
         return false;
     }
+    if (o.sourceA == "-" && o.sourceB == "-") {
+        error = "only one source can be standard input (-); give the other as a file or a named pipe";
+        return false;
+    }
     if (o.json && o.y4m == "-") {
         error = "--json and --y4m - both want stdout: write the stream to a file";
         return false;
     }
     if (!o.keys.empty() && !framesGiven) o.frames = oneValue ? 1 : o.keys.back().nFrame + 1;
+    o.framesSet = framesGiven || !o.keys.empty();
     return true;
 }
 
@@ -377,6 +433,10 @@ unsigned long long RenderMemoryBytes(const RenderOptions& o) {
     unsigned long long frames = 3 + 1 + 3;
     if (!o.sheet.empty()) frames += 2;   // each sheet picture scaled from a copy of the frame
     if (!o.gif.empty()) frames += 1;
+    // A stream source: its frame read ahead and the one in hand (planes
+    // about half a frame each), the converted picture, the fitted one.
+    for (const std::string* s : {&o.sourceA, &o.sourceB})
+        if (!s->empty()) frames += 3;
     return frames * frame;
 }
 
@@ -446,10 +506,10 @@ int RunRender(const RenderOptions& options) {
 
     int code = 1;
     Imaging imaging;
-    Picture a, b;
+    Sources sources;
     if (!imaging.ready()) {
         code = failImage("the imaging component could not be started", "");
-    } else if (!loadSources(fx, imaging, o, a, b, error)) {
+    } else if (!loadSources(fx, imaging, o, sources, error)) {
         code = failImage("the sources could not be read", error);
     } else if (!checkMemory(o, error)) {
         code = failImage("the render was not started", error);
@@ -461,7 +521,7 @@ int RunRender(const RenderOptions& options) {
             e.what = "the render could not begin";
             code = PrintFailure(e);
         } else {
-            code = renderFrames(handle, o, keys, a, b, imaging);
+            code = renderFrames(handle, o, keys, sources, imaging);
             CzTxEffect::vxApplyEnd(handle);
             if (code == 0 && o.json) fputs(renderJson(o, match.effectNo).c_str(), stdout);
         }
