@@ -351,6 +351,25 @@ def run_job(o, a, b, p, job, wine_env):
                for n, q in (("decode A", pa), ("decode B", pb), ("txhost", pt), ("encode", pe))]
     for t in threads:
         t.start()
+
+    # One process failing stops the rest: a decoder waits on its pipe for a
+    # reader that has gone, the encoder for frames that will not come.
+    def watch():
+        while True:
+            live = [q for q in job.procs if q.poll() is None]
+            if not live:
+                return
+            if any(q.poll() not in (None, 0) for q in job.procs):
+                for q in live:
+                    try:
+                        q.kill()
+                    except OSError:
+                        pass
+                return
+            time.sleep(0.05)
+
+    watcher = threading.Thread(target=watch, daemon=True)
+    watcher.start()
     terminal = sys.stderr.isatty()
     done_frames = 0
     for raw in pe.stdout:
@@ -369,13 +388,16 @@ def run_job(o, a, b, p, job, wine_env):
         t.join()
     if terminal:
         sys.stderr.write("\r" + " " * 60 + "\r")
-    # The first process that failed says why; txhost's words name the frame.
+    # The first process that failed says why (txhost's words name the
+    # frame); the others were stopped after it.
     for name in ("txhost", "decode A", "decode B", "encode"):
-        if codes[name] != 0:
+        if codes[name] > 0:
             said = errors.get(name, "").strip()
             if name == "txhost":
-                raise Failure(f"the transition failed (txhost exit code {codes[name]}):\n{said}",
-                              2 if codes[name] == 2 else 1)
+                # A name that fits no effect is a bad command line here
+                # (txhost render may count it as a failure).
+                bad = codes[name] == 2 or "no effect is named" in said
+                raise Failure(f"the transition failed (txhost exit code {codes[name]}):\n{said}", 2 if bad else 1)
             clip = {"decode A": a["path"], "decode B": b["path"]}.get(name, out)
             raise Failure(f"ffmpeg failed to {name.split()[0]} {clip} (exit code {codes[name]}):\n{said}")
     if done_frames and done_frames != p["total"]:
