@@ -290,17 +290,33 @@ def run_job(o, a, b, p, job, wine_env):
     os.mkfifo(fifo_b)
     rate = a["rate"]
     first, count = p["first"], p["count"]
+    # Frames at progress 0 and 1 (where xfade clips it) are the clips' own
+    # frames: they come straight from the decoded clips, exact, and only
+    # the frames between pass through txhost.  A reversed transition keeps
+    # its ends in txhost's hands.
+    progress = p["progress"]
+    lead = trail = 0
+    if "--reverse" not in o["passed"]:
+        while lead < count and progress[lead] == 0:
+            lead += 1
+        while trail < count - lead and progress[count - 1 - trail] == 1:
+            trail += 1
+    mixed = count - lead - trail
     norm_a, norm_b = normalise(a, a, o["fit"]), normalise(a, b, o["fit"])
     quiet = ["-nostdin", "-hide_banner", "-v", "error"]
-    # The overlap of A, seeked to half a frame before its first frame (ffmpeg
-    # decodes from the key frame before and drops what is earlier).
-    seek = max(fractions.Fraction(first) / rate - fractions.Fraction(1, 2) / rate, 0)
-    dec_a = ["ffmpeg"] + quiet + (["-ss", f"{float(seek):.6f}"] if first else []) + [
-        "-i", a["path"], "-map", "0:v:0", "-vf", norm_a, "-frames:v", str(count),
+    # The mixed frames of A, seeked to half a frame before the first (ffmpeg
+    # decodes from the key frame before and drops what is earlier); each
+    # decoded frame once: a constant-rate muxer would otherwise repeat the
+    # first frame to fill the gap between the seek and its time.
+    a0 = first + lead
+    seek = max(fractions.Fraction(a0) / rate - fractions.Fraction(1, 2) / rate, 0)
+    dec_a = ["ffmpeg"] + quiet + (["-ss", f"{float(seek):.6f}"] if a0 else []) + [
+        "-i", a["path"], "-map", "0:v:0", "-vf", norm_a, "-fps_mode", "passthrough", "-frames:v", str(mixed),
         "-f", "yuv4mpegpipe", "-y", fifo_a]
-    dec_b = ["ffmpeg"] + quiet + ["-i", b["path"], "-map", "0:v:0", "-vf", norm_b, "-frames:v", str(count),
-                                  "-f", "yuv4mpegpipe", "-y", fifo_b]
-    at = ",".join(f"{float(q):.9g}" for q in p["progress"])
+    skip_b = f",trim=start_frame={lead}" if lead else ""
+    dec_b = ["ffmpeg"] + quiet + ["-i", b["path"], "-map", "0:v:0", "-vf", norm_b + skip_b, "-fps_mode",
+                                  "passthrough", "-frames:v", str(mixed), "-f", "yuv4mpegpipe", "-y", fifo_b]
+    at = ",".join(f"{float(q):.9g}" for q in progress[lead:count - trail])
     tx = [WINE_RUN, TXHOST, "render", o["transition"], z_path(fifo_a), z_path(fifo_b), "--at", at,
           "--y4m", "-", "--fit", o["fit"]] + o["passed"]
     out = o["out"]
@@ -308,11 +324,14 @@ def run_job(o, a, b, p, job, wine_env):
     job.temp_out = os.path.join(os.path.dirname(os.path.abspath(out)), f".{base}.clip-{os.getpid()}{ext}")
 
     # The untouched parts straight from the decoded clips; txhost's frames
-    # between them.
-    graph = [f"[0:v]{norm_a},trim=end_frame={first}[va]",
-             f"[1:v]setsar={a['sar'].replace(':', '/')},format=yuv420p[vt]",
-             f"[2:v]{norm_b},trim=start_frame={count},setpts=PTS-STARTPTS[vb]",
-             "[va][vt][vb]concat=n=3:v=1:a=0[v]"]
+    # between them.  Inputs: A, txhost's stream (when there are mixed
+    # frames), B.
+    ib = 2 if mixed else 1
+    graph = [f"[0:v]{norm_a},trim=end_frame={a0}[va]"]
+    if mixed:
+        graph.append(f"[1:v]setsar={a['sar'].replace(':', '/')},format=yuv420p[vt]")
+    graph += [f"[{ib}:v]{norm_b},trim=start_frame={count - trail},setpts=PTS-STARTPTS[vb]",
+              f"[va]{'[vt]' if mixed else ''}[vb]concat=n={3 if mixed else 2}:v=1:a=0[v]"]
     maps = ["-map", "[v]"]
     aa, ab = a["audio"], b["audio"]
     if aa or ab:
@@ -320,27 +339,33 @@ def run_job(o, a, b, p, job, wine_env):
         rate_a, layout = ref.get("sample_rate", "48000"), ref.get("channel_layout") or (
             "stereo" if int(ref.get("channels", 2)) == 2 else "mono")
         fmt = f"aresample={rate_a},aformat=sample_rates={rate_a}:channel_layouts={layout}"
-        a_len, b_len = fractions.Fraction(a["frames"]) / rate, fractions.Fraction(p["b_frames"]) / rate
+        b_len = fractions.Fraction(p["b_frames"]) / rate
         end_a = float(p["off"] + p["dur"])
         src_a = f"[0:a]{fmt}" if aa else f"anullsrc=r={rate_a}:cl={layout}"
-        src_b = f"[2:a]{fmt}" if ab else f"anullsrc=r={rate_a}:cl={layout}:d={float(b_len):.6f},{fmt}"
+        src_b = f"[{ib}:a]{fmt}" if ab else f"anullsrc=r={rate_a}:cl={layout}:d={float(b_len):.6f},{fmt}"
         graph += [f"{src_a},atrim=0:{end_a:.6f},asetpts=PTS-STARTPTS[a0]",
                   f"{src_b},atrim=0:{float(b_len):.6f},asetpts=PTS-STARTPTS[a1]",
                   f"[a0][a1]acrossfade=d={float(p['dur']):.6f}:c1=tri:c2=tri[a]"]
         maps += ["-map", "[a]"]
-        _ = a_len
+    middle = ["-f", "yuv4mpegpipe", "-i", "pipe:0"] if mixed else []
     enc = ["ffmpeg"] + quiet + ["-stats_period", "0.25", "-progress", "pipe:1",
-                                "-i", a["path"], "-f", "yuv4mpegpipe", "-i", "pipe:0", "-i", b["path"],
+                                "-i", a["path"]] + middle + ["-i", b["path"],
                                 "-filter_complex", ";".join(graph)] + maps + [
         "-r", f"{rate.numerator}/{rate.denominator}", "-c:v", "libx264", "-pix_fmt", "yuv420p",
         "-color_range", "tv"] + o["encoder"] + ["-y", job.temp_out]
 
     start = time.monotonic()
-    pa = job.start(dec_a, stderr=subprocess.PIPE)
-    pb = job.start(dec_b, stderr=subprocess.PIPE)
-    pt = job.start(tx, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=wine_env, stdin=subprocess.DEVNULL)
-    pe = job.start(enc, stdin=pt.stdout, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    pt.stdout.close()   # the encoder holds the read end
+    named = []
+    if mixed:
+        pa = job.start(dec_a, stderr=subprocess.PIPE)
+        pb = job.start(dec_b, stderr=subprocess.PIPE)
+        pt = job.start(tx, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=wine_env, stdin=subprocess.DEVNULL)
+        pe = job.start(enc, stdin=pt.stdout, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        pt.stdout.close()   # the encoder holds the read end
+        named = [("decode A", pa), ("decode B", pb), ("txhost", pt)]
+    else:
+        pe = job.start(enc, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    named.append(("encode", pe))
 
     errors = {}
 
@@ -348,7 +373,7 @@ def run_job(o, a, b, p, job, wine_env):
         errors[name] = proc.stderr.read().decode("utf-8", "replace")
 
     threads = [threading.Thread(target=drain, args=(n, q), daemon=True)
-               for n, q in (("decode A", pa), ("decode B", pb), ("txhost", pt), ("encode", pe))]
+               for n, q in named]
     for t in threads:
         t.start()
 
@@ -383,11 +408,18 @@ def run_job(o, a, b, p, job, wine_env):
                 sys.stderr.write(f"\rclip: {done_frames}/{p['total']} frames  {speed:.1f} fps  "
                                  f"{int(left) // 60}:{int(left) % 60:02d} left ")
                 sys.stderr.flush()
-    codes = {"encode": pe.wait(), "txhost": pt.wait(), "decode A": pa.wait(), "decode B": pb.wait()}
+    codes = {"encode": 0, "txhost": 0, "decode A": 0, "decode B": 0}
+    codes.update({n: q.wait() for n, q in named})
     for t in threads:
         t.join()
     if terminal:
         sys.stderr.write("\r" + " " * 60 + "\r")
+    # Encoder options that end the output early (-t, -frames) stop the
+    # encoder reading: the processes feeding it then fail to write, and
+    # that is what was asked for.
+    cut = any(w in ("-t", "-to", "-fs", "-frames", "-frames:v", "-vframes") for w in o["encoder"])
+    if cut and codes["encode"] == 0:
+        codes = {"encode": 0, "txhost": 0, "decode A": 0, "decode B": 0}
     # The first process that failed says why (txhost's words name the
     # frame); the others were stopped after it.
     for name in ("txhost", "decode A", "decode B", "encode"):
@@ -400,13 +432,13 @@ def run_job(o, a, b, p, job, wine_env):
                 raise Failure(f"the transition failed (txhost exit code {codes[name]}):\n{said}", 2 if bad else 1)
             clip = {"decode A": a["path"], "decode B": b["path"]}.get(name, out)
             raise Failure(f"ffmpeg failed to {name.split()[0]} {clip} (exit code {codes[name]}):\n{said}")
-    if done_frames and done_frames != p["total"]:
+    if done_frames and done_frames != p["total"] and not cut:
         raise Failure(f"the joined clip stopped at frame {done_frames} of {p['total']}")
     os.replace(job.temp_out, out)
     job.temp_out = None
     spent = time.monotonic() - start
     print(f"{p['total']} frames of {a['width']}x{a['height']} at {float(rate):.4g} fps "
-          f"({p['count']} of {o['transition']} from frame {first + 1}) written to {os.path.abspath(out)} "
+          f"({p['count']} of {o['transition']} from frame {first + 1}, {mixed} mixed by txhost) written to {os.path.abspath(out)} "
           f"in {spent:.1f} s", file=sys.stderr)
     return 0
 
