@@ -3,7 +3,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
-#include <tmmintrin.h>
+#include <immintrin.h>
 #include "common/text.h"
 #include "txe_fork.h"
 
@@ -11,44 +11,49 @@ namespace txhost {
 
 namespace {
 
-// YUV to RGB in 8192ths: R = cy Y' + crv V', G = cy Y' + cgu U' + cgv V',
-// B = cy Y' + cbu U', with Y' = Y - yOffset and U', V' = U - 128, V - 128;
-// each sum rounded (the half added) and clamped to 0..255.  13 bits keep
-// every weight of both ranges and both matrices inside 16 bits.
+// YUV to RGB in 16-bit lanes, 6 fractional bits: Y6, U6, V6 = (Y - offset,
+// U - 128, V - 128) x 64, each weight split into a whole part (0, 1 or 2:
+// adds) and a fraction below 1 in 32768ths taken with a rounding high
+// multiply (SSSE3 pmulhrsw; the plain loop does the same sums):
+//   Y' = Y6 + Y6 * ky,  R = Y' + V6 + V6 * kr,  G = Y' + U6 * kgu + V6 * kgv,
+//   B = Y' + 2 U6 + U6 * kb,  then (x + 32) >> 6, clamped to 0..255.
+// Every sum stays inside 16 bits for both ranges and both matrices.
 struct Coefficients {
-    int16_t cy, crv, cgu, cgv, cbu;
+    int16_t ky, kr, kgu, kgv, kb;
     int16_t yOffset;
 };
-
-constexpr int kShift = 13;
 
 Coefficients coefficientsOf(const Y4mFormat& f) {
     const double kr = f.bt709 ? 0.2126 : 0.299, kb = f.bt709 ? 0.0722 : 0.114, kg = 1 - kr - kb;
     const double ys = f.tvRange ? 255.0 / 219.0 : 1.0, cs = f.tvRange ? 255.0 / 224.0 : 1.0;
-    const double one = 1 << kShift;
-    auto q = [&](double v) { return (int16_t)lround(v * one); };
+    auto q = [](double v) { return (int16_t)lround(v * 32768); };
     Coefficients c;
-    c.cy = q(ys);
-    c.crv = q(cs * 2 * (1 - kr));
-    c.cbu = q(cs * 2 * (1 - kb));
-    c.cgu = q(-cs * 2 * (1 - kb) * kb / kg);
-    c.cgv = q(-cs * 2 * (1 - kr) * kr / kg);
+    c.ky = q(ys - 1);
+    c.kr = q(cs * 2 * (1 - kr) - 1);
+    c.kb = q(cs * 2 * (1 - kb) - 2);
+    c.kgu = q(-cs * 2 * (1 - kb) * kb / kg);
+    c.kgv = q(-cs * 2 * (1 - kr) * kr / kg);
     c.yOffset = f.tvRange ? 16 : 0;
     return c;
 }
 
-inline BYTE clamp255(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : (BYTE)v; }
+inline int32_t mulhrs(int32_t a, int32_t b) { return (a * b + 16384) >> 15; }
+inline int16_t sat16(int32_t v) { return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+inline BYTE out8(int32_t v6) {
+    const int32_t v = (sat16(v6 + 32)) >> 6;
+    return v < 0 ? 0 : v > 255 ? 255 : (BYTE)v;
+}
 
 // Pixels x0 .. w - 1 of one row; `shift` 1 for half-width chroma.
 void rowFrom(LONG x0, const BYTE* y, const BYTE* u, const BYTE* v, int shift, LONG w, BYTE* bgr,
              const Coefficients& k) {
-    const int32_t half = 1 << (kShift - 1);
     for (LONG x = x0; x < w; ++x) {
-        const int32_t yy = k.cy * (y[x] - k.yOffset) + half;
-        const int32_t cu = u ? u[x >> shift] - 128 : 0, cv = v ? v[x >> shift] - 128 : 0;
-        bgr[x * 3 + 2] = clamp255((yy + k.crv * cv) >> kShift);
-        bgr[x * 3 + 1] = clamp255((yy + k.cgu * cu + k.cgv * cv) >> kShift);
-        bgr[x * 3 + 0] = clamp255((yy + k.cbu * cu) >> kShift);
+        const int32_t y6 = (y[x] - k.yOffset) * 64;
+        const int32_t u6 = u ? (u[x >> shift] - 128) * 64 : 0, v6 = v ? (v[x >> shift] - 128) * 64 : 0;
+        const int32_t yy = sat16(y6 + mulhrs(y6, k.ky));
+        bgr[x * 3 + 2] = out8(sat16(sat16(yy + v6) + mulhrs(v6, k.kr)));
+        bgr[x * 3 + 1] = out8(sat16(sat16(yy + mulhrs(u6, k.kgu)) + mulhrs(v6, k.kgv)));
+        bgr[x * 3 + 0] = out8(sat16(sat16(sat16(yy + u6) + u6) + mulhrs(u6, k.kb)));
     }
 }
 
@@ -64,30 +69,16 @@ struct Interleave {
     }
 };
 
-// Four pixels' (R, G, B) sums from 16-bit Y', U', V' lanes (low or high half).
-template <bool kHigh>
-__attribute__((target("ssse3"))) inline void sums4(__m128i y, __m128i u, __m128i v, __m128i wy, __m128i wr,
-                                                   __m128i wg, __m128i wb, __m128i* r, __m128i* g, __m128i* b) {
-    const __m128i ones = _mm_set1_epi16(1);
-    const __m128i yh = kHigh ? _mm_unpackhi_epi16(y, ones) : _mm_unpacklo_epi16(y, ones);
-    const __m128i uv = kHigh ? _mm_unpackhi_epi16(u, v) : _mm_unpacklo_epi16(u, v);
-    const __m128i yy = _mm_madd_epi16(yh, wy);
-    *r = _mm_srai_epi32(_mm_add_epi32(yy, _mm_madd_epi16(uv, wr)), kShift);
-    *g = _mm_srai_epi32(_mm_add_epi32(yy, _mm_madd_epi16(uv, wg)), kShift);
-    *b = _mm_srai_epi32(_mm_add_epi32(yy, _mm_madd_epi16(uv, wb)), kShift);
-}
-
-// 16 pixels a time: Y and the (replicated) chroma widened to 16 bits,
-// multiply-adds of pairs, saturating packs, and three shuffles per 16
-// output bytes to interleave blue, green and red.  Bytes equal to rowFrom's.
+// 16 pixels a time: Y and the (replicated) chroma widened to 16 bits and
+// scaled by 64, the sums above with saturating adds and pmulhrsw, a
+// rounding shift, saturating packs, and three shuffles per 16 output bytes
+// to interleave blue, green and red.  Bytes equal to rowFrom's.
 __attribute__((target("ssse3"))) void rowSsse3(const BYTE* y, const BYTE* u, const BYTE* v, int shift, LONG w,
                                                BYTE* bgr, const Coefficients& k) {
     static const Interleave il;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i wy = _mm_set1_epi32((int32_t)(uint16_t)k.cy | (int32_t)(1 << (kShift - 1)) << 16);
-    const __m128i wr = _mm_set1_epi32((int32_t)(uint16_t)0 | (int32_t)k.crv << 16);
-    const __m128i wg = _mm_set1_epi32((int32_t)(uint16_t)k.cgu | (int32_t)k.cgv << 16);
-    const __m128i wb = _mm_set1_epi32((int32_t)(uint16_t)k.cbu | 0);
+    const __m128i ky = _mm_set1_epi16(k.ky), kr = _mm_set1_epi16(k.kr), kgu = _mm_set1_epi16(k.kgu),
+                  kgv = _mm_set1_epi16(k.kgv), kb = _mm_set1_epi16(k.kb), half = _mm_set1_epi16(32);
     const __m128i yOff = _mm_set1_epi16(k.yOffset), c128 = _mm_set1_epi16(128);
     LONG x = 0;
     for (; x + 16 <= w; x += 16) {
@@ -104,21 +95,21 @@ __attribute__((target("ssse3"))) void rowSsse3(const BYTE* y, const BYTE* u, con
             u8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + x));
             v8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x));
         }
-        __m128i ch[3][2];   // [B, G, R][low or high 8 pixels], bytes in the low half
-        for (int half = 0; half < 2; ++half) {
-            const __m128i yw = _mm_sub_epi16(half ? _mm_unpackhi_epi8(y8, zero) : _mm_unpacklo_epi8(y8, zero), yOff);
-            const __m128i uw = _mm_sub_epi16(half ? _mm_unpackhi_epi8(u8, zero) : _mm_unpacklo_epi8(u8, zero), c128);
-            const __m128i vw = _mm_sub_epi16(half ? _mm_unpackhi_epi8(v8, zero) : _mm_unpacklo_epi8(v8, zero), c128);
-            __m128i r0, g0, b0, r1, g1, b1;
-            sums4<false>(yw, uw, vw, wy, wr, wg, wb, &r0, &g0, &b0);
-            sums4<true>(yw, uw, vw, wy, wr, wg, wb, &r1, &g1, &b1);
-            const __m128i r16 = _mm_packs_epi32(r0, r1), g16 = _mm_packs_epi32(g0, g1), b16 = _mm_packs_epi32(b0, b1);
-            ch[2][half] = _mm_packus_epi16(r16, r16);
-            ch[1][half] = _mm_packus_epi16(g16, g16);
-            ch[0][half] = _mm_packus_epi16(b16, b16);
+        __m128i r16[2], g16[2], b16[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i y6 = _mm_slli_epi16(_mm_sub_epi16(h ? _mm_unpackhi_epi8(y8, zero) : _mm_unpacklo_epi8(y8, zero), yOff), 6);
+            const __m128i u6 = _mm_slli_epi16(_mm_sub_epi16(h ? _mm_unpackhi_epi8(u8, zero) : _mm_unpacklo_epi8(u8, zero), c128), 6);
+            const __m128i v6 = _mm_slli_epi16(_mm_sub_epi16(h ? _mm_unpackhi_epi8(v8, zero) : _mm_unpacklo_epi8(v8, zero), c128), 6);
+            const __m128i yy = _mm_adds_epi16(y6, _mm_mulhrs_epi16(y6, ky));
+            const __m128i r = _mm_adds_epi16(_mm_adds_epi16(yy, v6), _mm_mulhrs_epi16(v6, kr));
+            const __m128i g = _mm_adds_epi16(_mm_adds_epi16(yy, _mm_mulhrs_epi16(u6, kgu)), _mm_mulhrs_epi16(v6, kgv));
+            const __m128i b = _mm_adds_epi16(_mm_adds_epi16(_mm_adds_epi16(yy, u6), u6), _mm_mulhrs_epi16(u6, kb));
+            r16[h] = _mm_srai_epi16(_mm_adds_epi16(r, half), 6);
+            g16[h] = _mm_srai_epi16(_mm_adds_epi16(g, half), 6);
+            b16[h] = _mm_srai_epi16(_mm_adds_epi16(b, half), 6);
         }
-        const __m128i c[3] = {_mm_unpacklo_epi64(ch[0][0], ch[0][1]), _mm_unpacklo_epi64(ch[1][0], ch[1][1]),
-                              _mm_unpacklo_epi64(ch[2][0], ch[2][1])};
+        const __m128i c[3] = {_mm_packus_epi16(b16[0], b16[1]), _mm_packus_epi16(g16[0], g16[1]),
+                              _mm_packus_epi16(r16[0], r16[1])};
         for (int part = 0; part < 3; ++part) {
             __m128i out = zero;
             for (int cc = 0; cc < 3; ++cc)
@@ -130,6 +121,69 @@ __attribute__((target("ssse3"))) void rowSsse3(const BYTE* y, const BYTE* u, con
     rowFrom(x, y, u, v, shift, w, bgr, k);
 }
 
+// The same 32 pixels a time on 256-bit lanes: each 128-bit lane does what
+// rowSsse3 does for 16 pixels (the unpacks, packs and shuffles stay inside
+// their lane), so the bytes are the same.
+__attribute__((target("avx2"))) void rowAvx2(const BYTE* y, const BYTE* u, const BYTE* v, int shift, LONG w,
+                                             BYTE* bgr, const Coefficients& k) {
+    static const Interleave il;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ky = _mm256_set1_epi16(k.ky), kr = _mm256_set1_epi16(k.kr), kgu = _mm256_set1_epi16(k.kgu),
+                  kgv = _mm256_set1_epi16(k.kgv), kb = _mm256_set1_epi16(k.kb), half = _mm256_set1_epi16(32);
+    const __m256i yOff = _mm256_set1_epi16(k.yOffset), c128 = _mm256_set1_epi16(128);
+    __m256i masks[3][3];
+    for (int c = 0; c < 3; ++c)
+        for (int part = 0; part < 3; ++part)
+            masks[c][part] = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(il.part[c][part])));
+    LONG x = 0;
+    for (; x + 32 <= w; x += 32) {
+        const __m256i y8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + x));
+        __m256i u8, v8;
+        if (!u) {
+            u8 = v8 = _mm256_set1_epi8((char)128);
+        } else if (shift) {
+            const __m128i uh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + x / 2));
+            const __m128i vh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x / 2));
+            u8 = _mm256_set_m128i(_mm_unpackhi_epi8(uh, uh), _mm_unpacklo_epi8(uh, uh));
+            v8 = _mm256_set_m128i(_mm_unpackhi_epi8(vh, vh), _mm_unpacklo_epi8(vh, vh));
+        } else {
+            u8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u + x));
+            v8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + x));
+        }
+        __m256i r16[2], g16[2], b16[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i y6 = _mm256_slli_epi16(
+                _mm256_sub_epi16(h ? _mm256_unpackhi_epi8(y8, zero) : _mm256_unpacklo_epi8(y8, zero), yOff), 6);
+            const __m256i u6 = _mm256_slli_epi16(
+                _mm256_sub_epi16(h ? _mm256_unpackhi_epi8(u8, zero) : _mm256_unpacklo_epi8(u8, zero), c128), 6);
+            const __m256i v6 = _mm256_slli_epi16(
+                _mm256_sub_epi16(h ? _mm256_unpackhi_epi8(v8, zero) : _mm256_unpacklo_epi8(v8, zero), c128), 6);
+            const __m256i yy = _mm256_adds_epi16(y6, _mm256_mulhrs_epi16(y6, ky));
+            const __m256i r = _mm256_adds_epi16(_mm256_adds_epi16(yy, v6), _mm256_mulhrs_epi16(v6, kr));
+            const __m256i g =
+                _mm256_adds_epi16(_mm256_adds_epi16(yy, _mm256_mulhrs_epi16(u6, kgu)), _mm256_mulhrs_epi16(v6, kgv));
+            const __m256i b =
+                _mm256_adds_epi16(_mm256_adds_epi16(_mm256_adds_epi16(yy, u6), u6), _mm256_mulhrs_epi16(u6, kb));
+            r16[h] = _mm256_srai_epi16(_mm256_adds_epi16(r, half), 6);
+            g16[h] = _mm256_srai_epi16(_mm256_adds_epi16(g, half), 6);
+            b16[h] = _mm256_srai_epi16(_mm256_adds_epi16(b, half), 6);
+        }
+        const __m256i c[3] = {_mm256_packus_epi16(b16[0], b16[1]), _mm256_packus_epi16(g16[0], g16[1]),
+                              _mm256_packus_epi16(r16[0], r16[1])};
+        __m256i out[3];
+        for (int part = 0; part < 3; ++part)
+            out[part] = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(c[0], masks[0][part]),
+                                                        _mm256_shuffle_epi8(c[1], masks[1][part])),
+                                        _mm256_shuffle_epi8(c[2], masks[2][part]));
+        BYTE* o = bgr + x * 3;
+        for (int part = 0; part < 3; ++part) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + part * 16), _mm256_castsi256_si128(out[part]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 48 + part * 16), _mm256_extracti128_si256(out[part], 1));
+        }
+    }
+    rowSsse3(y + x, u ? u + (x >> shift) : nullptr, v ? v + (x >> shift) : nullptr, shift, w - x, bgr + x * 3, k);
+}
+
 void rowScalar(const BYTE* y, const BYTE* u, const BYTE* v, int shift, LONG w, BYTE* bgr, const Coefficients& k) {
     rowFrom(0, y, u, v, shift, w, bgr, k);
 }
@@ -138,7 +192,11 @@ typedef void (*Row)(const BYTE*, const BYTE*, const BYTE*, int, LONG, BYTE*, con
 
 Row bestRow() {
     __builtin_cpu_init();
-    if (getenv("ZFCTX_TXE_KERNELS") && atoi(getenv("ZFCTX_TXE_KERNELS")) == 0) return rowScalar;
+    // The modules' kernel cap ("scalar", "sse2", "avx2"), so that a
+    // comparison of levels covers this conversion too.
+    const char* cap = getenv("ZFCTX_TXE_KERNELS");
+    if (cap && strcmp(cap, "scalar") == 0) return rowScalar;
+    if (__builtin_cpu_supports("avx2") && !(cap && strcmp(cap, "sse2") == 0)) return rowAvx2;
     return __builtin_cpu_supports("ssse3") ? rowSsse3 : rowScalar;
 }
 
@@ -287,7 +345,7 @@ void YuvToPicture(const Y4mFormat& f, const BYTE* planes, Picture& out) {
     TxeTile rows{};
     rows.frameWidth = rows.x1 = f.width;
     rows.frameHeight = rows.y1 = f.height;
-    TxeRenderBands(rows, convertRows, &job, 1);
+    TxeRenderBands(rows, convertRows, &job);
 }
 
 Y4mReader::~Y4mReader() {

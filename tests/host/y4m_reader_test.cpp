@@ -153,13 +153,13 @@ TEST(Y4mReader, HandWorkedValues) {
 }
 
 // Each layout and range at an odd size (the last chroma column and row
-// cover one pixel) and at a width the vector rows take (37: two blocks of
-// 16 and a tail) and below 16 (the plain loop alone); the fixed-point sums
+// cover one pixel) and at widths the vector rows take (37: 32 AVX2 pixels
+// or two blocks of 16, and a tail; 50: 32, 16 and a tail) and below 16 (the plain loop alone); the fixed-point sums
 // stay within one level of the doubles.
 TEST(Y4mReader, EveryLayoutAndRange) {
     for (const char* layout : {"C420jpeg", "C420mpeg2", "C420paldv", "C420", "C422", "C444", "Cmono"})
         for (const char* range : {"XCOLORRANGE=FULL", "XCOLORRANGE=LIMITED", "XCOLORMATRIX=BT709"})
-            for (const char* size : {"W3 H3", "W37 H5"}) {
+            for (const char* size : {"W3 H3", "W37 H5", "W50 H3"}) {
                 const std::string fields = std::string(size) + " " + layout + " " + range;
                 const Y4mFormat f = formatOf(fields);
                 const std::vector<BYTE> planes = planesFor(f);
