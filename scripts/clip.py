@@ -254,10 +254,16 @@ def check_output(o):
 def run(o):
     need_ffmpeg()
     check_output(o)
-    # A Wine server kept for the job: txhost's start does not wait for one.
     wine_env = dict(os.environ, ZFCTX_BUILD_DIR=BUILD)
     if not os.path.exists(TXHOST):
         raise Failure(f"txhost is not built ({TXHOST}); ./run.sh builds it")
+    # Wine started now, while the clips are probed, by a txhost that writes
+    # nothing: the Wine server and the helper processes it starts with it
+    # are up before the txhost whose output is a pipe (a helper started by
+    # that one would hold the pipe open after it ends, and the encoder would
+    # wait for the helper), and txhost's own start is then short.
+    warm = subprocess.Popen([WINE_RUN, TXHOST, "about"], env=wine_env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     a, b = probe(o["clips"][0]), probe(o["clips"][1])
     p = plan(o, a, b)
     job = Job()
@@ -270,7 +276,7 @@ def run(o):
     signal.signal(signal.SIGINT, on_signal)
     signal.signal(signal.SIGTERM, on_signal)
     try:
-        return run_job(o, a, b, p, job, wine_env)
+        return run_job(o, a, b, p, job, wine_env, warm)
     except KeyboardInterrupt:
         job.stop()
         print("clip: interrupted; no output was written", file=sys.stderr)
@@ -283,7 +289,7 @@ def run(o):
             shutil.rmtree(job.folder, ignore_errors=True)
 
 
-def run_job(o, a, b, p, job, wine_env):
+def run_job(o, a, b, p, job, wine_env, warm):
     job.folder = tempfile.mkdtemp(prefix="clip-")
     fifo_a, fifo_b = os.path.join(job.folder, "a.y4m"), os.path.join(job.folder, "b.y4m")
     os.mkfifo(fifo_a)
@@ -356,7 +362,16 @@ def run_job(o, a, b, p, job, wine_env):
 
     start = time.monotonic()
     named = []
+    holds = {}
     if mixed:
+        warm.wait()
+        # Each pipe held open at both ends from here until its decoder ends:
+        # txhost, which may open it before ffmpeg does, always finds a
+        # writer (Wine's open does not wait for one, and a pipe without a
+        # writer reads as empty), and ffmpeg's open does not wait either.
+        for fifo in (fifo_a, fifo_b):
+            r = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+            holds[fifo] = (r, os.open(fifo, os.O_WRONLY))
         pa = job.start(dec_a, stderr=subprocess.PIPE)
         pb = job.start(dec_b, stderr=subprocess.PIPE)
         pt = job.start(tx, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=wine_env, stdin=subprocess.DEVNULL)
@@ -379,12 +394,22 @@ def run_job(o, a, b, p, job, wine_env):
 
     # One process failing stops the rest: a decoder waits on its pipe for a
     # reader that has gone, the encoder for frames that will not come.
+    def release(fifo):
+        for fd in holds.pop(fifo, ()):
+            os.close(fd)
+
     def watch():
         while True:
+            # A decoder done: its pipe's own ends go, so txhost reads its end.
+            for fifo, proc in ((fifo_a, named[0][1]), (fifo_b, named[1][1])) if mixed else ():
+                if fifo in holds and proc.poll() is not None:
+                    release(fifo)
             live = [q for q in job.procs if q.poll() is None]
             if not live:
                 return
             if any(q.poll() not in (None, 0) for q in job.procs):
+                for fifo in list(holds):
+                    release(fifo)
                 for q in live:
                     try:
                         q.kill()
@@ -410,6 +435,9 @@ def run_job(o, a, b, p, job, wine_env):
                 sys.stderr.flush()
     codes = {"encode": 0, "txhost": 0, "decode A": 0, "decode B": 0}
     codes.update({n: q.wait() for n, q in named})
+    watcher.join()
+    for fifo in list(holds):
+        release(fifo)
     for t in threads:
         t.join()
     if terminal:
