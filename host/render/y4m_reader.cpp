@@ -1,5 +1,6 @@
 #include "y4m_reader.h"
 #include <math.h>
+#include <pthread.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -355,8 +356,9 @@ Y4mReader::~Y4mReader() {
             stopping_ = true;
         }
         changed_.notify_all();
-        // A thread blocked in ReadFile on a pipe ends with the handle.
-        if (own_ && handle_ != INVALID_HANDLE_VALUE) CancelIoEx(handle_, nullptr);
+        // A thread blocked in ReadFile on a pipe whose writer is idle: its
+        // read is cancelled (where the system can), so the join ends.
+        if (HANDLE t = pthread_gethandle(thread_.native_handle())) CancelSynchronousIo(t);
         thread_.join();
     }
     if (own_ && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
