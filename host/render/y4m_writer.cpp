@@ -240,10 +240,24 @@ bool Y4mWriter::open(const std::string& path, LONG width, LONG height, const Y4m
         return false;
     }
     // The header goes out at once: a reader waiting on a pipe learns the
-    // stream's shape before the first frame renders.
+    // stream's shape before the first frame renders.  The frames follow
+    // on the file's own handle.
     fflush(file_);
+    handle_ = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)));
     stopping_ = failed_ = busy_ = false;
     thread_ = std::thread([this] { writeLoop(); });
+    return true;
+}
+
+bool Y4mWriter::writeAll(const void* data, size_t n) {
+    const BYTE* p = static_cast<const BYTE*>(data);
+    while (n) {
+        DWORD done = 0;
+        const DWORD ask = n > (1u << 26) ? (1u << 26) : (DWORD)n;
+        if (!WriteFile(handle_, p, ask, &done, nullptr) || done == 0) return false;
+        p += done;
+        n -= done;
+    }
     return true;
 }
 
@@ -256,8 +270,10 @@ void Y4mWriter::writeLoop() {
             if (!pending_) return;
             planes = pending_;
         }
-        const bool ok = fputs("FRAME\n", file_) >= 0 && fwrite(planes->data(), 1, planes->size(), file_) == planes->size();
-        const int code = errno;
+        // Straight to the system, a whole frame a call: the C library's
+        // stream cuts it into 4 KB writes, each a round trip through Wine.
+        const bool ok = writeAll("FRAME\n", 6) && writeAll(planes->data(), planes->size());
+        const int code = ok ? 0 : EPIPE;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             pending_ = nullptr;

@@ -43,9 +43,11 @@ public:
 
 private:
     void writeLoop();
+    bool writeAll(const void* data, size_t n);
     bool waitIdle(std::string& error);
 
     FILE* file_ = nullptr;
+    HANDLE handle_ = nullptr;   // file_'s, for the frames
     bool stdout_ = false;
     LONG width_ = 0, height_ = 0;
     bool tvRange_ = false, bt709_ = false;
