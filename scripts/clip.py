@@ -372,9 +372,17 @@ def run_job(o, a, b, p, job, wine_env, warm):
         for fifo in (fifo_a, fifo_b):
             r = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
             holds[fifo] = (r, os.open(fifo, os.O_WRONLY))
-        pa = job.start(dec_a, stderr=subprocess.PIPE)
-        pb = job.start(dec_b, stderr=subprocess.PIPE)
-        pt = job.start(tx, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=wine_env, stdin=subprocess.DEVNULL)
+        # The decoders and txhost at a lower priority: the encoder is the
+        # critical path, and they have until it reaches the offset (the
+        # first clip's decoder decodes from the key frame before it, work
+        # xfade does not have), so they take what it leaves.
+        def lower():
+            os.nice(5)
+
+        pa = job.start(dec_a, stderr=subprocess.PIPE, preexec_fn=lower)
+        pb = job.start(dec_b, stderr=subprocess.PIPE, preexec_fn=lower)
+        pt = job.start(tx, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=wine_env, stdin=subprocess.DEVNULL,
+                       preexec_fn=lower)
         pe = job.start(enc, stdin=pt.stdout, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         pt.stdout.close()   # the encoder holds the read end
         named = [("decode A", pa), ("decode B", pb), ("txhost", pt)]
