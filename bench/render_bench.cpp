@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 #include "bench_timing.h"
-#include "common/images.h"
+#include "imaging/images.h"
 #include "zfctxeff.h"
 
 namespace {

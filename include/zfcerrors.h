@@ -21,6 +21,7 @@ constexpr DWORD kModuleNumber = 19151;
     X(kErrOpenFile, 4003)        \
     X(kErrModuleLoad, 4029)      \
     X(kErrModuleSetAside, 4030)  \
+    X(kErrModuleOverrun, 4031)   \
     X(kErrModulePath, 5000)      \
     X(kErrMaskConvert, 40027)
 
@@ -82,6 +83,10 @@ enum : DWORD {
     kGrowTable = 2,     // no memory to grow the table
     kLoadModule = 3,    // LoadEffectModule failed
     kSetAside = 4,      // the scan passed over modules set aside after a crash
+    // Code 4031: an entry wrote past the buffer it was given (its answer is
+    // refused).
+    kDescriptorOverrun = 5,   // the info entry, past the 300-byte descriptor
+    kParamsOverrun = 6,       // the params entry, past the size it answered
 };
 }
 
@@ -136,6 +141,7 @@ enum : DWORD {
     kKeyBlock = 2,
     kOptionData = 3,
     kDefaultsEntry = 4,   // the module or its defaults entry is missing
+    kOptionDataOverrun = 5,   // code 4031: the defaults entry wrote past cbOptionData
 };
 }
 

@@ -38,8 +38,27 @@
  * the shared table under the first.  The render functions and vxGetMask need
  * no object.
  *
- * Results: 1 for success and 0 for failure unless the declaration says
- * otherwise.  Nothing here is thread-safe.
+ * ONE OPERATION AT A TIME.  The manager takes no lock and starts no
+ * thread: an editor must never overlap two calls of this interface (these
+ * functions or the class's members) from two threads, not even on two
+ * instances or two renders; above all vxInit and vxEnd overlap nothing.
+ * The one exception is vxReleaseDIB, which keeps its own record under a
+ * lock.  Effect modules themselves are instance safe (zfctxmodule.h): an
+ * editor that renders previews by calling a module's render entry
+ * directly may do so from several threads at once.
+ *
+ * Results: VX_OK (1) for success and VX_FAILED (0) for failure unless the
+ * declaration says otherwise.  Every pointer argument is checked: a null
+ * one, where the declaration does not allow it, fails with the function's
+ * failure value (the same as the class's member gives) and nothing is
+ * written through the others.  A failure the manager records (svcCommon's
+ * error record, module 19151) carries one of the VXERR_ codes and VXAREA_
+ * areas below; the sites are zfcerrors.h's.
+ *
+ * Texts.  Input texts are NUL-terminated and only read.  Output texts are
+ * written into the caller's buffer, which must hold the VX_*_SIZE bytes
+ * named at the call, NUL included: the manager cannot know the buffer's
+ * size and writes up to that many.
  */
 #ifndef ZFCTX_H
 #define ZFCTX_H
@@ -53,6 +72,43 @@
 #define ZFCTX_API __declspec(dllimport)
 #endif
 #define ZFCTX_CALL __cdecl
+
+/* Results. */
+#define VX_OK              1
+#define VX_FAILED          0
+#define VX_INIT_NO_EFFECTS 2   /* vxInit: module files were found but none described an effect */
+
+/* Sizes of the caller's text buffers, NUL included. */
+#define VX_TITLE_SIZE         40   /* vxGetPreviewTitle, vxGetString: a title */
+#define VX_DESCRIPTION_SIZE  111   /* vxGetEffDescription */
+#define VX_JOINED_TITLE_SIZE  68   /* vxGetEffectTitle's title: 39 + "-" + 27 characters */
+#define VX_GROUP_SIZE         28   /* vxGetEffectTitle's group */
+#define VX_MASK_PATH_SIZE    260   /* a mask file path (GETEFF.pData) is shorter than this */
+
+/* The error record's codes (what went wrong) and areas (which operation). */
+#define VXERR_BAD_ARGUMENT     1000
+#define VXERR_NO_MEMORY        1001
+#define VXERR_BAD_CALL         3000
+#define VXERR_NO_BITMAP        3002
+#define VXERR_BAD_MASK_SOURCE  3200
+#define VXERR_OPEN_FILE        4003
+#define VXERR_MODULE_LOAD      4029
+#define VXERR_MODULE_SET_ASIDE 4030
+#define VXERR_MODULE_OVERRUN   4031   /* a module wrote past the buffer it was given; refused */
+#define VXERR_MODULE_PATH      5000
+#define VXERR_MASK_CONVERT     40027
+#define VXAREA_INIT            2    /* vxInit */
+#define VXAREA_MODULE_LOAD     3    /* effect module loading, registration, descriptions */
+#define VXAREA_APPLY_BEGIN     6
+#define VXAREA_APPLY           7
+#define VXAREA_APPLY_EXTRA     8    /* the Ex forms, and the key track rescale */
+#define VXAREA_FOLDER_TREE     11
+#define VXAREA_CLIP_ADD        14
+#define VXAREA_HW_DIB          17
+#define VXAREA_UNPACK          19
+#define VXAREA_GET_MASK        20
+#define VXAREA_IS_HW           21
+#define VXAREA_IMAGE           26   /* image operations, file stamps, handle pools */
 
 #pragma pack(push, 1)
 
@@ -70,7 +126,16 @@ typedef struct KEYTRACK {
     HGLOBAL hKeys;    /* 8 */
 } KEYTRACK;
 
-/* The instance record of a transition on a clip, 120 bytes. */
+/* The instance record of a transition on a clip, 120 bytes.
+ *
+ * A mask file for a mask transition (dwFlags has TXE_IF_MASK): nMaskSource
+ * 15, pData a NUL-terminated path shorter than VX_MASK_PATH_SIZE bytes,
+ * cbData its length with the NUL.  The path's block then belongs to the
+ * record: allocate it from the process heap (HeapAlloc(GetProcessHeap(),
+ * 0, cbData)), as vxUnpack does; vxClipDelete frees it there (HeapFree)
+ * and sets nMaskSource back to -16.  An editor that keeps the path in
+ * memory of its own puts pData, cbData and nMaskSource back (null, 0, -16)
+ * before vxClipDelete. */
 typedef struct GETEFF {
     LONG      nEffectNo;      /*   0 -1: no effect (released) */
     char      szTitle[20];    /*   4 */
@@ -87,7 +152,7 @@ typedef struct GETEFF {
     DWORD     dwEffectFlags;  /*  80 */
     DWORD     dwParam0;       /*  84 */
     DWORD     dwFlags;        /*  88 */
-    LONG      nMaskSource;    /*  92 0/-16 default mask, 15 mask file (path in pData) */
+    LONG      nMaskSource;    /*  92 0/-16 default mask, 15 mask file (path in pData, below) */
     DWORD     dwDescValue2;   /*  96 */
     float     fParam1;        /* 100 */
     float     fParam2;        /* 104 */
@@ -172,49 +237,86 @@ ZFCTX_API ZFCTXHOST* ZFCTX_CALL vxCreateHost(void);
 /* Runs the object's destructor and frees it; 0 for null. */
 ZFCTX_API int ZFCTX_CALL vxDestroyHost(ZFCTXHOST* pHost);
 
-/* Catalog start-up and end.  vxInit: 2 when module files were found but none
- * described an effect.  vxEnd: always 1. */
-ZFCTX_API int ZFCTX_CALL vxInit(ZFCTXHOST* pHost, char* pszFolder, int nOption);
+/* Catalog start-up and end.  vxInit: VX_INIT_NO_EFFECTS when module files
+ * were found but none described an effect; 0 when started already (the
+ * folder text may be null).  vxEnd: always 1. */
+ZFCTX_API int ZFCTX_CALL vxInit(ZFCTXHOST* pHost, const char* pszFolder, int nOption);
 ZFCTX_API int ZFCTX_CALL vxEnd(ZFCTXHOST* pHost);
 
-/* Catalog queries.  vxGetEffectNo: always 1, *pnEffectNo written only on a
- * match.  vxGetDLLHandle: the effect's module, kept in the host object's
- * cache for its life; null on failure. */
+/* Catalog queries.  Failure value 0 unless said; on failure the output
+ * buffers stay as they were.
+ *   vxGetPreviewTitle  the effect's title into VX_TITLE_SIZE bytes; 0 for no
+ *                      such effect or a null buffer.
+ *   vxGetEffDescription  its description into VX_DESCRIPTION_SIZE bytes; 0 for
+ *                      an instance of no effect, a null record or buffer.
+ *   vxGetTEType        its transition type (TXE_TYPE_*); 0 and *pnType -1 for
+ *                      no such effect or a null record; 0 for a null pnType.
+ *   vxGetEffectNo      always 1: *pnEffectNo written only when an effect has
+ *                      that group and title (lstrcmpA); null arguments match
+ *                      nothing.
+ *   vxGetEffectIDByName  the first effect whose module file name begins with
+ *                      pszName, byte for byte (at most 9 bytes compared, "" any);
+ *                      0 and *pnEffectNo -1 for none or a null name, 0 for a
+ *                      null pnEffectNo.
+ *   vxGetString        the module's current title up to its first '-' (or the
+ *                      instance's stored one) into VX_TITLE_SIZE bytes; 0 for
+ *                      a null record or buffer.
+ *   vxGetEffectTitle   title "-" group into VX_JOINED_TITLE_SIZE bytes and the
+ *                      group into VX_GROUP_SIZE; 0 for an instance of an effect
+ *                      the catalog does not have, or a null argument.
+ *   vxGetDLLHandle     the effect's module, kept in the host object's cache
+ *                      for its life; null on failure. */
 ZFCTX_API int ZFCTX_CALL vxGetPreviewTitle(ZFCTXHOST* pHost, int nEffectNo, char* pszTitle);
 ZFCTX_API int ZFCTX_CALL vxGetEffDescription(ZFCTXHOST* pHost, GETEFF* pEff, char* pszText);
 ZFCTX_API int ZFCTX_CALL vxGetTEType(ZFCTXHOST* pHost, GETEFF* pEff, int* pnType);
-ZFCTX_API int ZFCTX_CALL vxGetEffectNo(ZFCTXHOST* pHost, int* pnEffectNo, char* pszGroup,
-                                       char* pszTitle);
-ZFCTX_API int ZFCTX_CALL vxGetEffectIDByName(ZFCTXHOST* pHost, int* pnEffectNo, char* pszName);
+ZFCTX_API int ZFCTX_CALL vxGetEffectNo(ZFCTXHOST* pHost, int* pnEffectNo, const char* pszGroup,
+                                       const char* pszTitle);
+ZFCTX_API int ZFCTX_CALL vxGetEffectIDByName(ZFCTXHOST* pHost, int* pnEffectNo, const char* pszName);
 ZFCTX_API int ZFCTX_CALL vxGetString(ZFCTXHOST* pHost, GETEFF* pEff, char* pszText);
 ZFCTX_API int ZFCTX_CALL vxGetEffectTitle(ZFCTXHOST* pHost, GETEFF* pEff, char* pszTitle,
                                           char* pszGroup);
 ZFCTX_API HMODULE ZFCTX_CALL vxGetDLLHandle(ZFCTXHOST* pHost, int nEffectNo);
 
-/* The gallery folder tree; the tree is given back with vxDeleteFolderInfo. */
+/* The gallery folder tree; the tree is given back with vxDeleteFolderInfo.
+ * vxCreateFolderInfo: 0 for a null ppFolder or a *ppFolder not null.
+ * vxDeleteFolderInfo: 0 for null. */
 ZFCTX_API int ZFCTX_CALL vxCreateFolderInfo(ZFCTXHOST* pHost, DSEFFFOLDER** ppFolder);
 ZFCTX_API int ZFCTX_CALL vxDeleteFolderInfo(ZFCTXHOST* pHost, DSEFFFOLDER* pFolder);
 
-/* Instance records and the packed stream.  vxClipDelete: always 1.
- * vxCompareGeteff: 1 same transition, 0 different.  vxPack: the stream's
- * length (0 for a null record); a null buffer asks for the length only. */
+/* Instance records and the packed stream.  vxClipAdd: 0 for a null record,
+ * or (nEffectNo -1) no such effect.  vxClipDelete: always 1, a null record
+ * included.  vxCompareGeteff: 1 same transition, 0 different (a null record
+ * is no transition).  vxGetDirection, vxSetDirection: 0 for a null
+ * argument.  vxPack: the stream's length (0 for a null record); a null
+ * buffer asks for the length only.  vxUnpack: 0 for a null record (recorded)
+ * or buffer, or a stream that is not one; the buffer is only read. */
 ZFCTX_API int ZFCTX_CALL vxClipAdd(ZFCTXHOST* pHost, GETEFF* pEff);
 ZFCTX_API int ZFCTX_CALL vxClipDelete(ZFCTXHOST* pHost, GETEFF* pEff);
 ZFCTX_API int ZFCTX_CALL vxCompareGeteff(ZFCTXHOST* pHost, GETEFF* pFirst, GETEFF* pSecond);
 ZFCTX_API int ZFCTX_CALL vxGetDirection(ZFCTXHOST* pHost, GETEFF* pEff, int* pnDirection);
 ZFCTX_API int ZFCTX_CALL vxSetDirection(ZFCTXHOST* pHost, GETEFF* pEff, int nDirection);
 ZFCTX_API int ZFCTX_CALL vxPack(ZFCTXHOST* pHost, GETEFF* pEff, BYTE* pBuffer);
-ZFCTX_API int ZFCTX_CALL vxUnpack(ZFCTXHOST* pHost, GETEFF* pEff, BYTE* pBuffer, int cbBuffer);
+ZFCTX_API int ZFCTX_CALL vxUnpack(ZFCTXHOST* pHost, GETEFF* pEff, const BYTE* pBuffer, int cbBuffer);
 
 /* Options requests and hardware effects.  vxOptionDB: the module's own
- * answer to the options request. */
+ * answer to the options request; 0 for a null argument or a module that
+ * cannot be loaded.  vxIsHWVFX: 0 for a null argument (recorded) or no such
+ * effect.  vxFillInHWEffectData: 0 for a null record or HWOPTION, a record
+ * without keys, and in the second call (pKeys set) a null pParams or, with
+ * private data to copy, a null pData. */
 ZFCTX_API int ZFCTX_CALL vxOptionDB(ZFCTXHOST* pHost, GETEFF* pEff, OPTIONDATA* pOption);
 ZFCTX_API int ZFCTX_CALL vxIsHWVFX(ZFCTXHOST* pHost, GETEFF* pEff, unsigned long* pdwHWEffect);
 ZFCTX_API int ZFCTX_CALL vxFillInHWEffectData(ZFCTXHOST* pHost, GETEFF* pEff,
                                               unsigned long nFrames, HWOPTION* pOption);
 
 /* Rendering, no object needed.  vxApplyBegin: a handle in the apply pool, 0
- * on failure; vxApply: 1 when every tile was rendered; vxApplyEnd: always 1.
+ * on failure (a null record included); vxApply: 1 when every tile was
+ * rendered, 0 for a null or unusable header (the pixel pointers go to the
+ * module as given; pdwHostResult may be null); vxApplyEnd: always 1.
+ * Frames: nFrame counts from 1 to nFrames.  Frame 1 is the key track's
+ * position 0 (progress 0 for a new instance's track) and frame nFrames its
+ * last key (progress 1); the key positions are stretched over the nFrames -
+ * 1 steps between.  A frame number of 0 is taken as 1, a count of 0 as 1.
  * The Ex forms are the members' overloads with a VXAPPLYEXTRA: the values
  * given to vxApplyBeginEx go to the module, vxApplyEx's and vxApplyEndEx's
  * are not read. */
@@ -235,15 +337,36 @@ ZFCTX_API int ZFCTX_CALL vxApplyEx(int hApply, BITMAPINFOHEADER* pTargetHeader,
 ZFCTX_API int ZFCTX_CALL vxApplyEnd(int hApply);
 ZFCTX_API int ZFCTX_CALL vxApplyEndEx(int hApply, VXAPPLYEXTRA* pExtra);
 
-/* Preview pictures and masks.  vxGetDefaultDIB: the manager's DIB, 1 and
- * *ppDIB untouched for an index outside 0..5.  vxGetHWDIB: always 0; a new
- * DIB in *ppDIB is the result, given back with vxReleaseDIB.  vxGetMask
- * (no object needed): *ppMask always written, null for an effect without a
- * mask; the mask stays the manager's. */
+/* Preview pictures and masks.  Every DIB is packed: a BITMAPINFOHEADER (40
+ * bytes), for 8 bits 256 RGBQUAD colours, then bottom-up rows padded to 4
+ * bytes.
+ *   vxGetDefaultDIB  default picture nIndex (0..5, 24 bits), the manager's:
+ *                    valid until vxEnd, never to be freed; 1 and *ppDIB
+ *                    untouched for an index outside 0..5; 0 (*ppDIB null)
+ *                    when not built; 0 for a null ppDIB.
+ *   vxGetHWDIB       answers 0 whatever happens: what it did shows in *ppDIB.
+ *                    A new 24-bit DIB of the module's bitmap 104 there, the
+ *                    editor's to give back with vxReleaseDIB; *ppDIB
+ *                    untouched when the module cannot be loaded or has no
+ *                    bitmap (VXERR_NO_BITMAP recorded), null when it cannot
+ *                    be converted.  Nothing is loaded for a null argument.
+ *   vxGetMask        (no object needed) the mask a mask transition's frames
+ *                    get, in *ppMask: an 8-bit grey DIB (256 grey colours,
+ *                    0 black), the default mask or the instance's mask file;
+ *                    the manager's, read only, valid until the next vxGetMask
+ *                    of another file or vxEnd.  1 and null for an effect
+ *                    without a mask; 0 with the default mask for a mask file
+ *                    that cannot be used (recorded); 0 and null for a null
+ *                    record, 0 for a null ppMask. */
 ZFCTX_API int ZFCTX_CALL vxGetDefaultDIB(ZFCTXHOST* pHost, int nIndex, BITMAPINFOHEADER** ppDIB);
 ZFCTX_API int ZFCTX_CALL vxGetHWDIB(ZFCTXHOST* pHost, GETEFF* pEff, BITMAPINFOHEADER** ppDIB);
 ZFCTX_API int ZFCTX_CALL vxGetMask(GETEFF* pEff, void** ppMask);
-/* Frees a DIB of vxGetHWDIB: 1, or 0 when pDIB is no block of the manager's. */
+/* Frees a DIB that vxGetHWDIB handed out and that has not been given back:
+ * 1.  0 for anything else, null, a block the editor allocated (heap,
+ * GlobalAlloc, LocalAlloc), a DIB given back already, and the manager's own
+ * default pictures and masks, which stay valid.  The manager keeps a record
+ * of the DIBs vxGetHWDIB handed out; a DIB the editor freed itself is
+ * dropped from it when its address is handed out again. */
 ZFCTX_API int ZFCTX_CALL vxReleaseDIB(BITMAPINFOHEADER* pDIB);
 
 /* Parameter descriptions and presets, beside the class's operations.  A

@@ -17,9 +17,13 @@
 //   vxGetDefaultDIB        1 and *ppDIB untouched for an index outside 0..5
 //   vxGetMask              1 with null for an effect without a mask
 //   vxGetDLLHandle         the module handle, null on failure
+// Every pointer argument is checked: a null one fails with the failure
+// value zfctx.h states per operation, as the plain export does.  Text
+// buffers hold zfctx.h's VX_*_SIZE bytes.
 // Failures are recorded with svcCommon's error record (module 19151); the
 // codes, areas and sites are named in zfcerrors.h.
-// Nothing here is thread-safe: the editor must not overlap operations.
+// One operation at a time: the editor must never overlap two operations,
+// from any threads (zfctx.h says more).  Effect modules are instance safe.
 //
 // Ownership: the editor owns every GETEFF's 120 bytes and every record it
 // passes in; the manager owns what a GETEFF points to (key track, private

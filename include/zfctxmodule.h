@@ -54,9 +54,12 @@
  *
  * Progress: fProgress 0 must give exactly source 1 and 1 exactly source 2.
  *
- * Threads: the render entry runs on the thread that began the render, with
- * floating-point exceptions masked.  Modules keep no pointer to any record
- * beyond the call.
+ * Threads: the manager calls the render entry with floating-point
+ * exceptions masked, one call at a time; an editor may call it from several
+ * threads at once, so a module is instance safe: two calls at once (two
+ * instances, or two modules) give the bytes of the same calls one after the
+ * other, and nothing of a call is kept in a file-level variable.  Modules
+ * keep no pointer to any record beyond the call.
  *
  * This is a summary.  The module contract in full, with the reasons, is
  * MODULES.md of the SDK (sdk/MODULES.md in the source tree): where the two
@@ -170,13 +173,19 @@ typedef struct OPTIONDATA {
  * Kinds: CHOICE - one of the named values (TXECHOICE.dwValue is the stored
  * bits); INTEGER - a count or a size; COLOUR - 24 bits in the byte order
  * nColourOrder; FRACTION - a share of something (unit says of what); ANGLE
- * - degrees; FLAGS - any sum of the named values (each one bit).
+ * - degrees; FLAGS - any sum of the named values (each one bit).  The
+ * default of a CHOICE is one of its named values and that of a FLAGS
+ * parameter a sum of its named values, each given as a whole number that
+ * fits the parameter's bits (0.5, 1e30 or 2^32 are none of them); a
+ * preset's bits obey the same rule.
  *
  * Presets: each sets the fields named in dwFields (TXE_PRESET_* bits) to the
  * values given and leaves the others as they are.  Names of transitions a
  * user may know from elsewhere (wipeleft, circleopen) are good preset names.
  */
 #define TXE_PARAMS_VERSION 1
+/* The largest description the manager reads (cbSize); a bigger one is refused. */
+#define TXE_PARAMS_MAX_SIZE (256u * 1024u)
 
 /* TXEPARAM.nField */
 #define TXE_FIELD_PARAM0 0
@@ -289,6 +298,16 @@ static __inline DWORD TxeParamPut(const TXEPARAM* p, DWORD field, DWORD bits) {
     return (field & ~m) | ((bits << p->nFirstBit) & m) | p->dwSetBits;
 }
 
+/* Whether a parameter lives in fParam1 or fParam2 (its value the float
+ * itself), and the TXE_PRESET_* bit of its field (0 for the option data,
+ * which presets do not set). */
+static __inline int TxeIsFloatField(const TXEPARAM* p) {
+    return p->nField == TXE_FIELD_FPARAM1 || p->nField == TXE_FIELD_FPARAM2;
+}
+static __inline DWORD TxePresetBit(const TXEPARAM* p) {
+    return p->nField <= TXE_FIELD_FPARAM2 ? 1u << p->nField : 0u;
+}
+
 typedef int (__cdecl* TXE_INFO_ENTRY)(EFFDESC* pDesc);
 typedef int (__cdecl* TXE_RENDER_ENTRY)(int nCommand, void* pBlock, int nHostValue);
 typedef int (__cdecl* TXE_DEFAULTS_ENTRY)(void* pOptionData);
@@ -296,6 +315,68 @@ typedef int (__cdecl* TXE_PARAMS_ENTRY)(void* pBuffer, int cbBuffer);
 
 #ifdef __cplusplus
 }  /* extern "C" */
+#endif
+
+#ifdef __cplusplus
+/* The five instance fields (dwParam0, dwParam1, dwParam2, fParam1,
+ * fParam2) that every record carrying an instance's parameters names alike:
+ * GETEFF, VXAPPLYPARAM, HWPARAMS, TXEPRESET, VXPRESET.  Rules over them
+ * are stated once here, for the manager, txhost and the modules. */
+#include <string.h>
+
+/* All five copied; the floats bit for bit (an x87 load would quieten a
+ * signalling NaN the editor stored). */
+template <typename To, typename From>
+inline void TxeCopyInstanceFields(To& to, const From& from) {
+    to.dwParam0 = from.dwParam0;
+    to.dwParam1 = from.dwParam1;
+    to.dwParam2 = from.dwParam2;
+    memcpy(&to.fParam1, &from.fParam1, sizeof to.fParam1);
+    memcpy(&to.fParam2, &from.fParam2, sizeof to.fParam2);
+}
+
+/* The fields a preset names (dwFields) put in, the others left alone. */
+template <typename To>
+inline void TxePutPresetFields(To& to, const TXEPRESET& s) {
+    if (s.dwFields & TXE_PRESET_PARAM0) to.dwParam0 = s.dwParam0;
+    if (s.dwFields & TXE_PRESET_PARAM1) to.dwParam1 = s.dwParam1;
+    if (s.dwFields & TXE_PRESET_PARAM2) to.dwParam2 = s.dwParam2;
+    if (s.dwFields & TXE_PRESET_FPARAM1) to.fParam1 = s.fParam1;
+    if (s.dwFields & TXE_PRESET_FPARAM2) to.fParam2 = s.fParam2;
+}
+
+/* The DWORD field a parameter lives in, or null (a float field, the option
+ * data). */
+template <typename R>
+inline auto TxeDwordField(const TXEPARAM* p, R& r) -> decltype(&r.dwParam0) {
+    switch (p->nField) {
+    case TXE_FIELD_PARAM0: return &r.dwParam0;
+    case TXE_FIELD_PARAM1: return &r.dwParam1;
+    case TXE_FIELD_PARAM2: return &r.dwParam2;
+    default: return nullptr;
+    }
+}
+
+/* The float field a parameter lives in, or null. */
+template <typename R>
+inline auto TxeFloatField(const TXEPARAM* p, R& r) -> decltype(&r.fParam1) {
+    return p->nField == TXE_FIELD_FPARAM1 ? &r.fParam1 : p->nField == TXE_FIELD_FPARAM2 ? &r.fParam2 : nullptr;
+}
+
+/* A parameter's stored bits in a record's fields (0 for a float field). */
+template <typename R>
+inline DWORD TxeParamBitsIn(const TXEPARAM* p, const R& r) {
+    const DWORD* field = TxeDwordField(p, r);
+    return field ? TxeParamBits(p, *field) : 0;
+}
+
+/* A parameter's value, in its unit, as a record's fields hold it (0 for
+ * the option data). */
+template <typename R>
+inline double TxeParamValueIn(const TXEPARAM* p, const R& r) {
+    if (const float* f = TxeFloatField(p, r)) return *f;
+    return TxeParamBitsIn(p, r) * (double)p->fStep;
+}
 #endif
 
 /* The layouts are pinned: a module built by any compiler sees these offsets. */
@@ -358,11 +439,13 @@ TXE_STATIC_ASSERT(offsetof(TXEPRESET, dwFields) == 64, "");
 TXE_STATIC_ASSERT(offsetof(TXEPRESET, fParam1) == 80, "");
 TXE_STATIC_ASSERT(offsetof(TXEPRESET, fParam2) == 84, "");
 
-/* Earlier names of VXAPPLYPARAM's fields, so that module sources written
- * against them still build.  Deprecated: define TXE_NO_DEPRECATED_NAMES to
- * be held to the names above (dwExtra1 and dwExtra2 then also keep their
- * place in the editor's VXAPPLYEXTRA, which these would rename alike). */
-#ifndef TXE_NO_DEPRECATED_NAMES
+/* Earlier names of VXAPPLYPARAM's fields, for module sources written against
+ * them: only where the module author asks for them by defining
+ * ZFCTX_DEPRECATED_NAMES before including this header.  They are macros and
+ * rename every identifier of the source that includes them (dwExtra1 and
+ * dwExtra2 of zfctx.h's VXAPPLYEXTRA alike), so an editor's headers never
+ * turn them on. */
+#ifdef ZFCTX_DEPRECATED_NAMES
 #define zero72   reserved72
 #define zero88   reserved88
 #define zero104  reserved104

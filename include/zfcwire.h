@@ -17,6 +17,10 @@
 #define TXE_STRING_CACHE_FILE_NAME  40010  /* catalog cache file's name (at most 11 characters) */
 #define TXE_STRING_EFFECT_FOLDER    40014  /* effect folder below the resource module, ends in '\' */
 #define TXE_STRING_EFFECT_EXTENSION 40015  /* effect module extension with its dot */
+/* The environment variable that names an effect folder (an absolute path)
+ * to use instead of the one below the resource module: a module tried where
+ * it is built (txhost --effects FOLDER sets it). */
+#define TXE_EFFECTS_DIR_VARIABLE "ZFCTX_EFFECTS_DIR"
 /* The export names of an effect module's entries. */
 #define TXE_ENTRY_INFO      40016   /* "TxEffectInfo" */
 #define TXE_ENTRY_RENDER    40017   /* "TxEffectRender" */

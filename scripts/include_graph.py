@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Prints the folder-level include graph of src/ and checks its direction.
+"""Prints the folder-level include graph of src/ (or host/) and checks its direction.
 
 Each edge "a -> b  n" says that n includes in folder a name a header of
 folder b.  Exits 1 when the folders include each other in a cycle, or when
 an include points up the layers below (a lower folder reaching into a higher
 one), so that a subsystem never needs the code that is built on it.
 
-    scripts/include_graph.py [src-folder]
+    scripts/include_graph.py [src-folder | host-folder]
+
+The tree's own name picks its layers: src/ the manager's, host/ txhost's.
 """
 import os
 import re
@@ -16,6 +18,13 @@ from collections import defaultdict
 # Highest first: a folder may include headers of its own and lower layers.
 LAYERS = ["api", "render", "instance", "scan", "module_cache", "catalog", "image",
           "library"]
+# txhost: the commands over what they run (the gallery draws with render's
+# sheet and PNG queue; a render and the gallery use a manager session, which
+# explains unregistered modules with check's info protocol), over the
+# imaging and the words and utilities every part shares.
+HOST_LAYERS = ["commands", "gallery", "render", "session", "check", "fileview", "imaging",
+               "common"]
+LAYERS_BY_TREE = {"src": LAYERS, "host": HOST_LAYERS}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
@@ -84,6 +93,7 @@ def find_cycle(edges):
 def main():
     src = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
                           os.path.join(os.path.dirname(__file__), "..", "src"))
+    layers = LAYERS_BY_TREE.get(os.path.basename(src), LAYERS)
     edges = build_graph(src)
     for (a, b), n in sorted(edges.items()):
         print(f"{a} -> {b}  {n}")
@@ -92,7 +102,7 @@ def main():
     if cycle:
         print("cycle: " + " -> ".join(cycle))
         failed = True
-    rank = {name: i for i, name in enumerate(LAYERS)}
+    rank = {name: i for i, name in enumerate(layers)}
     for (a, b) in sorted(edges):
         if a not in rank or b not in rank:
             print(f"no layer for {a if a not in rank else b}: add it to LAYERS")

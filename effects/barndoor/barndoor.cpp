@@ -2,19 +2,13 @@
 // together from the sides of the frame (closing), uncovering the second
 // clip.
 //
-// Instance parameters:
-//   dwParam0  0 horizontal doors opening (the default: the edges are
-//             horizontal and part from the middle row), 1 horizontal
-//             closing, 2 vertical doors opening (part from the middle
-//             column), 3 vertical closing; other values act as 0.
-//   dwParam2  softness: width of the soft edges in pixels, 0 hard edges
-//             anti-aliased over their pixel; values above 65535 act as 65535.
-//             0x8000nnnn is nnnn / 10000 of the doors' travel (half the
-//             frame across them), 0xC000nnnn the same with a smoothstep.
-// Each pixel's distance is that of its centre from the centre line
-// (opening) or from the nearer side (closing); the edges follow the sweep
-// rule of txe_edge.h, so both ends are exact.
+// The parameters are the table below (kParams): horizontal doors part from
+// the middle row, vertical ones from the middle column.  Each pixel's
+// distance is that of its centre from the centre line (opening) or from the
+// nearer side (closing); the edges follow the sweep rule of txe_edge.h, so
+// both ends are exact.
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_rows.h"
 
 namespace {
@@ -27,6 +21,38 @@ const TxeDescription kBarnDoor = {
 };
 
 enum BarnVariant : DWORD { kHorizontalOpen = 0, kHorizontalClose = 1, kVerticalOpen = 2, kVerticalClose = 3 };
+
+struct BarnParams {
+    BarnVariant doors;
+    TxeSoftEdge soft;   // a share of the doors' travel
+};
+
+constexpr TxeChoiceDef kDoors[] = {
+    {kHorizontalOpen, "horzopen", "Horizontal, opening"},
+    {kHorizontalClose, "horzclose", "Horizontal, closing"},
+    {kVerticalOpen, "vertopen", "Vertical, opening"},
+    {kVerticalClose, "vertclose", "Vertical, closing"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("doors", "Doors", "Which way the edges lie, and whether they part or meet",
+                   TXE_FIELD_PARAM0, kDoors, kHorizontalOpen, TXE_MEMBER(BarnParams, doors)),
+    TxeTravelSoftParam("Width of the soft edges as a share of their travel, half the frame (0 hard edges)",
+                       TXE_MEMBER(BarnParams, soft)),
+    TxeProfileParam(),
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    // xfade's doors: an edge as soft as their travel, a smoothstep across it.
+    {.name = "horzopen", .title = "Doors open horizontally", .set = {{"doors", "horzopen"}, {"soft", 1.0}, {"profile", "smooth"}}},
+    {.name = "horzclose", .title = "Doors close horizontally", .set = {{"doors", "horzclose"}, {"soft", 1.0}, {"profile", "smooth"}}},
+    {.name = "vertopen", .title = "Doors open vertically", .set = {{"doors", "vertopen"}, {"soft", 1.0}, {"profile", "smooth"}}},
+    {.name = "vertclose", .title = "Doors close vertically", .set = {{"doors", "vertclose"}, {"soft", 1.0}, {"profile", "smooth"}}},
+    {.name = "barndoors", .title = "Barn doors", .set = {{"doors", "horzopen"}, {"soft", kTxeCleared}}},
+    {.name = "softdoors", .title = "Soft barn doors", .set = {{"doors", "horzopen"}, {"soft", 0.1}}},
+};
+
+constexpr auto kTable = TxeTableOf<BarnParams>(kParams, kPresets);
 
 // Distances along an axis of `extent` pixels, in 1/256 pixel: |centre(i) -
 // middle| when opening, extent/2 - that when closing.
@@ -53,17 +79,16 @@ struct Fold {
 
 // A relative softness is a share of the doors' travel, half the frame
 // across them: 1 is an edge as soft as the travel is long.
-TxeRamp rampOf(const Fold& f, float progress, DWORD stored) {
-    return TxeRamp(progress, (TxeQ8)f.least(), (TxeQ8)f.most(), TxeSoftPixels(stored, f.extent / 2.0),
-                   TxeSoftSmooth(stored));
+TxeRamp rampOf(const Fold& f, float progress, const TxeSoftEdge& soft) {
+    return TxeRamp(progress, (TxeQ8)f.least(), (TxeQ8)f.most(), soft.pixels(f.extent / 2.0), soft.smooth());
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const DWORD variant = p.dwParam0 <= kVerticalClose ? p.dwParam0 : kHorizontalOpen;
+void renderTile(const TxeTile& t, const BarnParams& p) {
+    const DWORD variant = p.doors;
     const bool closing = variant == kHorizontalClose || variant == kVerticalClose;
     if (variant >= kVerticalOpen) {
         const Fold f{t.frameWidth, closing};
-        const TxeRamp ramp = rampOf(f, t.progress, p.dwParam2);
+        const TxeRamp ramp = rampOf(f, t.progress, p.soft);
         const LONG turn = f.turn();
         const int64_t step = closing ? kTxeQ8One : -kTxeQ8One;   // before the turn
         TxeRenderWeightRows(t, [&](LONG, LONG x, LONG n, uint16_t* w) {
@@ -74,7 +99,7 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
         return;
     }
     const Fold f{t.frameHeight, closing};
-    const TxeRamp ramp = rampOf(f, t.progress, p.dwParam2);
+    const TxeRamp ramp = rampOf(f, t.progress, p.soft);
     const size_t n = (size_t)(t.x1 - t.x0) * 3;
     TxeForEachRow(t, [&](LONG y, BYTE* d, const BYTE* a, const BYTE* b) {
         TxeBlendBytes(d, a, b, n, ramp.weight(f.at(y)));
@@ -83,4 +108,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kBarnDoor, renderTile)
+TXE_MODULE(kBarnDoor, kTable, renderTile)

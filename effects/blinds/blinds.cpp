@@ -1,19 +1,14 @@
 // Venetian blinds: the frame is cut into slats, and the second clip wipes
 // across every slat at once.
 //
-// Instance parameters:
-//   dwParam0  0 horizontal slats, each uncovered from its top down (the
-//             default); 1 vertical slats, each uncovered from its left;
-//             other values act as 0.
-//   dwParam1  the number of slats, 1 .. 500; other values (a new instance's
-//             0xFF00 among them) give 10.  Never more than one a pixel.
-//   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge
-//             anti-aliased over its pixel; values above 65535 act as 65535.
-// Slats are whole pixels wide (they differ by one pixel at most); every slat
-// sweeps the distances of the widest one, so all finish exactly at the end.
+// The parameters are the table below (kParams): horizontal slats are each
+// uncovered from their top down, vertical ones from their left.  Slats are
+// whole pixels wide (they differ by one pixel at most); every slat sweeps the
+// distances of the widest one, so all finish exactly at the end.
 #include "txe_bands.h"
 #include "txe_edge.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_rows.h"
 
 namespace {
@@ -25,10 +20,39 @@ const TxeDescription kBlinds = {
     .nTEType = TXE_TYPE_WIPE,
 };
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const bool vertical = p.dwParam0 == 1;
-    const TxeBands bands(vertical ? t.frameWidth : t.frameHeight, TxeCountParam(p.dwParam1, 500, 10));
-    const TxeRamp ramp(t.progress, TxeCentreQ8(0), TxeCentreQ8(bands.widest() - 1), TxeSoftPixels(p.dwParam2, t));
+enum BlindsSlats : DWORD { kHorizontal = 0, kVertical = 1 };
+
+struct BlindsParams {
+    BlindsSlats slats;
+    DWORD count;
+    TxeSoftEdge soft;
+};
+
+constexpr TxeChoiceDef kSlats[] = {
+    {kHorizontal, "horizontal", "Horizontal slats"},
+    {kVertical, "vertical", "Vertical slats"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("slats", "Slats", "Which way the slats lie", TXE_FIELD_PARAM0, kSlats, kHorizontal,
+                   TXE_MEMBER(BlindsParams, slats)),
+    TxeIntParam("count", "Slats", "How many slats (never more than one a pixel)", TXE_FIELD_PARAM1,
+                TXE_UNIT_NONE, 10, 1, 500, TXE_MEMBER(BlindsParams, count)),
+    TxeSoftParam("Width of the soft edge (0 a hard edge)", TXE_MEMBER(BlindsParams, soft)),
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "blindsh", .title = "Horizontal blinds", .set = {{"slats", "horizontal"}, {"count", 10}, {"soft", kTxeCleared}}},
+    {.name = "blindsv", .title = "Vertical blinds", .set = {{"slats", "vertical"}, {"count", 10}, {"soft", kTxeCleared}}},
+    {.name = "blindsfine", .title = "Fine blinds", .set = {{"slats", "horizontal"}, {"count", 40}, {"soft", kTxeCleared}}},
+};
+
+constexpr auto kTable = TxeTableOf<BlindsParams>(kParams, kPresets);
+
+void renderTile(const TxeTile& t, const BlindsParams& p) {
+    const bool vertical = p.slats == kVertical;
+    const TxeBands bands(vertical ? t.frameWidth : t.frameHeight, p.count);
+    const TxeRamp ramp(t.progress, TxeCentreQ8(0), TxeCentreQ8(bands.widest() - 1), p.soft.pixels(t));
     if (!vertical) {
         // From the top of each slat: the slat's last row in memory first.
         const size_t n = (size_t)(t.x1 - t.x0) * 3;
@@ -50,4 +74,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kBlinds, renderTile)
+TXE_MODULE(kBlinds, kTable, renderTile)

@@ -1,12 +1,8 @@
 // Blur dissolve: the picture blurs as the first clip dissolves into the
 // second, most at the middle, and sharpens again as the second settles.
 //
-// Instance parameters:
-//   dwParam0  0 blur in both directions (the default), 1 horizontal blur
-//             only; other values act as 0.
-//   dwParam2  the blur radius at the middle of the transition in pixels,
-//             1 .. 200; 0 (the default) gives 24, larger values 200.
-//             0x8000nnnn is nnnn / 10000 of the frame's width, at most 200.
+// The parameters are the table below (kParams); the radius is stored as
+// pixels, 0 giving 24, or as a share of the frame's width (mostRadius).
 // The dissolve is blurred with a box of radius round(radius x (1 - |2p - 1|)),
 // zero at both ends, so progress 0 and 1 are the sources exactly.  Pixels
 // beyond the frame's edge repeat the edge.  A tile reads source pixels up to
@@ -18,6 +14,7 @@
 #include "txe_kernels.h"
 #include "txe_edge.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_scratch.h"
 
 namespace {
@@ -307,23 +304,58 @@ void blurAcross(const TxeTile& t, unsigned w, BlurWork& b) {
     for (LONG y = t.y0; y < t.y1; ++y) blurRow(t, y, w, b, t.target.pixel(t.x0, y));
 }
 
+enum BlurMode : DWORD { kBoth = 0, kAcross = 1 };
+
+struct BlurParams {
+    BlurMode mode;
+    TxeSoftEdge radius;   // pixels, or a share of the frame's width
+};
+
+constexpr TxeChoiceDef kModes[] = {
+    {kBoth, "both", "Both ways"},
+    {kAcross, "horizontal", "Horizontally only"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("mode", "Blur", "Which way the picture blurs", TXE_FIELD_PARAM0, kModes, kBoth,
+                   TXE_MEMBER(BlurParams, mode)),
+    {.name = "radius", .title = "Radius",
+     .help = "Blur radius at the middle (at most 200 pixels; 0: 24 pixels; plain numbers are pixels)",
+     .field = TXE_FIELD_PARAM2, .kind = TXE_KIND_FRACTION, .unit = TXE_UNIT_WIDTH, .bits = 16, .max = 0.5f,
+     .step = kTxeSoftStep, .setBits = kTxeSoftFraction, .to = TXE_MEMBER(BlurParams, radius)},
+};
+
+constexpr int kRadiusRow = 1;
+
 // The radius at the middle: pixels as stored, or as 0x8000nnnn nnnn / 10000
 // of the frame's width (so a preset blurs alike at every size), within
 // 1 .. kMostRadius.
-LONG mostRadius(DWORD stored, LONG width) {
+LONG mostRadius(const TxeSoftEdge& radius, LONG width) {
+    const DWORD stored = radius.stored;
     if ((stored & 0xFFFF0000u) == kTxeSoftFraction) {
-        const LONG r = (LONG)((stored & 0xFFFF) / 10000.0 * width + 0.5);
+        const DWORD most = TxeBitsOf(kParams[kRadiusRow], kParams[kRadiusRow].max);   // a share above acts as it
+        const DWORD share = (stored & 0xFFFF) > most ? most : (stored & 0xFFFF);
+        const LONG r = (LONG)(share / 10000.0 * width + 0.5);
         return r < 1 ? 1 : r > kMostRadius ? kMostRadius : r;
     }
     return stored == 0 ? kDefaultRadius : stored > (DWORD)kMostRadius ? kMostRadius : (LONG)stored;
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+constexpr TxePresetSpec kPresets[] = {
+    // xfade's: a box half the frame wide at the middle, radius a quarter.
+    {.name = "hblur", .title = "Horizontal blur", .set = {{"mode", "horizontal"}, {"radius", 0.25}}},
+    {.name = "blur", .title = "Blur dissolve", .set = {{"mode", "both"}, {"radius", kTxeCleared}}},
+    {.name = "blurstrong", .title = "Strong blur dissolve", .set = {{"mode", "both"}, {"radius", 0.1}}},
+};
+
+constexpr auto kTable = TxeTableOf<BlurParams>(kParams, kPresets);
+
+void renderTile(const TxeTile& t, const BlurParams& p) {
     const unsigned w = TxeWeight256(t.progress);
-    const LONG most = mostRadius(p.dwParam2, t.frameWidth);
+    const LONG most = mostRadius(p.radius, t.frameWidth);
     const float towardsMiddle = t.progress < 0.5f ? 2 * t.progress : 2 - 2 * t.progress;
     const LONG radius = (LONG)(most * towardsMiddle + 0.5f);
-    const bool across = p.dwParam0 == 1;
+    const bool across = p.mode == kAcross;
     BlurWork b;
     if (radius == 0 || !b.make(radius, t.x1 - t.x0, across)) {
         const size_t n = (size_t)(t.x1 - t.x0) * 3;
@@ -336,4 +368,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kBlur, renderTile, kTxeReadsNeighbours)
+TXE_MODULE(kBlur, kTable, renderTile, kTxeReadsNeighbours)

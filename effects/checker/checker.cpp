@@ -2,17 +2,13 @@
 // clip wipes across the dark squares in the first half of the transition
 // and across the light ones in the second.
 //
-// Instance parameters:
-//   dwParam1  squares across the frame, 1 .. 200; other values (a new
-//             instance's 0xFF00 among them) give 8.  The rows of squares are
-//             as many as keep them nearest to square.
-//   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge
-//             anti-aliased over its pixel; values above 65535 act as 65535.
-// Each square wipes from its left side; square (column c, row r) belongs to
-// the first half when c + r is even.
+// The parameters are the table below (kParams); the rows of squares are as
+// many as keep them nearest to square.  Each square wipes from its left side;
+// square (column c, row r) belongs to the first half when c + r is even.
 #include "txe_bands.h"
 #include "txe_edge.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_rows.h"
 
 namespace {
@@ -25,15 +21,33 @@ const TxeDescription kChecker = {
     .nTEType = TXE_TYPE_WIPE,
 };
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const TxeBands columns(t.frameWidth, TxeCountParam(p.dwParam1, 200, 8));
+struct CheckerParams {
+    DWORD squares;   // across the frame
+    TxeSoftEdge soft;
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeIntParam("squares", "Squares across", "Squares across the frame; rows as many as keep them square",
+                TXE_FIELD_PARAM1, TXE_UNIT_NONE, 8, 1, 200, TXE_MEMBER(CheckerParams, squares)),
+    TxeSoftParam("Width of the soft edge (0 a hard edge)", TXE_MEMBER(CheckerParams, soft)),
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "checkerboard", .title = "Checkerboard", .set = {{"squares", 8}, {"soft", kTxeCleared}}},
+    {.name = "checkerfine", .title = "Fine checkerboard", .set = {{"squares", 24}, {"soft", kTxeCleared}}},
+};
+
+constexpr auto kTable = TxeTableOf<CheckerParams>(kParams, kPresets);
+
+void renderTile(const TxeTile& t, const CheckerParams& p) {
+    const TxeBands columns(t.frameWidth, p.squares);
     const DWORD rowCount = (DWORD)(((int64_t)t.frameHeight * columns.count + t.frameWidth / 2) / t.frameWidth);
     const TxeBands rows(t.frameHeight, rowCount);
     const float first = t.progress < 0.5f ? 2 * t.progress : 1.0f;
     const float second = t.progress > 0.5f ? 2 * t.progress - 1 : 0.0f;
     const TxeRamp ramps[2] = {
-        TxeRamp(first, TxeCentreQ8(0), TxeCentreQ8(columns.widest() - 1), TxeSoftPixels(p.dwParam2, t)),
-        TxeRamp(second, TxeCentreQ8(0), TxeCentreQ8(columns.widest() - 1), TxeSoftPixels(p.dwParam2, t)),
+        TxeRamp(first, TxeCentreQ8(0), TxeCentreQ8(columns.widest() - 1), p.soft.pixels(t)),
+        TxeRamp(second, TxeCentreQ8(0), TxeCentreQ8(columns.widest() - 1), p.soft.pixels(t)),
     };
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
         const LONG r = rows.of(y);
@@ -49,4 +63,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kChecker, renderTile)
+TXE_MODULE(kChecker, kTable, renderTile)

@@ -1,23 +1,13 @@
 // Clock wipe: a hand sweeps round a centre and uncovers the second clip
 // behind it, in either sense of rotation and from any start angle.
 //
-// Instance parameters:
-//   dwParam0  0 clockwise (the default), 1 counter-clockwise; 2 clockwise
-//             with a smoothstep edge a radian wide, the sweep from a tenth
-//             of the way to the end (as users know xfade's radial; dwParam2
-//             unused); other values act as 0.
-//   dwParam1  the start angle in degrees clockwise from 12 o'clock, 0 .. 359;
-//             other values (a new instance's 0xFF00 among them) act as 0.
-//   dwParam2  softness: width of the soft edge behind the hand in pixels,
-//             measured at the farthest corner; 0 a hard edge anti-aliased
-//             there; values above 65535 act as 65535.
-//   fParam1, fParam2  the centre, from the left and from the top of the
-//             picture as parts of its width and height (0.5, 0.5 the
-//             middle); values outside 0..1 act as the nearer end.
-// A pixel's distance is its centre's angle past the start, as arc length on
-// the circle through the farthest corner, so the sweep rule of txe_edge.h
-// stretches the hand's travel by the softness and both ends are exact.  The
-// start ray itself stays a hard edge.
+// The parameters are the table below (kParams).  The radial sweep has a
+// smoothstep edge a radian wide and runs from a tenth of the way to the end
+// (as users know xfade's radial; the softness unused).  A pixel's distance is
+// its centre's angle past the start, as arc length on the circle through the
+// farthest corner, so the sweep rule of txe_edge.h stretches the hand's
+// travel by the softness and both ends are exact.  The start ray itself stays
+// a hard edge.
 //
 // Per row the angle changes monotonically between the start ray and the
 // centre column, so each run is halved until its ends agree on a solid
@@ -25,6 +15,7 @@
 // tiling takes the same decisions and gives the same bytes.
 #include <math.h>
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_rows.h"
 #include "txe_shapes.h"
 
@@ -38,8 +29,44 @@ const TxeDescription kClock = {
 };
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr LONG kShortRun = 16;
-constexpr DWORD kRadial = 2;   // runs this short are weighed pixel by pixel
+constexpr LONG kShortRun = 16;   // runs this short are weighed pixel by pixel
+
+enum ClockSense : DWORD { kClockwise = 0, kCounterClockwise = 1, kRadial = 2 };
+
+struct ClockParams {
+    ClockSense sense;
+    DWORD start;   // degrees clockwise from 12 o'clock
+    TxeSoftEdge soft;
+    float centreX, centreY;
+};
+
+constexpr TxeChoiceDef kSenses[] = {
+    {kClockwise, "clockwise", "Clockwise"},
+    {kCounterClockwise, "counterclockwise", "Counter-clockwise"},
+    {kRadial, "radial", "Clockwise, a radian soft"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("sense", "Rotation", "Which way the hand turns", TXE_FIELD_PARAM0, kSenses, kClockwise,
+                   TXE_MEMBER(ClockParams, sense)),
+    {.name = "start", .title = "Start angle", .help = "Where the hand starts, in degrees clockwise from 12 o'clock",
+     .field = TXE_FIELD_PARAM1, .kind = TXE_KIND_ANGLE, .unit = TXE_UNIT_DEGREES, .max = 359.0f,
+     .to = TXE_MEMBER(ClockParams, start)},
+    TxeSoftParam("Width of the soft edge behind the hand, at the farthest corner (0 a hard edge)",
+                 TXE_MEMBER(ClockParams, soft)),
+    TXE_CENTRE_PARAMS(ClockParams),
+};
+
+#define CLOCK(sense, start) {"sense", sense}, {"start", start}, {"soft", kTxeCleared}, {"centrex", 0.5}, {"centrey", 0.5}
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "radial", .title = "Radial", .set = {CLOCK("radial", 0)}},
+    {.name = "clockwise", .title = "Clock wipe", .set = {CLOCK("clockwise", 0)}},
+    {.name = "counterclockwise", .title = "Clock wipe, counter-clockwise", .set = {CLOCK("counterclockwise", 0)}},
+    {.name = "fromnine", .title = "Clock wipe from 9 o'clock", .set = {CLOCK("clockwise", 270)}},
+};
+#undef CLOCK
+
+constexpr auto kTable = TxeTableOf<ClockParams>(kParams, kPresets);
 
 // atan(t) for 0 <= t <= 1, within 1e-5 radians.
 double atanUnit(double t) {
@@ -103,21 +130,21 @@ void weighRun(const Clock& c, LONG y, LONG lo, LONG hi, LONG x, LONG n, uint16_t
     for (LONG i = lo < x ? x : lo; i < hi && i < x + n; ++i) w[i - x] = (uint16_t)c.weightAt(i, y);
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+void renderTile(const TxeTile& t, const ClockParams& p) {
     const double W = t.frameWidth, H = t.frameHeight;
-    const double cx = TxeCentreParam(p.fParam1) * W, cy = H - TxeCentreParam(p.fParam2) * H;
+    const double cx = p.centreX * W, cy = H - p.centreY * H;
     const double rx = cx > W - cx ? cx : W - cx, ry = cy > H - cy ? cy : H - cy;
     const double reach = sqrt(rx * rx + ry * ry), scale = kTwoPi * reach * kTxeQ8One;
     // The radial sweep (dwParam0 2): clockwise with an edge a radian wide
     // (measured at the farthest corner) across which a smoothstep runs,
     // starting a tenth of the way in and ending with the last frame.
-    const bool radial = p.dwParam0 == kRadial;
+    const bool radial = p.sense == kRadial;
     float progress = t.progress;
     if (radial && progress < 1.0f) progress = progress <= 0.1f ? 0.0f : (progress - 0.1f) / 0.927f;
     if (progress > 1.0f) progress = 1.0f;
     const TxeRamp ramp = radial ? TxeRamp(progress, 0, (TxeQ8)scale, (DWORD)(reach + 0.5), true)
-                                : TxeRamp(progress, 0, (TxeQ8)scale, TxeSoftPixels(p.dwParam2, t));
-    const Clock c{cx, cy, (p.dwParam1 < 360 ? p.dwParam1 : 0) / 360.0, p.dwParam0 != 1, scale, ramp, t.frameWidth};
+                                : TxeRamp(progress, 0, (TxeQ8)scale, p.soft.pixels(t));
+    const Clock c{cx, cy, p.start / 360.0, p.sense != kCounterClockwise, scale, ramp, t.frameWidth};
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
         LONG cut[2];
         c.splits(y, cut);
@@ -130,4 +157,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kClock, renderTile)
+TXE_MODULE(kClock, kTable, renderTile)

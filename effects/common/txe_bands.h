@@ -23,9 +23,3 @@ struct TxeBands {
     // The widest band, in pixels.
     LONG widest() const { return (LONG)((extent + count - 1) / count); }
 };
-
-// A count parameter: `value` when it lies in 1 .. most, else `fallback` (a
-// new instance's 0xFF00 among the others).
-inline DWORD TxeCountParam(DWORD value, DWORD most, DWORD fallback) {
-    return value >= 1 && value <= most ? value : fallback;
-}

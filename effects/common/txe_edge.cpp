@@ -31,6 +31,8 @@ DWORD TxeSoftPixels(DWORD stored, double reference) {
     // its old meaning (pixels, anything above 65535 acting as 65535).
     const DWORD form = stored & 0xFFFF0000u;
     if (form != kTxeSoftFraction && form != (kTxeSoftFraction | kTxeSoftSmooth)) return stored;
-    const double pixels = (stored & 0xFFFF) / 10000.0 * reference + 0.5;
+    // A share above the whole length acts as the whole (the row's range).
+    const DWORD share = (stored & 0xFFFF) > kTxeSoftWhole ? kTxeSoftWhole : (stored & 0xFFFF);
+    const double pixels = share / 10000.0 * reference + 0.5;
     return pixels >= kTxeMaxSoftness ? kTxeMaxSoftness : (DWORD)pixels;
 }

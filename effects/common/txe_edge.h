@@ -38,6 +38,7 @@ constexpr DWORD kTxeMaxSoftness = 65535;
 // stored it.
 constexpr DWORD kTxeSoftFraction = 0x80000000u;
 constexpr DWORD kTxeSoftSmooth = 0x40000000u;   // with kTxeSoftFraction
+constexpr DWORD kTxeSoftWhole = 10000;          // nnnn of the whole length; more acts as this
 
 // The soft edge width in pixels that a stored dwParam2 asks for, a relative
 // one measured against `reference` pixels (rounded, at most kTxeMaxSoftness).

@@ -5,6 +5,7 @@ namespace {
 int gThreads = 1;
 long gBandPixels = kTxeBandPixels;
 DWORD gSlotIndex = TLS_OUT_OF_INDEXES;
+DWORD gStateIndex = TLS_OUT_OF_INDEXES;
 bool gHasSse = false;
 
 // A whole number from the environment, or `fallback` when unset or not one.
@@ -54,6 +55,7 @@ struct Job {
     volatile LONG nextBand;   // bands are taken in turn by whoever is free
     volatile LONG nextSlot;   // working state of the workers: 1, 2, ...
     FpState fp;
+    void* state;              // the caller's call state (TxeCallState)
 };
 
 // Takes bands until none is left.
@@ -76,7 +78,12 @@ VOID CALLBACK worker(PTP_CALLBACK_INSTANCE, PVOID context, PTP_WORK) {
     Job& job = *static_cast<Job*>(context);
     const FpState own = currentFpState();
     loadFpState(job.fp);
+    // A caller without call state leaves the worker its own (kept per pool
+    // thread), so a band never borrows another call's.
+    void* ownState = TxeCallState();
+    if (job.state) TxeSetCallState(job.state);
     runBands(job, InterlockedIncrement(&job.nextSlot));
+    if (job.state) TxeSetCallState(ownState);
     loadFpState(own);
 }
 
@@ -92,12 +99,21 @@ void TxeChooseThreads() {
     gBandPixels = pixels > 0 ? pixels : 1;
     gSlotIndex = TlsAlloc();
     if (gSlotIndex == TLS_OUT_OF_INDEXES) gThreads = 1;
+    if (gStateIndex == TLS_OUT_OF_INDEXES) gStateIndex = TlsAlloc();
 }
 
 void TxeReleaseThreads() {
     if (gSlotIndex != TLS_OUT_OF_INDEXES) TlsFree(gSlotIndex);
     gSlotIndex = TLS_OUT_OF_INDEXES;
+    if (gStateIndex != TLS_OUT_OF_INDEXES) TlsFree(gStateIndex);
+    gStateIndex = TLS_OUT_OF_INDEXES;
     gThreads = 1;
+}
+
+void* TxeCallState() { return gStateIndex == TLS_OUT_OF_INDEXES ? nullptr : TlsGetValue(gStateIndex); }
+
+bool TxeSetCallState(void* state) {
+    return gStateIndex != TLS_OUT_OF_INDEXES && TlsSetValue(gStateIndex, state);
 }
 
 int TxeThreads() { return gThreads; }
@@ -132,7 +148,7 @@ int TxeBandCount(const TxeTile& tile, int bandsPerThread) {
 void TxeRenderBands(const TxeTile& tile, TxeBandRenderer render, const void* context, int bandsPerThread) {
     const int bands = TxeBandCount(tile, bandsPerThread);
     if (bands > 1) {
-        Job job{&tile, render, context, bands, 0, 0, currentFpState()};
+        Job job{&tile, render, context, bands, 0, 0, currentFpState(), TxeCallState()};
         PTP_WORK work = CreateThreadpoolWork(worker, &job, nullptr);
         if (work) {
             const int workers = workingThreads(tile) - 1;

@@ -41,6 +41,13 @@ int TxeThreads();
 // thread, 1 .. kTxeMaxThreads - 1 in a worker (see txe_scratch.h).
 int TxeSlot();
 
+// A word of state of the render call in progress on this thread (its
+// working buffers, txe_scratch.h), which the bands of TxeRenderBands
+// inherit on whichever thread they run.  Null outside a call.  Setting it
+// fails (false) only when the module has no thread-local slot for it.
+void* TxeCallState();
+bool TxeSetCallState(void* state);
+
 // Bands a thread's share is cut into where rows cost unlike amounts (an
 // edge, a shape): threads that start late find smaller pieces left, and the
 // calling thread takes what they do not get to.  Work that sets up per band

@@ -22,15 +22,6 @@ extern "C" BOOL WINAPI TxeEntry(HINSTANCE instance, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-// The descriptor travels byte for byte into the cache: the rest of the
-// field is zeroed.
-void TxePutText(char* field, size_t width, const char* text) {
-    size_t i = 0;
-    if (text)
-        for (; i + 1 < width && text[i]; ++i) field[i] = text[i];
-    for (; i < width; ++i) field[i] = 0;
-}
-
 namespace {
 
 bool sameSize(const BITMAPINFOHEADER* h, const BITMAPINFOHEADER* target) {
@@ -67,12 +58,12 @@ TxeImageRows rowsOf(void* bits, LONG width) {
 
 struct TileJob {
     TxeTileRenderer render;
-    const VXAPPLYPARAM* block;
+    const void* record;
 };
 
 void renderBand(const TxeTile& band, const void* context) {
     const TileJob& job = *static_cast<const TileJob*>(context);
-    job.render(band, *job.block);
+    job.render(band, job.record);
 }
 
 struct CopyJob {
@@ -131,7 +122,7 @@ int TxeAnswerInfo(EFFDESC* d, const TxeDescription& desc) {
     return 1;
 }
 
-int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, TxeReads reads) {
+int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, const void* record, TxeReads reads) {
     if (nCommand == TXE_CMD_OPTIONS) return 0;
     if (nCommand != TXE_CMD_RENDER || !pBlock) return -1;
     const VXAPPLYPARAM& p = *static_cast<const VXAPPLYPARAM*>(pBlock);
@@ -148,15 +139,19 @@ int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, TxeReads
     t.src1 = rowsOf(p.pSrc1Bits, t.frameWidth);
     t.src2 = rowsOf(p.pSrc2Bits, t.frameWidth);
     t.progress = clampProgress(p.fProgress);
+    t.mask = p.pMaskBits;
     t.callY0 = t.y0;
     t.callY1 = t.y1;
+    // The working buffers of this call, apart from any other call's.
+    void* scratch = TxeTakeScratch();
     if (reads == kTxeReadsNeighbours && inPlace(t) && !copyOverwrittenSource(t)) {
-        render(t, p);
-        return 1;
+        render(t, record);
+    } else {
+        // Modules that read neighbours set up per band (window sums, block
+        // rows, a moving picture's rows) and their rows cost alike.
+        const TileJob job{render, record};
+        TxeRenderBands(t, renderBand, &job, reads == kTxeReadsNeighbours ? 1 : kTxeBandsPerThread);
     }
-    // Modules that read neighbours set up per band (window sums, block
-    // rows, a moving picture's rows) and their rows cost alike.
-    const TileJob job{render, &p};
-    TxeRenderBands(t, renderBand, &job, reads == kTxeReadsNeighbours ? 1 : kTxeBandsPerThread);
+    TxeGiveScratch(scratch);
     return 1;
 }

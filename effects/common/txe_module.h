@@ -1,11 +1,13 @@
 // Plumbing shared by the shipped transition modules: the library entry, the
 // answer to the info entry's filling protocol, and the checks that turn a
 // render block into a tile that is safe to write.  A module supplies a
-// TxeDescription and a tile renderer, and TXE_MODULE_ENTRIES makes its two
-// entries from them (see dissolve.cpp for the pattern).
+// TxeDescription, its parameter table (txe_params.h) and a tile renderer
+// that takes the parameter record, and TXE_MODULE makes its three entries
+// from them (see dissolve.cpp for the pattern).
 #pragma once
 #include <windows.h>
 #include "zfctxmodule.h"
+#include "txe_params.h"
 #include "txe_pixels.h"
 
 // What a module tells about itself, written with designated initialisers;
@@ -38,8 +40,9 @@ void TxePutText(char* field, size_t width, const char* text);
 // same answer serves the scratch record, the table slot and a query.
 int TxeAnswerInfo(EFFDESC* pDesc, const TxeDescription& desc);
 
-// Renders the tile of one block.  Called only with a checked, non-empty tile.
-typedef void (*TxeTileRenderer)(const TxeTile& tile, const VXAPPLYPARAM& block);
+// Renders the tile of one block from the record of the block's instance
+// fields.  Called only with a checked, non-empty tile.
+typedef void (*TxeTileRenderer)(const TxeTile& tile, const void* record);
 
 // What a module's pixels are made of, which decides how its tile may be cut
 // into bands that run at the same time (txe_fork.h).
@@ -56,19 +59,51 @@ enum TxeReads : int {
 // other command: -1.  A module that reads neighbours and renders in place
 // over a source gets a copy of that source when the tile is cut, so that no
 // band reads pixels another band has already written.
-int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render,
+int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, const void* record,
                     TxeReads reads = kTxeReadsOwnPixel);
 
-// The two entries every shipped module exports (module.def), answered from
-// its description and its tile renderer, and optionally what the renderer
-// reads (TxeReads):
-//   TXE_MODULE_ENTRIES(kWipe, renderTile)
-//   TXE_MODULE_ENTRIES(kZoom, renderTile, kTxeReadsNeighbours)
+// The render entry of a module with a parameter table: the block's fields
+// decoded once into the record R, which every band's renderer reads.
+template <typename R, void (*Render)(const TxeTile&, const R&)>
+void TxeRenderRecord(const TxeTile& t, const void* record) {
+    Render(t, *static_cast<const R*>(record));
+}
+template <typename R, void (*Render)(const TxeTile&, const R&)>
+int TxeAnswerRenderWith(int nCommand, void* pBlock, const TxeParamsDef& def,
+                        TxeReads reads = kTxeReadsOwnPixel) {
+    R record{};
+    if (nCommand == TXE_CMD_RENDER && pBlock)
+        TxeDecodeParams(def, *static_cast<const VXAPPLYPARAM*>(pBlock), &record);
+    return TxeAnswerRender(nCommand, pBlock, TxeRenderRecord<R, Render>, &record, reads);
+}
+
+// The three entries every shipped module exports (module.def), answered
+// from its description, its parameter table (TxeTableOf) and its tile
+// renderer, and optionally what the renderer reads (TxeReads):
+//   TXE_MODULE(kWipe, kTable, renderTile)
+//   TXE_MODULE(kZoom, kTable, renderTile, kTxeReadsNeighbours)
 // At file scope, outside any namespace.
-#define TXE_MODULE_ENTRIES(description, ...)                                    \
+#define TXE_MODULE(description, table, render, ...)                                                \
+    extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) { return TxeAnswerInfo(pDesc, description); } \
+    extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {                         \
+        return TxeAnswerRenderWith<decltype(table)::Record, render>(nCommand, pBlock,                \
+                                                                    table.def() __VA_OPT__(, ) __VA_ARGS__); \
+    }                                                                                                \
+    extern "C" int __cdecl TxEffectParams(void* pBuffer, int cbBuffer) {                             \
+        return TxeAnswerParams(pBuffer, cbBuffer, table.def());                                      \
+    }
+
+// A module without a parameter table (an SDK author's, say): the renderer
+// reads the block itself, and TxEffectParams is the module's own affair.
+//   TXE_MODULE_ENTRIES(kShutter, renderTile)
+template <void (*Render)(const TxeTile&, const VXAPPLYPARAM&)>
+void TxeRenderBlock(const TxeTile& t, const void* block) {
+    Render(t, *static_cast<const VXAPPLYPARAM*>(block));
+}
+#define TXE_MODULE_ENTRIES(description, render, ...)                                    \
     extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {                      \
         return TxeAnswerInfo(pDesc, description);                              \
     }                                                                          \
     extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {   \
-        return TxeAnswerRender(nCommand, pBlock, __VA_ARGS__);                 \
+        return TxeAnswerRender(nCommand, pBlock, TxeRenderBlock<render>, pBlock __VA_OPT__(, ) __VA_ARGS__); \
     }

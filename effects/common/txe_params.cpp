@@ -1,6 +1,15 @@
 #include "txe_params.h"
 #include "txe_module.h"
 
+// The descriptor and the description travel byte for byte into the cache:
+// the rest of the field is zeroed.
+void TxePutText(char* field, size_t width, const char* text) {
+    size_t i = 0;
+    if (text)
+        for (; i + 1 < width && text[i]; ++i) field[i] = text[i];
+    for (; i < width; ++i) field[i] = 0;
+}
+
 namespace {
 
 void putParam(TXEPARAM& out, const TxeParamDef& p, WORD firstChoice) {
@@ -26,11 +35,7 @@ void putPreset(TXEPRESET& out, const TxePresetDef& s) {
     TxePutText(out.szName, sizeof out.szName, s.name);
     TxePutText(out.szTitle, sizeof out.szTitle, s.title);
     out.dwFields = s.fields;
-    out.dwParam0 = s.param0;
-    out.dwParam1 = s.param1;
-    out.dwParam2 = s.param2;
-    out.fParam1 = s.fParam1;
-    out.fParam2 = s.fParam2;
+    TxeCopyInstanceFields(out, s);
 }
 
 }  // namespace
@@ -68,4 +73,56 @@ int TxeAnswerParams(void* buffer, int cb, const TxeParamsDef& def) {
     }
     for (WORD i = 0; i < def.nPresets; ++i) putPreset(presets[i], def.presets[i]);
     return (int)size;
+}
+
+namespace {
+
+bool isChoice(const TxeParamDef& p, DWORD bits) {
+    for (WORD k = 0; k < p.nChoices; ++k)
+        if (p.choices[k].value == bits) return true;
+    return false;
+}
+
+// The stored bits of a DWORD row, read as the row says when outside.
+DWORD checkedBits(const TxeParamDef& p, DWORD bits) {
+    if (p.zeroSentinel && bits == 0) return TxeBitsOf(p, p.zeroIs);
+    if (p.nChoices) return isChoice(p, bits) ? bits : TxeBitsOf(p, p.def);
+    const DWORD lo = TxeBitsOf(p, p.min), hi = TxeBitsOf(p, p.max);
+    if (bits >= lo && bits <= hi) return bits;
+    if (p.outside == kTxeOutsideClamp) return bits < lo ? lo : hi;
+    return TxeBitsOf(p, p.def);
+}
+
+float checkedFloat(const TxeParamDef& p, float v) {
+    if (v >= p.min && v <= p.max) return v;
+    if (p.outside != kTxeOutsideClamp || v != v) return p.def;   // NaN: the default
+    return v < p.min ? p.min : p.max;
+}
+
+DWORD fieldOf(const VXAPPLYPARAM& b, BYTE field) {
+    return field == TXE_FIELD_PARAM0 ? b.dwParam0 : field == TXE_FIELD_PARAM1 ? b.dwParam1 : b.dwParam2;
+}
+
+}  // namespace
+
+void TxeDecodeParams(const TxeParamsDef& def, const VXAPPLYPARAM& b, void* record) {
+    BYTE* base = static_cast<BYTE*>(record);
+    for (WORD i = 0; i < def.nParams; ++i) {
+        const TxeParamDef& p = def.params[i];
+        void* at = base + p.to.offset;
+        if (p.to.type == kTxeMemberNone || p.field == TXE_FIELD_OPTION) continue;
+        if (p.field == TXE_FIELD_FPARAM1 || p.field == TXE_FIELD_FPARAM2) {
+            *static_cast<float*>(at) = checkedFloat(p, p.field == TXE_FIELD_FPARAM1 ? b.fParam1 : b.fParam2);
+            continue;
+        }
+        const DWORD field = fieldOf(b, p.field);
+        if (p.to.type == kTxeMemberSoft) {
+            static_cast<TxeSoftEdge*>(at)->stored = field;
+            continue;
+        }
+        const DWORD bits = (field & p.setBits) != p.setBits ? TxeBitsOf(p, p.def)
+                                                             : checkedBits(p, (field >> p.firstBit) & TxeRowMask(p));
+        if (p.to.type == kTxeMemberBits) *static_cast<DWORD*>(at) = bits;
+        else *static_cast<float*>(at) = p.step >= 1.0f ? (float)bits * p.step : (float)bits / (float)TxeStepsPerUnit(p);
+    }
 }

@@ -35,6 +35,7 @@ struct TxeTile {
     // (txe_fork.h), so that work shared between rows of the call (a row and
     // its mirror) is done once; y0 and y1 otherwise.
     LONG callY0, callY1;
+    const BYTE* mask;   // the block's 8-bit mask of the frame (pMaskBits), or null
 };
 
 // Weight of source 2 in 256ths for a progress value in 0..1, rounded.

@@ -4,17 +4,53 @@
 namespace {
 
 struct Block {
-    BYTE* bits = nullptr;
-    size_t size = 0;
+    BYTE* bits;
+    size_t size;
 };
 
-// The bands' buffers, then the frame copy.
-Block gBlocks[kTxeMaxThreads + 1];
+// The buffers of one render call: the bands', then the frame copy.  Plain
+// data, all zero when new.
+struct ScratchSet {
+    Block blocks[kTxeMaxThreads + 1];
+    ScratchSet* next;
+    bool busy;
+};
+
+// Every set made, free or in use; the list only grows until unload.
+SRWLOCK gLock = SRWLOCK_INIT;
+ScratchSet* gSets = nullptr;
+
+ScratchSet* takeSet() {
+    AcquireSRWLockExclusive(&gLock);
+    ScratchSet* s = gSets;
+    while (s && s->busy) s = s->next;
+    if (!s) {
+        s = static_cast<ScratchSet*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(ScratchSet)));
+        if (s) {
+            s->next = gSets;
+            gSets = s;
+        }
+    }
+    if (s) s->busy = true;
+    ReleaseSRWLockExclusive(&gLock);
+    return s;
+}
+
+void giveSet(ScratchSet* s) {
+    AcquireSRWLockExclusive(&gLock);
+    s->busy = false;
+    ReleaseSRWLockExclusive(&gLock);
+}
+
+void freeBlock(Block& b) {
+    if (b.bits) VirtualFree(b.bits, 0, MEM_RELEASE);
+    b.bits = nullptr;
+    b.size = 0;
+}
 
 BYTE* grow(Block& b, size_t bytes) {
     if (bytes <= b.size) return b.bits;
-    if (b.bits) VirtualFree(b.bits, 0, MEM_RELEASE);
-    b = Block{};
+    freeBlock(b);
     // Rounded up, so that a frame's slightly different tiles reuse the block.
     const size_t size = (bytes + 65535) & ~(size_t)65535;
     if (size < bytes) return nullptr;
@@ -23,15 +59,50 @@ BYTE* grow(Block& b, size_t bytes) {
     return b.bits;
 }
 
+// The set of the call in progress; outside any scope, one taken for the
+// thread and kept.
+ScratchSet* currentSet() {
+    ScratchSet* s = static_cast<ScratchSet*>(TxeCallState());
+    if (!s && (s = takeSet()) && !TxeSetCallState(s)) {
+        // No thread-local slot: the first set serves every call, as the
+        // buffers did before sets (one render at a time is then safe only).
+        giveSet(s);
+    }
+    return s;
+}
+
 }  // namespace
 
-BYTE* TxeScratch(size_t bytes) { return grow(gBlocks[TxeSlot()], bytes); }
+void* TxeTakeScratch() {
+    if (TxeCallState()) return nullptr;
+    ScratchSet* s = takeSet();
+    if (s && TxeSetCallState(s)) return s;
+    if (s) giveSet(s);
+    return nullptr;
+}
 
-BYTE* TxeFrameScratch(size_t bytes) { return grow(gBlocks[kTxeMaxThreads], bytes); }
+void TxeGiveScratch(void* taken) {
+    if (!taken) return;
+    TxeSetCallState(nullptr);
+    giveSet(static_cast<ScratchSet*>(taken));
+}
+
+BYTE* TxeScratch(size_t bytes) {
+    ScratchSet* s = currentSet();
+    return s ? grow(s->blocks[TxeSlot()], bytes) : nullptr;
+}
+
+BYTE* TxeFrameScratch(size_t bytes) {
+    ScratchSet* s = currentSet();
+    return s ? grow(s->blocks[kTxeMaxThreads], bytes) : nullptr;
+}
 
 void TxeReleaseScratch() {
-    for (Block& b : gBlocks) {
-        if (b.bits) VirtualFree(b.bits, 0, MEM_RELEASE);
-        b = Block{};
+    AcquireSRWLockExclusive(&gLock);
+    while (ScratchSet* s = gSets) {
+        gSets = s->next;
+        for (Block& b : s->blocks) freeBlock(b);
+        HeapFree(GetProcessHeap(), 0, s);
     }
+    ReleaseSRWLockExclusive(&gLock);
 }

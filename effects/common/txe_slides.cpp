@@ -29,8 +29,7 @@ TxeLinePlan TxeSlidePlan(TxeSlideKind kind, bool forward, float progress, LONG e
     return plan;
 }
 
-void TxeRenderSlide(const TxeTile& t, TxeSlideKind kind, DWORD direction) {
-    if (direction > kTxeSlideDown) direction = kTxeSlideLeft;
+void TxeRenderSlide(const TxeTile& t, TxeSlideKind kind, TxeSlideDirection direction) {
     const bool forward = direction == kTxeSlideRight || direction == kTxeSlideUp;
     if (direction == kTxeSlideLeft || direction == kTxeSlideRight)
         TxeRenderLayersAcross(t, TxeSlidePlan(kind, forward, t.progress, t.frameWidth));

@@ -1,8 +1,6 @@
 // Cover: source 2 slides in over a still source 1.
 //
-// Instance parameters:
-//   dwParam0  the way the moving picture travels: 0 left (the default), 1
-//             right, 2 up, 3 down; any other value acts as 0.
+// The parameter is the direction (TXE_SLIDE_TABLE of txe_slides.h).
 // The picture moves by progress x the frame's width (or height) with
 // sub-pixel precision, so a slow slide glides and its edge is anti-aliased.
 #include "txe_module.h"
@@ -18,8 +16,10 @@ const TxeDescription kDescription = {
     .dwDefaultParam0 = kTxeSlideLeft,
 };
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) { TxeRenderSlide(t, kTxeCover, p.dwParam0); }
+constexpr auto kTable = TXE_SLIDE_TABLE("cover", "Cover");
+
+void renderTile(const TxeTile& t, const TxeSlideParams& p) { TxeRenderSlide(t, kTxeCover, p.direction); }
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kDescription, renderTile, kTxeReadsNeighbours)
+TXE_MODULE(kDescription, kTable, renderTile, kTxeReadsNeighbours)

@@ -3,23 +3,18 @@
 // (diagonal) or as a growing L that pushes the first clip into the corner
 // (corner wipe).
 //
-// Instance parameters:
-//   dwParam0  0 .. 3 diagonal wipes towards the top-left (the default),
-//             top-right, bottom-left and bottom-right corner; 4 .. 7 corner
-//             wipes that leave the first clip shrinking into the top-left,
-//             top-right, bottom-left and bottom-right corner; 8 .. 11 the
-//             diagonal wipes of 0 .. 3 with a curved, smoothstep-soft front
-//             (as users know xfade's diagonals); other values act as 0.
-//   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge
-//             anti-aliased over its pixel; values above 65535 act as 65535.
-// The diagonal edge is parallel to the frame's other diagonal, so it passes
-// two corners at the same time; a pixel's distance is that of its centre
-// from the entering corner along the edge's normal.  The corner wipe's
-// distance is the nearer of the distances from the two entering sides, the
-// vertical one scaled to the frame's aspect, so both edges arrive together.
+// The parameters are the table below (kParams); the corner wipes leave the
+// first clip shrinking into their corner, and the curved diagonals have a
+// smoothstep-soft front (as users know xfade's diagonals).  The diagonal edge
+// is parallel to the frame's other diagonal, so it passes two corners at the
+// same time; a pixel's distance is that of its centre from the entering
+// corner along the edge's normal.  The corner wipe's distance is the nearer
+// of the distances from the two entering sides, the vertical one scaled to
+// the frame's aspect, so both edges arrive together.
 #include <math.h>
 #include "txe_edge.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_rows.h"
 
 namespace {
@@ -31,8 +26,57 @@ const TxeDescription kDiagonal = {
     .nTEType = TXE_TYPE_WIPE,
 };
 
-constexpr DWORD kLastVariant = 7;
-constexpr DWORD kFirstCurved = 8, kLastCurved = 11;   // the curved diagonals, corners as 0 .. 3
+// Diagonals and corner wipes towards a corner (corners as 0 .. 3).
+enum DiagonalVariant : DWORD {
+    kTopLeft = 0, kTopRight = 1, kBottomLeft = 2, kBottomRight = 3,
+    kCornerTopLeft = 4, kCornerTopRight = 5, kCornerBottomLeft = 6, kCornerBottomRight = 7,
+    kCurvedTopLeft = 8, kCurvedTopRight = 9, kCurvedBottomLeft = 10, kCurvedBottomRight = 11,
+};
+constexpr DWORD kFirstCorner = kCornerTopLeft, kFirstCurved = kCurvedTopLeft;
+
+struct DiagonalParams {
+    DiagonalVariant direction;
+    TxeSoftEdge soft;
+};
+
+constexpr TxeChoiceDef kDirections[] = {
+    {kTopLeft, "topleft", "Diagonal towards the top left"},
+    {kTopRight, "topright", "Diagonal towards the top right"},
+    {kBottomLeft, "bottomleft", "Diagonal towards the bottom left"},
+    {kBottomRight, "bottomright", "Diagonal towards the bottom right"},
+    {kCornerTopLeft, "cornertopleft", "Corner wipe into the top left"},
+    {kCornerTopRight, "cornertopright", "Corner wipe into the top right"},
+    {kCornerBottomLeft, "cornerbottomleft", "Corner wipe into the bottom left"},
+    {kCornerBottomRight, "cornerbottomright", "Corner wipe into the bottom right"},
+    {kCurvedTopLeft, "curvedtopleft", "Curved towards the top left"},
+    {kCurvedTopRight, "curvedtopright", "Curved towards the top right"},
+    {kCurvedBottomLeft, "curvedbottomleft", "Curved towards the bottom left"},
+    {kCurvedBottomRight, "curvedbottomright", "Curved towards the bottom right"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("direction", "Direction",
+                   "A diagonal edge towards a corner, or a corner wipe leaving the first clip there",
+                   TXE_FIELD_PARAM0, kDirections, kTopLeft, TXE_MEMBER(DiagonalParams, direction)),
+    TxeSoftParam("Width of the soft edge (0 a hard edge)", TXE_MEMBER(DiagonalParams, soft)),
+};
+
+#define DIAGONAL(direction) {"direction", direction}, {"soft", kTxeCleared}
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "diagtl", .title = "Diagonal to top left", .set = {DIAGONAL("curvedtopleft")}},
+    {.name = "diagtr", .title = "Diagonal to top right", .set = {DIAGONAL("curvedtopright")}},
+    {.name = "diagbl", .title = "Diagonal to bottom left", .set = {DIAGONAL("curvedbottomleft")}},
+    {.name = "diagbr", .title = "Diagonal to bottom right", .set = {DIAGONAL("curvedbottomright")}},
+    {.name = "straighttl", .title = "Straight diagonal to top left", .set = {DIAGONAL("topleft")}},
+    {.name = "wipetl", .title = "Corner wipe, top left", .set = {DIAGONAL("cornertopleft")}},
+    {.name = "wipetr", .title = "Corner wipe, top right", .set = {DIAGONAL("cornertopright")}},
+    {.name = "wipebl", .title = "Corner wipe, bottom left", .set = {DIAGONAL("cornerbottomleft")}},
+    {.name = "wipebr", .title = "Corner wipe, bottom right", .set = {DIAGONAL("cornerbottomright")}},
+    {.name = "softdiagonal", .title = "Soft diagonal wipe", .set = {{"direction", "topleft"}, {"soft", 0.1}}},
+};
+#undef DIAGONAL
+
+constexpr auto kTable = TxeTableOf<DiagonalParams>(kParams, kPresets);
 
 // Pixel coordinates counted from the corner where source 2 enters: u along
 // the row, v along the column.  Corner 0 is the wipe towards the top-left,
@@ -94,14 +138,14 @@ void curvedWipe(const TxeTile& t, const Corner& corner) {
     }, kTxeBlendAll);
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    if (p.dwParam0 >= kFirstCurved && p.dwParam0 <= kLastCurved) return curvedWipe(t, Corner(p.dwParam0 & 3));
-    const DWORD variant = p.dwParam0 <= kLastVariant ? p.dwParam0 : 0;
+void renderTile(const TxeTile& t, const DiagonalParams& p) {
+    const DWORD variant = p.direction;
+    if (variant >= kFirstCurved) return curvedWipe(t, Corner(variant & 3));
     const Corner corner(variant & 3);
-    if (variant < 4) diagonalWipe(t, corner, TxeSoftPixels(p.dwParam2, t));
-    else cornerWipe(t, corner, TxeSoftPixels(p.dwParam2, t));
+    if (variant < kFirstCorner) diagonalWipe(t, corner, p.soft.pixels(t));
+    else cornerWipe(t, corner, p.soft.pixels(t));
 }
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kDiagonal, renderTile)
+TXE_MODULE(kDiagonal, kTable, renderTile)

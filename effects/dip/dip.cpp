@@ -1,20 +1,16 @@
 // Dip: the first clip fades to a colour, which then fades to the second clip
 // (black, white or any colour), or a dissolve that passes through grey.
 //
-// Instance parameters:
-//   dwParam0  0 dip to black (the default), 1 dip to white, 2 dip through
-//             the colour in dwParam1, 3 dissolve through grey (the picture
-//             loses its colour towards the middle and gains it back); 4
-//             black, 5 white and 6 grey with a lopsided timing (the first
-//             clip gone by about a fifth of the way, as users know it from
-//             xfade's fadeblack, fadewhite, fadegrays); other values act as 0.
-//   dwParam1  the colour of variant 2 as 0x00BBGGRR (red in the low byte);
-//             a new instance's 0xFF00 is green.
-// The colour is reached at progress 0.5; each half is a rounded blend, so the
-// ends are the sources exactly.
+// The parameters are the table below (kParams).  Through grey the picture
+// loses its colour towards the middle and gains it back; the quick ones have
+// the first clip gone by about a fifth of the way (as users know them from
+// xfade's fadeblack, fadewhite, fadegrays).  The colour is reached at
+// progress 0.5; each half is a rounded blend, so the ends are the sources
+// exactly.
 #include "txe_kernels.h"
 #include "txe_edge.h"
 #include "txe_module.h"
+#include "txe_params.h"
 
 namespace {
 
@@ -144,13 +140,47 @@ void lateGreyDip(const TxeTile& t) {
     });
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    switch (p.dwParam0) {
+struct DipParams {
+    DipVariant mode;
+    DWORD colour;   // COLORREF, red in the low byte
+};
+
+constexpr TxeChoiceDef kModes[] = {
+    {kBlack, "black", "Dip to black"},
+    {kWhite, "white", "Dip to white"},
+    {kColour, "colour", "Dip through the colour"},
+    {kGrey, "grey", "Dissolve through grey"},
+    {kLateBlack, "lateblack", "Dip to black, quickly"},
+    {kLateWhite, "latewhite", "Dip to white, quickly"},
+    {kLateGrey, "lategrey", "Through grey, quickly"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("mode", "Dip through", "What the first clip fades to before the second appears",
+                   TXE_FIELD_PARAM0, kModes, kBlack, TXE_MEMBER(DipParams, mode)),
+    {.name = "colour", .title = "Colour", .help = "The colour of the colour dip", .field = TXE_FIELD_PARAM1,
+     .kind = TXE_KIND_COLOUR, .bits = 24, .def = (float)0x00FF00, .max = (float)0xFFFFFF,
+     .colourOrder = TXE_COLOUR_BGR, .to = TXE_MEMBER(DipParams, colour)},
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "fadeblack", .title = "Fade through black", .set = {{"mode", "lateblack"}}},
+    {.name = "fadewhite", .title = "Fade through white", .set = {{"mode", "latewhite"}}},
+    {.name = "fadegrays", .title = "Fade through grey", .set = {{"mode", "lategrey"}}},
+    {.name = "dipblack", .title = "Dip to black", .set = {{"mode", "black"}}},
+    {.name = "dipwhite", .title = "Dip to white", .set = {{"mode", "white"}}},
+    {.name = "dipred", .title = "Dip to red", .set = {{"mode", "colour"}, {"colour", (double)RGB(255, 0, 0)}}},
+};
+
+constexpr auto kTable = TxeTableOf<DipParams>(kParams, kPresets);
+
+void renderTile(const TxeTile& t, const DipParams& p) {
+    switch (p.mode) {
     case kLateBlack: return lateDip(t, 0);
     case kLateWhite: return lateDip(t, 255);
     case kLateGrey: return lateGreyDip(t);
     case kWhite: return dipThroughColour(t, RGB(255, 255, 255));
-    case kColour: return dipThroughColour(t, (COLORREF)(p.dwParam1 & 0xFFFFFF));
+    case kColour: return dipThroughColour(t, (COLORREF)p.colour);
     case kGrey: return dipThroughGrey(t);
     default: return dipThroughColour(t, RGB(0, 0, 0));
     }
@@ -158,4 +188,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kDip, renderTile)
+TXE_MODULE(kDip, kTable, renderTile)

@@ -1,17 +1,15 @@
 // Cross dissolve: every pixel moves from source 1 to source 2 by the
 // progress value.
 //
-// Instance parameters:
-//   dwParam0  0 the same weight across the frame (the default); 1 fast: the
-//             bytes that differ most between the clips change first; 2 slow:
-//             they change last; other values act as 0.
-// Fast and slow follow the curve 1 - (1 - progress)^e with e = 1 for equal
-// bytes and e = 1 + ln 2 at the other end (fast for very different bytes,
-// slow for equal ones), the weight interpolated by the byte difference.
-// Progress 0 and 1 give weights 0 and 256 for every byte.
+// The parameter is the table below (kParams).  Fast and slow follow the curve
+// 1 - (1 - progress)^e with e = 1 for equal bytes and e = 1 + ln 2 at the
+// other end (fast for very different bytes, slow for equal ones), the weight
+// interpolated by the byte difference. Progress 0 and 1 give weights 0 and
+// 256 for every byte.
 #include <math.h>
 #include "txe_kernels.h"
 #include "txe_module.h"
+#include "txe_params.h"
 
 namespace {
 
@@ -24,6 +22,29 @@ const TxeDescription kDissolve = {
 };
 
 enum DissolveVariant : DWORD { kEven = 0, kFast = 1, kSlow = 2 };
+
+struct DissolveParams {
+    DissolveVariant mode;
+};
+
+constexpr TxeChoiceDef kModes[] = {
+    {kEven, "even", "Even: every pixel alike"},
+    {kFast, "fast", "Fast: the most different first"},
+    {kSlow, "slow", "Slow: the most different last"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("mode", "Mode", "How the weight varies across the frame", TXE_FIELD_PARAM0, kModes, kEven,
+                   TXE_MEMBER(DissolveParams, mode)),
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "fade", .title = "Fade", .set = {{"mode", "even"}}},
+    {.name = "fadefast", .title = "Fade, fast", .set = {{"mode", "fast"}}},
+    {.name = "fadeslow", .title = "Fade, slow", .set = {{"mode", "slow"}}},
+};
+
+constexpr auto kTable = TxeTableOf<DissolveParams>(kParams, kPresets);
 
 // Weight w0 + (rise x |a - b|) / 256, or w0 - that, per byte: 16-bit
 // arithmetic throughout (rise <= 256, so the product stays below 2^16), so
@@ -47,10 +68,10 @@ TXE_KERNEL(blendRising, (BYTE* d, const BYTE* a, const BYTE* b, size_t n, uint16
 TXE_KERNEL(blendFalling, (BYTE* d, const BYTE* a, const BYTE* b, size_t n, uint16_t w0, uint16_t fall),
            (d, a, b, n, w0, fall))
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
+void renderTile(const TxeTile& t, const DissolveParams& p) {
     const size_t n = (size_t)(t.x1 - t.x0) * 3;
     const unsigned even = TxeWeight256(t.progress);
-    if (p.dwParam0 != kFast && p.dwParam0 != kSlow) {
+    if (p.mode == kEven) {
         TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) {
             TxeBlendBytes(d, a, b, n, even);
         });
@@ -58,8 +79,8 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     }
     // The steep end of the curve, 1 - (1 - p)^(1 + ln 2); 0 and 256 at the ends.
     const unsigned steep = TxeWeight256(1.0f - (float)pow(1.0 - t.progress, 1.0 + log(2.0)));
-    const int same = (int)(p.dwParam0 == kFast ? even : steep);
-    const int apart = (int)(p.dwParam0 == kFast ? steep : even);
+    const int same = (int)(p.mode == kFast ? even : steep);
+    const int apart = (int)(p.mode == kFast ? steep : even);
     const uint16_t w0 = (uint16_t)same;
     TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* b) {
         if (apart >= same) TXE_RUN(blendRising, (d, a, b, n, w0, (uint16_t)(apart - same)));
@@ -69,4 +90,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kDissolve, renderTile)
+TXE_MODULE(kDissolve, kTable, renderTile)

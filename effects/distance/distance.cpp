@@ -2,18 +2,15 @@
 // how much the two clips differ there, the most alike first, so shared
 // parts of the picture seem to stay while the rest changes around them.
 //
-// Instance parameters:
-//   dwParam0  0 the most alike first (the default); 1 the most different
-//             first, over an even dissolve (xfade's order); other values act
-//             as 0.
-//   dwParam2  softness in difference levels (the difference of a pixel is
-//             the sum of its three channel differences, 0 .. 765): 0 a hard
-//             switch (the default); values above 765 act as 765.
-// The switch front sweeps the differences 0 .. 765 with its travel stretched
-// by the softness, so progress 0 is source 1 and progress 1 source 2.
+// The parameters are the table below (kParams); the most different first runs
+// over an even dissolve (xfade's order).  A pixel's difference is the sum of
+// its three channel differences, 0 .. 765.  The switch front sweeps the
+// differences 0 .. 765 with its travel stretched by the softness, so progress
+// 0 is source 1 and progress 1 source 2.
 #include <stdint.h>
 #include "txe_kernels.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_rows.h"
 
 namespace {
@@ -68,12 +65,39 @@ void differentFirst(const TxeTile& t) {
     }, kTxeBlendAll);
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    if (p.dwParam0 == 1) return differentFirst(t);
+enum DistanceOrder : DWORD { kAlikeFirst = 0, kDifferentFirst = 1 };
+
+struct DistanceParams {
+    DistanceOrder order;
+    DWORD soft;   // difference levels
+};
+
+constexpr TxeChoiceDef kOrders[] = {
+    {kAlikeFirst, "alikefirst", "The most alike first"},
+    {kDifferentFirst, "differentfirst", "The most different first"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("order", "Order", "Which pixels change first (the different-first one over a dissolve)",
+                   TXE_FIELD_PARAM0, kOrders, kAlikeFirst, TXE_MEMBER(DistanceParams, order)),
+    TxeIntParam("soft", "Softness", "Width of the change in difference levels (a pixel's three channels summed)",
+                TXE_FIELD_PARAM2, TXE_UNIT_LEVELS, 0, 0, 765, TXE_MEMBER(DistanceParams, soft), kTxeOutsideClamp),
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "distance", .title = "Distance", .set = {{"order", "differentfirst"}, {"soft", 0}}},
+    {.name = "distancealike", .title = "Alike parts first", .set = {{"order", "alikefirst"}, {"soft", 0}}},
+    {.name = "distancesoft", .title = "Soft distance dissolve", .set = {{"order", "alikefirst"}, {"soft", 96}}},
+};
+
+constexpr auto kTable = TxeTableOf<DistanceParams>(kParams, kPresets);
+
+void renderTile(const TxeTile& t, const DistanceParams& p) {
+    if (p.order == kDifferentFirst) return differentFirst(t);
     // Difference levels on the sweep's scale of 1/256: a hard switch is a
     // ramp one level wide.  Both ends are exact: front 0 weighs nothing, and
     // front (765 + soft) x 256 weighs every difference 256.
-    const int32_t soft = (int32_t)(p.dwParam2 > 765 ? 765 : p.dwParam2);
+    const int32_t soft = (int32_t)p.soft;
     const int32_t width = (soft ? soft : 1) * 256;
     const int32_t front = (int32_t)TxeTravel(t.progress, 765 * 256 + width);
     const uint32_t inverse = ((uint32_t)1 << 24) / (uint32_t)width;
@@ -84,4 +108,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kDistance, renderTile)
+TXE_MODULE(kDistance, kTable, renderTile)

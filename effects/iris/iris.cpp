@@ -1,23 +1,14 @@
 // Iris: a shape grows from a centre and shows source 2 inside it (opening),
 // or a shape of source 1 shrinks to the centre over source 2 (closing).
 //
-// Instance parameters:
-//   dwParam0  shape and sense: 0 circle, 1 box, 2 diamond, 3 cross, each
-//             opening; 4..7 the same shapes closing.  Any other value acts
-//             as 0.  The box and the diamond keep the frame's proportions;
-//             the cross is a plus whose arms are a third as wide as long.
-//   dwParam2  soft edge width in pixels, 0 an anti-aliased hard edge (the
-//             instance default); values above 65535 act as 65535.
-//   dwParam1  hold: the thousandths of the time (0 .. 499) at each end
-//             during which the shape stays closed or open; other values (a
-//             new instance's 0xFF00 among them) hold nothing.
-//   fParam1, fParam2  the centre, from the left and from the top of the
-//             picture, 0..1 (the instance default 0.5, 0.5 is the middle);
-//             values outside act as the nearer edge.
-// The edge travels from the centre to past the farthest corner, stretched by
-// the softness, so progress 0 is exactly source 1 and 1 exactly source 2.
+// The parameters are the table below (kParams).  The box and the diamond keep
+// the frame's proportions; the cross is a plus whose arms are a third as wide
+// as long.  The edge travels from the centre to past the farthest corner,
+// stretched by the softness, so progress 0 is exactly source 1 and 1 exactly
+// source 2.
 #include "txe_edge.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_shapes.h"
 
 namespace {
@@ -30,20 +21,76 @@ const TxeDescription kDescription = {
     .dwDefaultParam0 = 0,  // circle, opening
 };
 
-constexpr DWORD kClosing = 4;
-constexpr DWORD kMostHold = 500;   // thousandths of the time, exclusive
+// The shape (TxeShape) and, from kClosing on, the same shapes closing.
+enum IrisVariant : DWORD {
+    kCircleOpen = 0,
+    kBoxOpen = 1,
+    kDiamondOpen = 2,
+    kCrossOpen = 3,
+    kClosing = 4,
+    kCircleClose = kClosing,
+    kBoxClose = 5,
+    kDiamondClose = 6,
+    kCrossClose = 7,
+};
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const DWORD variant = p.dwParam0 < 2 * kClosing ? p.dwParam0 : 0;
-    const bool closing = variant >= kClosing;
+struct IrisParams {
+    IrisVariant variant;
+    float hold;   // of the time, at each end
+    TxeSoftEdge soft;
+    float centreX, centreY;
+};
+
+constexpr TxeChoiceDef kShapes[] = {
+    {kCircleOpen, "circleopen", "Circle, opening"},
+    {kBoxOpen, "boxopen", "Box, opening"},
+    {kDiamondOpen, "diamondopen", "Diamond, opening"},
+    {kCrossOpen, "crossopen", "Cross, opening"},
+    {kCircleClose, "circleclose", "Circle, closing"},
+    {kBoxClose, "boxclose", "Box, closing"},
+    {kDiamondClose, "diamondclose", "Diamond, closing"},
+    {kCrossClose, "crossclose", "Cross, closing"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("shape", "Shape", "The shape, opening onto the second clip or closing in on the first",
+                   TXE_FIELD_PARAM0, kShapes, kCircleOpen, TXE_MEMBER(IrisParams, variant)),
+    TxeSoftParam("Width of the soft edge (0 a hard edge)", TXE_MEMBER(IrisParams, soft)),
+    TxeProfileParam(),
+    {.name = "hold", .title = "Hold", .help = "Time each clip stays whole at its end, as a share of the transition",
+     .field = TXE_FIELD_PARAM1, .kind = TXE_KIND_FRACTION, .unit = TXE_UNIT_DURATION, .max = 0.499f, .step = 0.001f,
+     .to = TXE_MEMBER(IrisParams, hold)},
+    TXE_CENTRE_PARAMS(IrisParams),
+};
+
+// xfade's circle: an edge as soft as half the frame's diagonal, a smoothstep
+// across it, and the whole move within the middle two thirds of the time.
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "circleopen", .title = "Circle open",
+     .set = {{"shape", "circleopen"}, {"hold", 0.167}, {"soft", 0.5}, {"profile", "smooth"}, {"centrex", 0.5}, {"centrey", 0.5}}},
+    {.name = "circleclose", .title = "Circle close",
+     .set = {{"shape", "circleclose"}, {"hold", 0.167}, {"soft", 0.5}, {"profile", "smooth"}, {"centrex", 0.5}, {"centrey", 0.5}}},
+#define IRIS_HARD(shape) {"shape", shape}, {"hold", 0}, {"soft", kTxeCleared}, {"centrex", 0.5}, {"centrey", 0.5}
+    {.name = "iris", .title = "Iris", .set = {IRIS_HARD("circleopen")}},
+    {.name = "boxopen", .title = "Box open", .set = {IRIS_HARD("boxopen")}},
+    {.name = "diamondopen", .title = "Diamond open", .set = {IRIS_HARD("diamondopen")}},
+    {.name = "crossopen", .title = "Cross open", .set = {IRIS_HARD("crossopen")}},
+    {.name = "boxclose", .title = "Box close", .set = {IRIS_HARD("boxclose")}},
+#undef IRIS_HARD
+};
+
+constexpr auto kTable = TxeTableOf<IrisParams>(kParams, kPresets);
+
+void renderTile(const TxeTile& t, const IrisParams& p) {
+    const bool closing = p.variant >= kClosing;
     TxeShapeJob job{};
-    job.shape = (TxeShape)(variant % kClosing);
-    job.centreX = p.fParam1;
-    job.centreY = p.fParam2;
-    job.softness = TxeSoftPixels(p.dwParam2, t);
-    job.smooth = TxeSoftSmooth(p.dwParam2);
+    job.shape = (TxeShape)(p.variant % kClosing);
+    job.centreX = p.centreX;
+    job.centreY = p.centreY;
+    job.softness = p.soft.pixels(t);
+    job.smooth = p.soft.smooth();
     // The hold: the move runs between hold and 1 - hold of the time.
-    const float hold = p.dwParam1 < kMostHold ? p.dwParam1 / 1000.0f : 0.0f;
+    const float hold = p.hold;
     const float x = (t.progress - hold) / (1.0f - 2.0f * hold);
     const float moved = t.progress >= 1.0f ? 1.0f : x <= 0.0f ? 0.0f : x >= 1.0f ? 1.0f : x;
     // Closing: source 1 inside a shape that shrinks as the opening one grows.
@@ -55,4 +102,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kDescription, renderTile)
+TXE_MODULE(kDescription, kTable, renderTile)

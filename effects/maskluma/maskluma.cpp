@@ -6,22 +6,16 @@
 // every frame; the descriptor's mask flag gives new instances their mask
 // settings.
 //
-// Instance parameters:
-//   dwParam0  0 dark areas first (the default), 1 bright areas first (the
-//             mask inverted); any other value acts as 0.  This is apart from
-//             the editor's direction, which swaps the two clips.
-//   dwParam1  an optional border along the edge: 0xWWRRGGBB, WW its width
-//             in grey levels (0: no border; the instance default 0xFF00 has
-//             none), RRGGBB its colour.
-//   dwParam2  softness: the edge's width in grey levels, 0 an edge one level
-//             wide (the instance default); values above 65535 act as 65535.
-// The edge sweeps the grey levels with the shared sweep rule, its travel
-// stretched by the softness and the border, so progress 0 is exactly source
-// 1 and 1 exactly source 2.  Weights depend only on a pixel's grey level: a
-// table of 256 per tile.  A block without a mask renders the default ramp
-// (dark at the left edge).
+// The parameters are the table below (kParams).  Bright areas first is the
+// mask inverted, apart from the editor's direction, which swaps the two
+// clips.  The edge sweeps the grey levels with the shared sweep rule, its
+// travel stretched by the softness and the border, so progress 0 is exactly
+// source 1 and 1 exactly source 2.  Weights depend only on a pixel's grey
+// level: a table of 256 per tile.  A block without a mask renders the default
+// ramp (dark at the left edge).
 #include "txe_module.h"
 #include "txe_edge.h"
+#include "txe_params.h"
 
 namespace {
 
@@ -35,7 +29,43 @@ const TxeDescription kDescription = {
 };
 
 constexpr LONG kChunk = 512;
-constexpr DWORD kBrightFirst = 1;
+enum LumaOrder : DWORD { kDarkFirst = 0, kBrightFirst = 1 };
+
+struct LumaParams {
+    LumaOrder order;
+    DWORD border;         // grey levels, 0 none
+    DWORD borderColour;   // 0x00RRGGBB
+    DWORD soft;           // grey levels, 0 an edge one level wide
+};
+
+constexpr TxeChoiceDef kOrders[] = {
+    {kDarkFirst, "darkfirst", "Dark areas first"},
+    {kBrightFirst, "brightfirst", "Bright areas first"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("order", "Order", "Which areas of the mask change first", TXE_FIELD_PARAM0, kOrders, kDarkFirst,
+                   TXE_MEMBER(LumaParams, order)),
+    {.name = "border", .title = "Border width", .help = "A border running ahead of the edge, in grey levels (0 none)",
+     .field = TXE_FIELD_PARAM1, .kind = TXE_KIND_INTEGER, .unit = TXE_UNIT_LEVELS, .firstBit = 24, .bits = 8,
+     .max = 255.0f, .to = TXE_MEMBER(LumaParams, border)},
+    {.name = "bordercolour", .title = "Border colour", .help = "The colour of the border", .field = TXE_FIELD_PARAM1,
+     .kind = TXE_KIND_COLOUR, .bits = 24, .def = (float)0x00FF00, .max = (float)0xFFFFFF,
+     .colourOrder = TXE_COLOUR_RGB, .to = TXE_MEMBER(LumaParams, borderColour)},
+    TxeIntParam("soft", "Softness", "Width of the edge in grey levels (0 one level)", TXE_FIELD_PARAM2,
+                TXE_UNIT_LEVELS, 0, 0, kTxeMaxSoftness, TXE_MEMBER(LumaParams, soft), kTxeOutsideClamp),
+};
+
+#define LUMA(order, border, colour, soft) {"order", order}, {"border", border}, {"bordercolour", colour}, {"soft", soft}
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "lumawipe", .title = "Luma wipe", .set = {LUMA("darkfirst", 0, 0, 0)}},
+    {.name = "lumawipebright", .title = "Luma wipe, bright first", .set = {LUMA("brightfirst", 0, 0, 0)}},
+    {.name = "lumasoft", .title = "Soft luma wipe", .set = {LUMA("darkfirst", 0, 0, 48)}},
+    {.name = "lumaburn", .title = "Luma wipe with a burning edge", .set = {LUMA("darkfirst", 16, (double)0xFF8000, 8)}},
+};
+#undef LUMA
+
+constexpr auto kTable = TxeTableOf<LumaParams>(kParams, kPresets);
 
 // Weights of source 2 and of the border by grey level.
 struct LevelWeights {
@@ -77,14 +107,13 @@ void defaultRamp(BYTE* out, LONG x0, LONG n, LONG width) {
     }
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const DWORD borderLevels = p.dwParam1 >> 24;
-    const LevelWeights lw(t.progress, p.dwParam0 == kBrightFirst, p.dwParam2, borderLevels);
+void renderTile(const TxeTile& t, const LumaParams& p) {
+    const LevelWeights lw(t.progress, p.order == kBrightFirst, p.soft, p.border);
     BYTE colour[kChunk * 3], mixed[kChunk * 3];
     for (LONG i = 0; i < kChunk; ++i) {
-        colour[i * 3] = (BYTE)p.dwParam1;
-        colour[i * 3 + 1] = (BYTE)(p.dwParam1 >> 8);
-        colour[i * 3 + 2] = (BYTE)(p.dwParam1 >> 16);
+        colour[i * 3] = (BYTE)p.borderColour;
+        colour[i * 3 + 1] = (BYTE)(p.borderColour >> 8);
+        colour[i * 3 + 2] = (BYTE)(p.borderColour >> 16);
     }
     const size_t maskStride = ((size_t)t.frameWidth + 3) & ~(size_t)3;
     BYTE ramp[kChunk];
@@ -92,8 +121,8 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
     for (LONG y = t.y0; y < t.y1; ++y)
         for (LONG c0 = t.x0; c0 < t.x1; c0 += kChunk) {
             const LONG n = t.x1 - c0 > kChunk ? kChunk : t.x1 - c0;
-            const BYTE* mask = p.pMaskBits ? p.pMaskBits + (size_t)y * maskStride + c0 : ramp;
-            if (!p.pMaskBits) defaultRamp(ramp, c0, n, t.frameWidth);
+            const BYTE* mask = t.mask ? t.mask + (size_t)y * maskStride + c0 : ramp;
+            if (!t.mask) defaultRamp(ramp, c0, n, t.frameWidth);
             for (LONG i = 0; i < n; ++i) w[i * 3] = w[i * 3 + 1] = w[i * 3 + 2] = lw.edge[mask[i]];
             if (lw.hasBorder)
                 for (LONG i = 0; i < n; ++i) wb[i * 3] = wb[i * 3 + 1] = wb[i * 3 + 2] = lw.border[mask[i]];
@@ -109,4 +138,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kDescription, renderTile)
+TXE_MODULE(kDescription, kTable, renderTile)

@@ -2,15 +2,12 @@
 // fixed pseudo-random order.  Each pixel's turn comes from a hash of its
 // frame position alone, so tiles, repeated renders and every machine agree.
 //
-// Instance parameters:
-//   dwParam2  how long each pixel takes to fade across, in 256ths of the
-//             transition: 0 a hard switch (the default), 256 a fade as long as
-//             the transition; larger values act as 256.
-// A pixel with turn h (0 .. 65535) fades from progress h x (1 + f) / 65536 on
-// for the duration f, so progress 0 shows no pixel of source 2 and progress 1
-// only source 2.
+// The parameter is the table below (kParams).  A pixel with turn h (0 ..
+// 65535) fades from progress h x (1 + f) / 65536 on for the duration f, so
+// progress 0 shows no pixel of source 2 and progress 1 only source 2.
 #include "txe_kernels.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_rows.h"
 
 namespace {
@@ -41,8 +38,26 @@ TXE_KERNEL(noiseWeights,
            (uint16_t* w, LONG x, LONG y, LONG n, uint32_t front, uint32_t perLevel, uint32_t inverse),
            (w, x, y, n, front, perLevel, inverse))
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const uint32_t perLevel = p.dwParam2 > 256 ? 256 : p.dwParam2;   // turns per 1/256 of weight
+struct NoiseParams {
+    DWORD fade;   // in 256ths of the transition
+};
+
+constexpr TxeParamDef kParams[] = {
+    {.name = "fade", .title = "Pixel fade",
+     .help = "How long each pixel takes to change, as a share of the transition (0 a switch)",
+     .field = TXE_FIELD_PARAM2, .kind = TXE_KIND_FRACTION, .unit = TXE_UNIT_DURATION, .max = 1.0f, .step = 1.0f / 256,
+     .outside = kTxeOutsideClamp, .to = TXE_MEMBER(NoiseParams, fade)},
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "dissolve", .title = "Dissolve", .set = {{"fade", 0}}},
+    {.name = "noisesoft", .title = "Soft noise dissolve", .set = {{"fade", 0.25}}},
+};
+
+constexpr auto kTable = TxeTableOf<NoiseParams>(kParams, kPresets);
+
+void renderTile(const TxeTile& t, const NoiseParams& p) {
+    const uint32_t perLevel = p.fade;   // turns per 1/256 of weight
     const uint32_t front = (uint32_t)TxeTravel(t.progress, kTurns + (int64_t)perLevel * 256);
     const uint32_t inverse = perLevel ? (65536 + perLevel - 1) / perLevel : 0;
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
@@ -52,4 +67,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kNoise, renderTile)
+TXE_MODULE(kNoise, kTable, renderTile)

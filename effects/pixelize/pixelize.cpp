@@ -1,26 +1,21 @@
 // Pixelize: the picture breaks into blocks that grow to the midpoint and
 // shrink again, while source 1 dissolves into source 2.
 //
-// Instance parameters:
-//   dwParam0  0 blocks of both sources' means on a centred grid (the
-//             default); 1 blocks showing their middle pixel, sized in steps
-//             of fiftieths, on a grid from the top-left (as users know
-//             xfade's pixelize; dwParam2 unused); other values act as 0.
-//   dwParam2  the block size at the midpoint in pixels: 0 (the instance
-//             default) a twentieth of the frame's shorter side; 2..256, and
-//             larger values act as 256.
-// The block size is 1 + (size - 1) x (1 - |2 progress - 1|), rounded; a
-// block shows the mean of source 1 over it and the mean of source 2,
-// dissolved by the progress.  The grid is centred on the frame, so the
-// picture breaks up symmetrically, and blocks at the frame's edge average
-// the part inside it.  Progress 0 and 1 have blocks of one pixel: exactly
-// the sources.
+// The parameters are the table below (kParams).  The sampled blocks are sized
+// in steps of fiftieths, on a grid from the top-left (as users know xfade's
+// pixelize; the block size unused).  The block size is 1 + (size - 1) x (1 -
+// |2 progress - 1|), rounded; a block shows the mean of source 1 over it and
+// the mean of source 2, dissolved by the progress.  The grid is centred on
+// the frame, so the picture breaks up symmetrically, and blocks at the
+// frame's edge average the part inside it.  Progress 0 and 1 have blocks of
+// one pixel: exactly the sources.
 //
 // In place: a row of blocks is summed whole before any of its pixels is
 // written.  A block that spans tiles reads source pixels of its neighbour
 // tiles, so in place across tiles is not exact.
 #include <math.h>
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_scratch.h"
 #include "txe_kernels.h"
 
@@ -40,8 +35,7 @@ constexpr LONG kChunk = 1024;   // pixels of column sums at a time (whole blocks
 long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 LONG blockSize(float progress, DWORD request, LONG width, LONG height) {
-    LONG top = request ? (request > (DWORD)kMaxBlock ? kMaxBlock : (LONG)request)
-                       : (width < height ? width : height) / 20;
+    LONG top = request ? (LONG)request : (width < height ? width : height) / 20;
     if (top < 2) top = 2;
     const double rise = 1.0 - (2.0 * progress - 1.0 >= 0 ? 2.0 * progress - 1.0 : 1.0 - 2.0 * progress);
     return 1 + (LONG)((top - 1) * rise + 0.5);
@@ -128,10 +122,38 @@ void sampledBlocks(const TxeTile& t) {
         TxeCopyBytes(t.target.pixel(t.x0, y), out + (size_t)(y - t.y0) * n * 3, (size_t)n * 3);
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    if (p.dwParam0 == 1) return sampledBlocks(t);
+enum PixelizeMode : DWORD { kMeans = 0, kSampled = 1 };
+
+struct PixelizeParams {
+    PixelizeMode mode;
+    DWORD block;   // pixels at the midpoint; 0 a twentieth of the shorter side
+};
+
+constexpr TxeChoiceDef kModes[] = {
+    {kMeans, "mean", "Block means, centred"},
+    {kSampled, "sampled", "Middle pixels, from the corner"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("mode", "Blocks", "What a block shows, and where the grid starts", TXE_FIELD_PARAM0, kModes,
+                   kMeans, TXE_MEMBER(PixelizeParams, mode)),
+    TxeIntParam("block", "Block size", "Block size at the midpoint (0: a twentieth of the shorter side)",
+                TXE_FIELD_PARAM2, TXE_UNIT_PIXELS, 0, 0, kMaxBlock, TXE_MEMBER(PixelizeParams, block),
+                kTxeOutsideClamp),
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "pixelize", .title = "Pixelize", .set = {{"mode", "sampled"}, {"block", 0}}},
+    {.name = "pixelizemean", .title = "Pixelize, block means", .set = {{"mode", "mean"}, {"block", 0}}},
+    {.name = "pixelizebig", .title = "Pixelize, big blocks", .set = {{"mode", "mean"}, {"block", 96}}},
+};
+
+constexpr auto kTable = TxeTableOf<PixelizeParams>(kParams, kPresets);
+
+void renderTile(const TxeTile& t, const PixelizeParams& p) {
+    if (p.mode == kSampled) return sampledBlocks(t);
     const unsigned w = TxeWeight256(t.progress);
-    const LONG b = blockSize(t.progress, p.dwParam2, t.frameWidth, t.frameHeight);
+    const LONG b = blockSize(t.progress, p.block, t.frameWidth, t.frameHeight);
     if (b == 1) {   // blocks of one pixel: a dissolve
         const size_t n = (size_t)(t.x1 - t.x0) * 3;
         TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* s) { TxeBlendBytes(d, a, s, n, w); });
@@ -160,4 +182,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kDescription, renderTile, kTxeReadsNeighbours)
+TXE_MODULE(kDescription, kTable, renderTile, kTxeReadsNeighbours)

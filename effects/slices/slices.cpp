@@ -2,22 +2,16 @@
 // travel; each slice wipes across in turn, the next starting before the
 // last has finished, so the second clip arrives in a ripple of slices.
 //
-// Instance parameters:
-//   dwParam0  the direction of travel: 0 left to right (the default), 1 right
-//             to left, 2 top to bottom, 3 bottom to top; 4 .. 7 the same four
-//             as ten slices along the travel filled in a staggered wave (as
-//             users know xfade's slices; dwParam1 and dwParam2 unused); other
-//             values act as 0.
-//   dwParam1  the number of slices, 1 .. 200; other values (a new instance's
-//             0xFF00 among them) give 10.
-//   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge
-//             anti-aliased over its pixel; values above 65535 act as 65535.
-// Slice k (counted from where the second clip enters) wipes during
-// [k x delay, k x delay + duration] of the transition with duration =
-// 2 / (slices + 1), the last ending exactly at progress 1.
+// The parameters are the table below (kParams).  The waved directions are ten
+// slices along the travel filled in a staggered wave (as users know xfade's
+// slices; the count and the softness unused).  Slice k (counted from where
+// the second clip enters) wipes during [k x delay, k x delay + duration] of
+// the transition with duration = 2 / (slices + 1), the last ending exactly at
+// progress 1.
 #include "txe_bands.h"
 #include "txe_edge.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_rows.h"
 
 namespace {
@@ -30,9 +24,46 @@ const TxeDescription kSlices = {
     .nTEType = TXE_TYPE_WIPE,
 };
 
-enum Direction : DWORD { kLeftToRight = 0, kRightToLeft = 1, kTopToBottom = 2, kBottomToTop = 3 };
-constexpr DWORD kFirstWaved = 4;   // 4 .. 7: the waved slices in the four directions
+// 4 .. 7: the waved slices in the four directions.
+enum Direction : DWORD {
+    kLeftToRight = 0, kRightToLeft = 1, kTopToBottom = 2, kBottomToTop = 3,
+    kWavedRight = 4, kWavedLeft = 5, kWavedDown = 6, kWavedUp = 7,
+};
+constexpr DWORD kFirstWaved = kWavedRight;
 constexpr DWORD kMostSlices = 200;
+
+struct SlicesParams {
+    Direction direction;
+    DWORD count;
+    TxeSoftEdge soft;
+};
+
+constexpr TxeChoiceDef kDirections[] = {
+    TXE_EDGE_DIRECTION_CHOICES,
+    {kWavedRight, "wavedright", "Waved, left to right"},
+    {kWavedLeft, "wavedleft", "Waved, right to left"},
+    {kWavedDown, "waveddown", "Waved, top to bottom"},
+    {kWavedUp, "wavedup", "Waved, bottom to top"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("direction", "Direction", "The way the slices wipe; waved: ten slices along the travel",
+                   TXE_FIELD_PARAM0, kDirections, kLeftToRight, TXE_MEMBER(SlicesParams, direction)),
+    TxeIntParam("count", "Slices", "How many slices", TXE_FIELD_PARAM1, TXE_UNIT_NONE, 10, 1, kMostSlices,
+                TXE_MEMBER(SlicesParams, count)),
+    TxeSoftParam("Width of the soft edge (0 a hard edge)", TXE_MEMBER(SlicesParams, soft)),
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "hrslice", .title = "Slices to the right", .set = {{"direction", "wavedright"}, {"soft", kTxeCleared}}},
+    {.name = "hlslice", .title = "Slices to the left", .set = {{"direction", "wavedleft"}, {"soft", kTxeCleared}}},
+    {.name = "vdslice", .title = "Slices downwards", .set = {{"direction", "waveddown"}, {"soft", kTxeCleared}}},
+    {.name = "vuslice", .title = "Slices upwards", .set = {{"direction", "wavedup"}, {"soft", kTxeCleared}}},
+    {.name = "staggerright", .title = "Staggered slices to the right",
+     .set = {{"direction", "right"}, {"soft", kTxeCleared}}},
+};
+
+constexpr auto kTable = TxeTableOf<SlicesParams>(kParams, kPresets);
 
 // The progress of slice k within its own wipe.
 float sliceProgress(float progress, LONG k, LONG count) {
@@ -78,17 +109,16 @@ void wavedSlices(const TxeTile& t, DWORD direction) {
     });
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    if (p.dwParam0 >= kFirstWaved && p.dwParam0 <= kFirstWaved + kBottomToTop)
-        return wavedSlices(t, p.dwParam0 - kFirstWaved);
-    const DWORD direction = p.dwParam0 <= kBottomToTop ? p.dwParam0 : kLeftToRight;
+void renderTile(const TxeTile& t, const SlicesParams& p) {
+    if (p.direction >= kFirstWaved) return wavedSlices(t, p.direction - kFirstWaved);
+    const DWORD direction = p.direction;
     const bool across = direction == kLeftToRight || direction == kRightToLeft;
     const LONG extent = across ? t.frameWidth : t.frameHeight;
-    const TxeBands bands(extent, TxeCountParam(p.dwParam1, kMostSlices, 10));
+    const TxeBands bands(extent, p.count);
     TxeRamp ramps[kMostSlices] = {};
     for (LONG k = 0; k < bands.count; ++k)
         ramps[k] = TxeRamp(sliceProgress(t.progress, k, bands.count), TxeCentreQ8(0),
-                           TxeCentreQ8(bands.widest() - 1), TxeSoftPixels(p.dwParam2, t));
+                           TxeCentreQ8(bands.widest() - 1), p.soft.pixels(t));
     // u counts pixels from the side where source 2 enters.
     const bool reversed = direction == kRightToLeft || direction == kTopToBottom;
     auto u = [&](LONG i) { return reversed ? extent - 1 - i : i; };
@@ -118,4 +148,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kSlices, renderTile)
+TXE_MODULE(kSlices, kTable, renderTile)

@@ -2,15 +2,11 @@
 // slide out to the sides (or corners), uncovering source 2; or the halves
 // or quarters of source 2 slide in and meet in the middle over source 1.
 //
-// Instance parameters:
-//   dwParam0  0 the halves part sideways (the default), 1 they part up and
-//             down, 2 the halves of source 2 close in from the sides, 3 they
-//             close in from the top and bottom, 4 source 1's quarters part
-//             to the corners, 5 source 2's quarters close in from the
-//             corners; any other value acts as 0.
-// Each half travels its own width (or height) with sub-pixel precision, so
-// the edges are anti-aliased; progress 0 and 1 copy the sources exactly.
+// The parameter is the table below (kParams).  Each half travels its own
+// width (or height) with sub-pixel precision, so the edges are anti-aliased;
+// progress 0 and 1 copy the sources exactly.
 #include "txe_module.h"
+#include "txe_params.h"
 #include "quarters.h"
 
 namespace {
@@ -32,8 +28,37 @@ enum SplitVariant : DWORD {
     kCloseQuarters = 5,
 };
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const DWORD variant = p.dwParam0 <= kCloseQuarters ? p.dwParam0 : kPartSideways;
+struct SplitParams {
+    SplitVariant mode;
+};
+
+constexpr TxeChoiceDef kModes[] = {
+    {kPartSideways, "partsideways", "First clip's halves part sideways"},
+    {kPartUpDown, "partupdown", "First clip's halves part vertically"},
+    {kCloseSideways, "closesideways", "Second clip's halves close sideways"},
+    {kCloseUpDown, "closeupdown", "Second clip's halves close vertically"},
+    {kPartQuarters, "quartersout", "First clip's quarters part"},
+    {kCloseQuarters, "quartersin", "Second clip's quarters close in"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("mode", "Split", "Which pictures split, and which way the parts move", TXE_FIELD_PARAM0,
+                   kModes, kPartSideways, TXE_MEMBER(SplitParams, mode)),
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "splitout", .title = "Split apart sideways", .set = {{"mode", "partsideways"}}},
+    {.name = "splitoutv", .title = "Split apart up and down", .set = {{"mode", "partupdown"}}},
+    {.name = "splitin", .title = "Split closing from the sides", .set = {{"mode", "closesideways"}}},
+    {.name = "splitinv", .title = "Split closing top and bottom", .set = {{"mode", "closeupdown"}}},
+    {.name = "quartersout", .title = "Quarters apart", .set = {{"mode", "quartersout"}}},
+    {.name = "quartersin", .title = "Quarters closing", .set = {{"mode", "quartersin"}}},
+};
+
+constexpr auto kTable = TxeTableOf<SplitParams>(kParams, kPresets);
+
+void renderTile(const TxeTile& t, const SplitParams& p) {
+    const DWORD variant = p.mode;
     if (variant >= kPartQuarters) return RenderQuarters(t, variant == kCloseQuarters);
     const bool closing = variant >= kCloseSideways;
     if (variant == kPartSideways || variant == kCloseSideways)
@@ -44,4 +69,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kDescription, renderTile, kTxeReadsNeighbours)
+TXE_MODULE(kDescription, kTable, renderTile, kTxeReadsNeighbours)

@@ -1,20 +1,19 @@
 // Squeeze: source 1 is squeezed towards the frame's middle line into a band
 // that narrows to nothing, uncovering source 2 around it.
 //
-// Instance parameters:
-//   dwParam0  0 into a horizontal band (the picture's height shrinks; the
-//             default), 1 into a vertical band (its width shrinks); any
-//             other value acts as 0.
-// The band is (1 - progress) of the frame; each band pixel is the linear
-// interpolation of source 1 at its squeezed position, and the band's edge
-// pixels mix with source 2 by coverage.  Progress 0 copies source 1 and 1
-// copies source 2 exactly.
+// The parameter is the table below (kParams): into a horizontal band the
+// picture's height shrinks, into a vertical one its width.  The band is (1 -
+// progress) of the frame; each band pixel is the linear interpolation of
+// source 1 at its squeezed position, and the band's edge pixels mix with
+// source 2 by coverage.  Progress 0 copies source 1 and 1 copies source 2
+// exactly.
 //
 // In place: band pixels read source 1 farther from the middle than
 // themselves, so the band is rendered from the middle outwards and source 2
 // around it last.
 #include "txe_module.h"
 #include <string.h>
+#include "txe_params.h"
 #include "txe_resample.h"
 
 namespace {
@@ -28,6 +27,27 @@ const TxeDescription kDescription = {
 };
 
 enum SqueezeVariant : DWORD { kIntoRow = 0, kIntoColumn = 1 };
+
+struct SqueezeParams {
+    SqueezeVariant band;
+};
+
+constexpr TxeChoiceDef kBands[] = {
+    {kIntoRow, "horizontal", "Into a horizontal band"},
+    {kIntoColumn, "vertical", "Into a vertical band"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("band", "Band", "The band the first clip is squeezed into", TXE_FIELD_PARAM0, kBands, kIntoRow,
+                   TXE_MEMBER(SqueezeParams, band)),
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "squeezeh", .title = "Squeeze into a horizontal band", .set = {{"band", "horizontal"}}},
+    {.name = "squeezev", .title = "Squeeze into a vertical band", .set = {{"band", "vertical"}}},
+};
+
+constexpr auto kTable = TxeTableOf<SqueezeParams>(kParams, kPresets);
 
 long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -172,11 +192,11 @@ void squeezeColumns(const TxeTile& t, const Band& band) {
     }
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    if (p.dwParam0 == kIntoColumn) squeezeColumns(t, Band(t.progress, t.frameWidth));
+void renderTile(const TxeTile& t, const SqueezeParams& p) {
+    if (p.band == kIntoColumn) squeezeColumns(t, Band(t.progress, t.frameWidth));
     else squeezeRows(t, Band(t.progress, t.frameHeight));
 }
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kDescription, renderTile, kTxeReadsNeighbours)
+TXE_MODULE(kDescription, kTable, renderTile, kTxeReadsNeighbours)

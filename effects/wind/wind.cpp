@@ -1,17 +1,14 @@
 // Wind: the second clip blows in from one side with a ragged edge, every row
 // (or column) a little ahead of or behind its neighbours.
 //
-// Instance parameters:
-//   dwParam0  the direction of travel: 0 left to right (the default), 1 right
-//             to left, 2 top to bottom, 3 bottom to top; other values act as 0.
-//   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge
-//             anti-aliased over its pixel; values above 65535 act as 65535.
-// Each line along the travel lags by a fixed pseudo-random amount, up to a
-// fifth of the frame, that depends only on the line's position; the sweep
-// covers the lag as well, so both ends are exact.
+// The parameters are the table below (kParams).  Each line along the travel
+// lags by a fixed pseudo-random amount, up to a fifth of the frame, that
+// depends only on the line's position; the sweep covers the lag as well, so
+// both ends are exact.
 #include "txe_kernels.h"
 #include "txe_edge.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_rows.h"
 #include "txe_scratch.h"
 
@@ -25,6 +22,31 @@ const TxeDescription kWind = {
 };
 
 enum Direction : DWORD { kLeftToRight = 0, kRightToLeft = 1, kTopToBottom = 2, kBottomToTop = 3 };
+
+struct WindParams {
+    Direction direction;
+    TxeSoftEdge soft;
+};
+
+constexpr TxeChoiceDef kDirections[] = {
+    TXE_EDGE_DIRECTION_CHOICES,
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("direction", "Direction", "The way the wind blows", TXE_FIELD_PARAM0, kDirections, kLeftToRight,
+                   TXE_MEMBER(WindParams, direction)),
+    TxeSoftParam("Width of the soft edge (0 a hard edge)", TXE_MEMBER(WindParams, soft)),
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "hrwind", .title = "Wind to the right", .set = {{"direction", "right"}, {"soft", kTxeCleared}}},
+    {.name = "hlwind", .title = "Wind to the left", .set = {{"direction", "left"}, {"soft", kTxeCleared}}},
+    {.name = "vdwind", .title = "Wind downwards", .set = {{"direction", "down"}, {"soft", kTxeCleared}}},
+    {.name = "vuwind", .title = "Wind upwards", .set = {{"direction", "up"}, {"soft", kTxeCleared}}},
+    {.name = "softwind", .title = "Soft wind", .set = {{"direction", "right"}, {"soft", 0.03}}},
+};
+
+constexpr auto kTable = TxeTableOf<WindParams>(kParams, kPresets);
 constexpr uint32_t kSeed = 0x77696E64;
 
 struct Lag {
@@ -58,12 +80,12 @@ void windWithoutMemory(const TxeTile& t, const TxeRamp& ramp, const Lag& lag, LO
     });
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const DWORD direction = p.dwParam0 <= kBottomToTop ? p.dwParam0 : kLeftToRight;
+void renderTile(const TxeTile& t, const WindParams& p) {
+    const DWORD direction = p.direction;
     const bool across = direction == kLeftToRight || direction == kRightToLeft;
     const LONG extent = across ? t.frameWidth : t.frameHeight;
     const Lag lag{(int64_t)extent * kTxeQ8One / 5};
-    const TxeRamp ramp(t.progress, TxeCentreQ8(0), (TxeQ8)(TxeCentreQ8(extent - 1) + lag.most), TxeSoftPixels(p.dwParam2, t));
+    const TxeRamp ramp(t.progress, TxeCentreQ8(0), (TxeQ8)(TxeCentreQ8(extent - 1) + lag.most), p.soft.pixels(t));
     const bool reversed = direction == kRightToLeft || direction == kTopToBottom;
     auto u = [&](LONG i) { return reversed ? extent - 1 - i : i; };
     if (across) {
@@ -93,4 +115,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kWind, renderTile)
+TXE_MODULE(kWind, kTable, renderTile)

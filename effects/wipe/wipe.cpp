@@ -1,20 +1,14 @@
 // Wipe: an edge crosses the frame and uncovers source 2 behind it.
 //
-// Instance parameters (the GETEFF fields handed over in VXAPPLYPARAM):
-//   dwParam0  the way the edge travels: 0 left to right (the default, from
-//             dwDefaultParam0), 1 right to left, 2 top to bottom, 3 bottom to
-//             top; 4 to 7 the same four as smooth wipes, whose soft edge is as
-//             wide as the frame and follows a smoothstep; any other value
-//             acts as 0.
-//   dwParam2  softness: width of the soft edge in pixels, 0 a hard edge (the
-//             instance default) anti-aliased over its pixel; values above
-//             65535 act as 65535.  Not used by the smooth wipes.
-// The edge follows the sweep rule of txe_edge.h: its travel is stretched by
-// the softness, so progress 0 shows exactly source 1 and progress 1 exactly
-// source 2 however soft the edge is.  "Top" is the top of
-// the picture, the last row in memory of the bottom-up images.
+// The parameters are the table below (kParams).  The smooth wipes' soft edge
+// is as wide as the frame and follows a smoothstep.  The edge follows the
+// sweep rule of txe_edge.h: its travel is stretched by the softness, so
+// progress 0 shows exactly source 1 and progress 1 exactly source 2 however
+// soft the edge is.  "Top" is the top of the picture, the last row in memory
+// of the bottom-up images.
 #include "txe_edge.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_scratch.h"
 
 namespace {
@@ -32,8 +26,47 @@ enum WipeDirection : DWORD {
     kRightToLeft = 1,
     kTopToBottom = 2,
     kBottomToTop = 3,
-    kSmoothLast = 7,   // 4 .. 7: the four directions, smooth
+    kSmoothRight = 4,   // 4 .. 7: the four directions, smooth
+    kSmoothLeft = 5,
+    kSmoothDown = 6,
+    kSmoothUp = 7,
 };
+
+struct WipeParams {
+    WipeDirection direction;
+    TxeSoftEdge soft;
+};
+
+constexpr TxeChoiceDef kDirections[] = {
+    TXE_EDGE_DIRECTION_CHOICES,
+    {kSmoothRight, "smoothright", "Left to right, smooth"},
+    {kSmoothLeft, "smoothleft", "Right to left, smooth"},
+    {kSmoothDown, "smoothdown", "Top to bottom, smooth"},
+    {kSmoothUp, "smoothup", "Bottom to top, smooth"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("direction", "Direction", "The way the edge travels; smooth ones have a frame-wide soft edge",
+                   TXE_FIELD_PARAM0, kDirections, kLeftToRight, TXE_MEMBER(WipeParams, direction)),
+    TxeSoftParam("Width of the soft edge (0 a hard edge); not used by the smooth wipes",
+                 TXE_MEMBER(WipeParams, soft)),
+    TxeProfileParam(),
+};
+
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "wiperight", .title = "Wipe right", .set = {{"direction", "right"}, {"soft", kTxeCleared}}},
+    {.name = "wipeleft", .title = "Wipe left", .set = {{"direction", "left"}, {"soft", kTxeCleared}}},
+    {.name = "wipedown", .title = "Wipe down", .set = {{"direction", "down"}, {"soft", kTxeCleared}}},
+    {.name = "wipeup", .title = "Wipe up", .set = {{"direction", "up"}, {"soft", kTxeCleared}}},
+    {.name = "smoothright", .title = "Smooth wipe right", .set = {{"direction", "smoothright"}, {"soft", kTxeCleared}}},
+    {.name = "smoothleft", .title = "Smooth wipe left", .set = {{"direction", "smoothleft"}, {"soft", kTxeCleared}}},
+    {.name = "smoothdown", .title = "Smooth wipe down", .set = {{"direction", "smoothdown"}, {"soft", kTxeCleared}}},
+    {.name = "smoothup", .title = "Smooth wipe up", .set = {{"direction", "smoothup"}, {"soft", kTxeCleared}}},
+    {.name = "softwiperight", .title = "Soft wipe right", .set = {{"direction", "right"}, {"soft", 0.05}}},
+    {.name = "softwipeleft", .title = "Soft wipe left", .set = {{"direction", "left"}, {"soft", 0.05}}},
+};
+
+constexpr auto kTable = TxeTableOf<WipeParams>(kParams, kPresets);
 
 // The weights along the axis of travel; u counts pixels from the side where
 // source 2 enters, and pixel u's distance is that of its centre.
@@ -106,15 +139,15 @@ void wipeRows(const TxeTile& t, const EdgeProfile& e, bool fromTop) {
     });
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    const DWORD variant = p.dwParam0 <= kSmoothLast ? p.dwParam0 : kLeftToRight;
+void renderTile(const TxeTile& t, const WipeParams& p) {
+    const DWORD variant = p.direction;
     const DWORD direction = variant & 3;
     const bool across = direction == kLeftToRight || direction == kRightToLeft;
     const LONG extent = across ? t.frameWidth : t.frameHeight;
     // The smooth wipes: a smoothstep across a frame-wide edge.
     const bool smooth = variant > kBottomToTop;
-    const DWORD softness = smooth ? (DWORD)extent : TxeSoftPixels(p.dwParam2, t);
-    const EdgeProfile edge(t.progress, extent, softness, smooth || TxeSoftSmooth(p.dwParam2));
+    const DWORD softness = smooth ? (DWORD)extent : p.soft.pixels(t);
+    const EdgeProfile edge(t.progress, extent, softness, smooth || p.soft.smooth());
     if (across)
         wipeColumns(t, edge, direction == kRightToLeft);
     else
@@ -123,4 +156,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kWipe, renderTile)
+TXE_MODULE(kWipe, kTable, renderTile)

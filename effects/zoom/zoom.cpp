@@ -1,21 +1,13 @@
 // Zoom cross: source 1 zooms in towards a point while it dissolves into
 // source 2.
 //
-// Instance parameters:
-//   dwParam0  0 zoom while dissolving (the default); 1 zoom first, to 100
-//             times by the middle, then fade to source 2 (as users know
-//             xfade's zoomin; dwParam2 unused); other values act as 0.
-//   dwParam2  the zoom reached at the end, in percent: 0 (the instance
-//             default) 400; 100..10000, smaller values act as 100 and larger
-//             as 10000.
-//   fParam1, fParam2  the point zoomed into, from the left and from the top
-//             of the picture, 0..1 (the instance default 0.5, 0.5 is the
-//             middle); values outside act as the nearer edge.
-// The zoom grows in step with the progress, 1 + progress x (zoom - 1), and
-// each pixel of source 1 is interpolated bilinearly at its place in the
-// enlarged picture; the dissolve weight is the progress.  Progress 0 samples
-// source 1 on its own pixel centres (exactly source 1) and 1 is all
-// source 2.
+// The parameters are the table below (kParams).  Zoom first goes to 100 times
+// by the middle, then fades to source 2 (as users know xfade's zoomin; the
+// zoom unused); a zoom below 100 percent acts as 100.  The zoom grows in step
+// with the progress, 1 + progress x (zoom - 1), and each pixel of source 1 is
+// interpolated bilinearly at its place in the enlarged picture; the dissolve
+// weight is the progress.  Progress 0 samples source 1 on its own pixel
+// centres (exactly source 1) and 1 is all source 2.
 //
 // In place: a pixel reads source 1 between itself and the point; see
 // renderBand for the order that keeps what is still to be read.  Across
@@ -26,6 +18,7 @@
 #include <string.h>
 #include "txe_edge.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_resample.h"
 #include "txe_shapes.h"
 
@@ -40,7 +33,39 @@ const TxeDescription kDescription = {
 };
 
 constexpr LONG kWide = 4096;   // columns resampled at a time
-constexpr DWORD kZoomThenFade = 1;
+enum ZoomMode : DWORD { kZoomWhileDissolving = 0, kZoomThenFade = 1 };
+
+struct ZoomParams {
+    ZoomMode mode;
+    DWORD percent;   // the zoom at the end
+    float centreX, centreY;
+};
+
+constexpr TxeChoiceDef kModes[] = {
+    {kZoomWhileDissolving, "dissolve", "Zoom while dissolving"},
+    {kZoomThenFade, "zoomthenfade", "Zoom first, then fade"},
+};
+
+constexpr TxeParamDef kParams[] = {
+    TxeChoiceParam("mode", "Mode", "How the zoom and the dissolve share the time", TXE_FIELD_PARAM0, kModes,
+                   kZoomWhileDissolving, TXE_MEMBER(ZoomParams, mode)),
+    {.name = "zoom", .title = "Zoom", .help = "The zoom reached at the end (0 gives 400)", .field = TXE_FIELD_PARAM2,
+     .kind = TXE_KIND_INTEGER, .unit = TXE_UNIT_PERCENT, .def = 400, .max = 10000, .outside = kTxeOutsideClamp,
+     .zeroSentinel = true, .zeroIs = 400, .to = TXE_MEMBER(ZoomParams, percent)},
+    TXE_CENTRE_PARAMS(ZoomParams),
+};
+
+#define ZOOM(mode, zoom) {"mode", mode}, {"zoom", zoom}, {"centrex", 0.5}, {"centrey", 0.5}
+constexpr TxePresetSpec kPresets[] = {
+    {.name = "zoomin", .title = "Zoom in", .set = {ZOOM("zoomthenfade", 0)}},
+    {.name = "zoomcross", .title = "Zoom cross", .set = {ZOOM("dissolve", 400)}},
+    {.name = "zoomdeep", .title = "Deep zoom", .set = {ZOOM("dissolve", 1500)}},
+};
+#undef ZOOM
+
+constexpr auto kTable = TxeTableOf<ZoomParams>(kParams, kPresets);
+
+constexpr DWORD kLeastPercent = 100;   // no zoom out
 constexpr long long kUnit = 65536;   // the zoom in 1/65536
 
 long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -129,15 +154,13 @@ void renderBand(const TxeTile& t, const Axis& across, const Axis& up, unsigned w
     for (LONG y = t.y1 - 1; y >= (split > t.y0 ? split : t.y0); --y) renderRow(y);     // above it
 }
 
-void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
-    DWORD percent = p.dwParam2 ? p.dwParam2 : 400;
-    if (percent < 100) percent = 100;
-    if (percent > 10000) percent = 10000;
+void renderTile(const TxeTile& t, const ZoomParams& p) {
+    const DWORD percent = p.percent < kLeastPercent ? kLeastPercent : p.percent;
     // One multiply and one add in double: the same zoom on every machine.
     const long long span = (long long)(percent - 100) * kUnit / 100;
     long long zoom = kUnit + (long long)((double)t.progress * (double)span + 0.5);
     unsigned weight = TxeWeight256(t.progress);
-    if (p.dwParam0 == kZoomThenFade) {
+    if (p.mode == kZoomThenFade) {
         // The first half zooms source 1 until its middle fills the frame
         // (1 / s with s = smoothstep(0.5, 1, 1 - progress), at most 100
         // times), the second fades from there to source 2.
@@ -145,10 +168,10 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
         zoom = (long long)(kUnit / (s > 0.01 ? s : 0.01) + 0.5);
         weight = TxeWeight256(1.0f - (float)TxeSmoothstep(0.0, 0.5, 1.0 - t.progress));
     }
-    const Axis across{t.frameWidth, (long long)((double)TxeCentreParam(p.fParam1) * t.frameWidth * 256.0 + 0.5),
+    const Axis across{t.frameWidth, (long long)((double)p.centreX * t.frameWidth * 256.0 + 0.5),
                       zoom};
     const Axis up{t.frameHeight,
-                  (long long)((1.0 - (double)TxeCentreParam(p.fParam2)) * t.frameHeight * 256.0 + 0.5), zoom};
+                  (long long)((1.0 - (double)p.centreY) * t.frameHeight * 256.0 + 0.5), zoom};
     // Tiles wider than a band go in bands: each row of a band is resampled
     // whole before it is written, so in place is exact up to that width.
     for (LONG c0 = t.x0; c0 < t.x1; c0 += kWide)
@@ -157,4 +180,4 @@ void renderTile(const TxeTile& t, const VXAPPLYPARAM& p) {
 
 }  // namespace
 
-TXE_MODULE_ENTRIES(kDescription, renderTile, kTxeReadsNeighbours)
+TXE_MODULE(kDescription, kTable, renderTile, kTxeReadsNeighbours)

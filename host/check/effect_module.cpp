@@ -1,6 +1,9 @@
 #include "effect_module.h"
+#include "common/paths.h"
+#include "common/wide_files.h"
 #include <stdio.h>
 #include <string.h>
+#include "catalog/module_load.h"
 
 namespace txhost {
 
@@ -65,7 +68,7 @@ std::string systemMessage(DWORD error) {
 
 // Whether the file starts like a Windows program or library at all.
 bool looksLikeImage(const std::string& path) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE f = OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     if (f == INVALID_HANDLE_VALUE) return false;
     char mz[2] = {};
     DWORD got = 0;
@@ -108,28 +111,26 @@ std::string EffectModule::BaseName(const std::string& path) {
 }
 
 bool EffectModule::load(const std::string& path, std::string& why) {
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (FileAttributes(path) == INVALID_FILE_ATTRIBUTES) {
         why = "the file does not exist";
         return false;
     }
-    char full[MAX_PATH] = "", saved[MAX_PATH] = "";
-    char* namePart = nullptr;
-    if (!GetFullPathNameA(path.c_str(), sizeof full, full, &namePart) || !namePart) {
+    // Loaded by the catalog's own code: from its folder, with the search
+    // order that finds its dependencies beside it (an ANSI path, as the
+    // catalog has: the short form where the code page lacks a character).
+    const std::string full = AnsiPath(FullPath(path));
+    const size_t cut = full.find_last_of('\\');
+    if (cut == std::string::npos) {
         why = "the path cannot be used";
         return false;
     }
-    // The module's own dependencies are found in its folder, as the manager
-    // finds them through the effect folder as the current directory.
-    std::string folder(full, namePart - full);
-    GetCurrentDirectoryA(sizeof saved, saved);
-    SetCurrentDirectoryA(folder.c_str());
+    const std::string folder = full.substr(0, cut + 1);
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    module_ = LoadLibraryA(full);
+    module_ = zfc::LoadModuleInFolder(folder.c_str(), full.c_str() + cut + 1);
     DWORD error = GetLastError();
     SetErrorMode(oldMode);
-    SetCurrentDirectoryA(saved);
     if (module_) return true;
-    why = looksLikeImage(full) ? "the library does not load: " + systemMessage(error)
+    why = looksLikeImage(path) ? "the library does not load: " + systemMessage(error)
                                : "it is not a library (no program header)";
     return false;
 }

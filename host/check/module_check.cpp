@@ -6,6 +6,7 @@
 #include "effect_module.h"
 #include "entry_call.h"
 #include "info_protocol.h"
+#include "placeholder_picture.h"
 #include "render_points.h"
 #include "zfctxeff.h"
 
@@ -131,9 +132,22 @@ void Checker::checkBitmap() {
     }
     HBITMAP bitmap = LoadBitmapA(module_.handle(), MAKEINTRESOURCEA(TXE_BITMAP_HWPREVIEW));
     if (bitmap) DeleteObject(bitmap);
-    point("bitmap 104", bitmap != nullptr,
-          bitmap ? Fmt("%ld x %ld, %u bits per pixel", (long)h->biWidth, (long)labs(h->biHeight), h->biBitCount)
-                 : "bitmap 104 does not load");
+    if (!bitmap) {
+        point("bitmap 104", false, "bitmap 104 does not load");
+        return;
+    }
+    const std::string seen = Fmt("%ld x %ld, %u bits per pixel", (long)h->biWidth, (long)labs(h->biHeight),
+                                 h->biBitCount);
+    // A bitmap resource is its BMP file without the 14-byte file header.
+    const bool placeholder = size + 14 == kPlaceholderPictureSize &&
+                             memcmp(h, kPlaceholderPicture + 14, size) == 0;
+    if (placeholder)
+        point("bitmap 104", true,
+              seen + ", the SDK's placeholder picture: make the module's own with the SDK's "
+                     "bin/txpreview MODULE.TXE NAME.bmp and build it again",
+              true);
+    else
+        point("bitmap 104", true, seen);
 }
 
 void Checker::checkOptions() {

@@ -3,10 +3,10 @@
 #include <stdio.h>
 #include "command_line.h"
 #include "commands.h"
-#include "common/catalog.h"
+#include "session/catalog.h"
 #include "common/presets.h"
 #include "common/report.h"
-#include "common/set_aside.h"
+#include "session/set_aside.h"
 
 namespace txhost {
 
@@ -38,10 +38,9 @@ int retry(const char* name, bool json) {
 
 }  // namespace
 
-int CatalogCommand(const CommandHelp& command, int argc, char** argv) {
-    PlainWords words;
-    if (int bad = ReadPlainWords(command, argc, argv, words)) return bad;
-    return words.retry ? retry(words.retry, words.json) : catalog(words.json);
+int CatalogCommand(const CommandHelp&, const ParsedLine& line) {
+    const bool json = line.has("--json");
+    return line.has("--retry") ? retry(line.text("--retry").c_str(), json) : catalog(json);
 }
 
 }  // namespace txhost

@@ -6,14 +6,13 @@
 
 namespace txhost {
 
-int HelpCommand(const CommandHelp& command, int argc, char** argv) {
-    if (argc == 0) {
+int HelpCommand(const CommandHelp&, const ParsedLine& line) {
+    if (line.arguments.empty()) {
         fputs(HelpText(nullptr).c_str(), stdout);
         return 0;
     }
-    if (argc > 1) return BadCommandLine(command, "help takes one command");
-    const CommandHelp* named = FindCommand(argv[0]);
-    if (!named) return UnknownCommand(argv[0]);
+    const CommandHelp* named = FindCommand(line.arguments[0]);
+    if (!named) return UnknownCommand(line.arguments[0]);
     fputs(HelpText(named).c_str(), stdout);
     return 0;
 }

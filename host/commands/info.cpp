@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include "command_line.h"
 #include "commands.h"
-#include "common/catalog.h"
+#include "session/catalog.h"
 #include "common/presets.h"
 #include "common/report.h"
 
@@ -26,12 +26,8 @@ int info(const char* name, bool json) {
 
 }  // namespace
 
-int InfoCommand(const CommandHelp& command, int argc, char** argv) {
-    PlainWords words;
-    if (int bad = ReadPlainWords(command, argc, argv, words, true)) return bad;
-    if (words.arguments.size() == 1) return info(words.arguments[0], words.json);
-    return BadCommandLine(command, words.arguments.empty() ? "info needs an effect (a file name, title or number)"
-                                                           : "info takes one effect");
+int InfoCommand(const CommandHelp&, const ParsedLine& line) {
+    return info(line.arguments[0].c_str(), line.has("--json"));
 }
 
 }  // namespace txhost

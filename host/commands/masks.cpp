@@ -10,9 +10,7 @@
 
 namespace txhost {
 
-int MasksCommand(const CommandHelp& command, int argc, char** argv) {
-    PlainWords words;
-    if (int bad = ReadPlainWords(command, argc, argv, words)) return bad;
+int MasksCommand(const CommandHelp&, const ParsedLine&) {
     const std::string folder = InstallFolder() + "MASKS\\";
     const std::vector<MaskFile> masks = ListMasks(folder);
     const std::string shown = ShownPath(folder);

@@ -4,17 +4,15 @@
 #include <string>
 #include "command_line.h"
 #include "commands.h"
-#include "common/catalog.h"
+#include "session/catalog.h"
 #include "common/params_view.h"
 #include "common/report.h"
 #include "common/text.h"
 
 namespace txhost {
 
-int PresetsCommand(const CommandHelp& command, int argc, char** argv) {
-    PlainWords words;
-    if (int bad = ReadPlainWords(command, argc, argv, words)) return bad;
-    const bool json = words.json;
+int PresetsCommand(const CommandHelp&, const ParsedLine& line) {
+    const bool json = line.has("--json");
     Catalog catalog;
     ErrorView error;
     CatalogView view;

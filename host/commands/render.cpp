@@ -4,15 +4,14 @@
 #include <vector>
 #include "command_line.h"
 #include "commands.h"
-#include "render/render_job.h"
+#include "render_options.h"
 
 namespace txhost {
 
-int RenderCommand(const CommandHelp& command, int argc, char** argv) {
-    std::vector<std::string> words(argv, argv + argc);
+int RenderCommand(const CommandHelp& command, const ParsedLine& line) {
     RenderOptions o;
     std::string error;
-    if (!ParseRenderOptions(words, o, error)) return BadCommandLine(command, error);
+    if (!ReadRenderOptions(line, o, error)) return BadCommandLine(command, error);
     return RunRender(o);
 }
 

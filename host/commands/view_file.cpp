@@ -1,12 +1,13 @@
 // txhost inspect FILE [--cache | --stream] [--json] (the file viewer): a catalog cache file or
 // a packed instance stream, field by field; 1 when it is damaged.
 #include <stdio.h>
+#include "common/wide_files.h"
 #include <string.h>
 #include <string>
 #include <vector>
 #include "command_line.h"
 #include "commands.h"
-#include "common/catalog.h"
+#include "session/catalog.h"
 #include "common/paths.h"
 #include "common/report.h"
 #include "fileview/file_report.h"
@@ -17,7 +18,7 @@ namespace txhost {
 namespace {
 
 bool readFile(const char* path, std::vector<BYTE>& bytes, std::string& why) {
-    HANDLE f = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE f = OpenFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
     if (f == INVALID_HANDLE_VALUE) {
         why = GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND ? "no such file"
                                                                                                 : "it cannot be opened";
@@ -38,24 +39,17 @@ bool readFile(const char* path, std::vector<BYTE>& bytes, std::string& why) {
 
 }  // namespace
 
-int InspectCommand(const CommandHelp& command, int argc, char** argv) {
-    ReportKind kind = ReportKind::Guess;
-    bool json = false;
-    const char* path = nullptr;
-    for (int i = 0; i < argc; ++i) {
-        const std::string w = argv[i];
-        if (w == "--cache") kind = ReportKind::CacheFile;
-        else if (w == "--stream") kind = ReportKind::Stream;
-        else if (w == "--json") json = true;
-        else if (w.size() > 1 && w[0] == '-') return BadCommandLine(command, UnknownOption(command, w));
-        else if (!path) path = argv[i];
-        else return BadCommandLine(command, "inspect takes one file");
-    }
-    if (!path) return BadCommandLine(command, "inspect needs a file");
+int InspectCommand(const CommandHelp& command, const ParsedLine& line) {
+    if (line.has("--cache") && line.has("--stream"))
+        return BadCommandLine(command, "--cache and --stream each say what the file is: give one of them");
+    const ReportKind kind = line.has("--cache") ? ReportKind::CacheFile
+                            : line.has("--stream") ? ReportKind::Stream : ReportKind::Guess;
+    const bool json = line.has("--json");
+    const char* path = line.arguments[0].c_str();
     std::vector<BYTE> bytes;
     std::string why;
     if (!readFile(path, bytes, why)) {
-        fprintf(stderr, "txhost: cannot read %s: %s\n", path, why.c_str());
+        fprintf(stderr, "txhost: cannot read %s: %s\n", ShownPath(path).c_str(), why.c_str());
         return 1;
     }
     const std::string cacheName = ResourceString(TXE_STRING_CACHE_FILE_NAME);
@@ -65,14 +59,15 @@ int InspectCommand(const CommandHelp& command, int argc, char** argv) {
     if (kind == ReportKind::Guess && !isCache && !LooksLikeStream(bytes, why)) {
         fprintf(stderr, "txhost: %s is neither a catalog cache file (it would start with \"%s\") nor a packed "
                         "instance stream: %s (--stream reads it as one anyway)\n",
-                path, cacheName.c_str(), why.c_str());
+                ShownPath(path).c_str(), cacheName.c_str(), why.c_str());
         return 1;
     }
     FileReport in = ReadFileReport(bytes, cacheName, kind);
     fputs((json ? FileReportJson(in) : in.text).c_str(), stdout);
     if (!in.damaged) return 0;
     fflush(stdout);
-    fprintf(stderr, "txhost: %s is damaged at byte %u: %s\n", path, (unsigned)in.damageOffset, in.damage.c_str());
+    fprintf(stderr, "txhost: %s is damaged at byte %u: %s\n", ShownPath(path).c_str(), (unsigned)in.damageOffset,
+            in.damage.c_str());
     if (kind == ReportKind::Guess && in.kind != "catalog cache file")
         fprintf(stderr, "  (read as a packed instance stream: a catalog cache file starts with \"%s\"; "
                         "--cache reads it as one)\n",

@@ -1,7 +1,7 @@
 #include "effect_names.h"
 #include <stdlib.h>
 #include <string.h>
-#include "commands/command_line.h"
+#include "text.h"
 
 namespace txhost {
 
@@ -113,7 +113,7 @@ ErrorView NameError(const std::vector<EffectName>& effects, const std::string& n
         e.detail += ".";
         return e;
     }
-    exitCode = 1;
+    exitCode = 2;   // a name that fits nothing is as bad a command line as one that fits several
     e.what = "no effect is named \"" + name + "\" (by file name, title, number or preset)";
     std::vector<std::string> known;
     for (const EffectName& c : effects) known.push_back(stem(c.fileName)), known.push_back(c.title);

@@ -42,7 +42,7 @@ NameMatch MatchEffectName(const std::vector<EffectName>& effects, const std::str
                           const PresetLookup& presets = nullptr);
 
 // Why `name` found nothing or too much, with the known names or the
-// candidates; the exit code to end with in `exitCode` (1 none, 2 ambiguous).
+// candidates; the exit code to end with in `exitCode` (2 for both).
 ErrorView NameError(const std::vector<EffectName>& effects, const std::string& name, const NameMatch& match,
                     int& exitCode);
 

@@ -19,6 +19,7 @@ const char* codeWords(DWORD code) {
     case kErrOpenFile: return "a file cannot be opened";
     case kErrModuleLoad: return "an effect module cannot be loaded";
     case kErrModuleSetAside: return "effect modules were set aside after one ended the process";
+    case kErrModuleOverrun: return "an effect module wrote past the buffer it was given";
     case kErrModulePath: return "a module path cannot be used";
     case kErrMaskConvert: return "a mask image cannot be converted";
     default: return nullptr;
@@ -52,6 +53,8 @@ struct SiteWords {
 const char kReinstallResources[] =
     "reinstall zfctxeffrc.dll beside zfctxeff.dll: it lacks a default picture";
 const char kMemory[] = "close other programs and try again";
+const char kFaultyModule[] =
+    "the module is faulty: remove it from the effect folder or install a mended version";
 const char kBadTarget[] =
     "the target image is not a bottom-up image of 1 to 65535 pixels a side";
 const char kTargetHint[] = "render into a bottom-up image with both sides 1 to 65535";
@@ -92,6 +95,14 @@ const SiteWords kSites[] = {
      "the scan passed over effect modules that ended the process during an earlier start-up",
      "txhost catalog lists them; replace such a module by a fixed version (it is then tried "
      "again) or try it as it is with txhost catalog --retry NAME"},
+    {kAreaModuleLoad, site::registration::kDescriptorOverrun,
+     "an effect module's info entry wrote past the 300-byte descriptor it was given; its answer was refused",
+     kFaultyModule},
+    {kAreaModuleLoad, site::registration::kParamsOverrun,
+     "an effect module wrote past the parameter description size it announced; the description was refused",
+     kFaultyModule},
+    {kAreaClipAdd, site::clip_add::kOptionDataOverrun,
+     "an effect module's defaults entry wrote past its option data; no instance was made", kFaultyModule},
     {kAreaFolderTree, site::folder_tree::kHeader, "no memory for the tree's header", kMemory},
     {kAreaFolderTree, site::folder_tree::kRunItems, "no memory for a folder's effects",
      kMemory},

@@ -1,4 +1,5 @@
 #include "mask_pack.h"
+#include "wide_files.h"
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,7 +18,7 @@ MaskFile describe(const std::string& path, const std::string& name) {
     m.name = name;
     unsigned char head[64] = {};
     DWORD got = 0;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     if (h != INVALID_HANDLE_VALUE) {
         ReadFile(h, head, sizeof head - 1, &got, nullptr);
         CloseHandle(h);
@@ -56,16 +57,21 @@ bool isImageName(const std::string& name) {
 
 std::vector<MaskFile> ListMasks(const std::string& folder) {
     std::vector<MaskFile> masks;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return masks;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && isImageName(found.cFileName))
-            masks.push_back(describe(folder + found.cFileName, found.cFileName));
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    for (const std::string& name : FilesIn(folder, "*"))
+        if (isImageName(name.c_str())) masks.push_back(describe(folder + name, name));
     std::sort(masks.begin(), masks.end(), [](const MaskFile& a, const MaskFile& b) { return a.name < b.name; });
     return masks;
+}
+
+std::string FindPackMask(const std::string& folder, const std::string& name) {
+    if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return "";
+    for (const MaskFile& m : ListMasks(folder)) {
+        const size_t dot = m.name.rfind('.');
+        const std::string stem = dot == std::string::npos ? m.name : m.name.substr(0, dot);
+        if (_stricmp(m.name.c_str(), name.c_str()) == 0 || _stricmp(stem.c_str(), name.c_str()) == 0)
+            return folder + m.name;
+    }
+    return "";
 }
 
 }  // namespace txhost

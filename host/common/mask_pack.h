@@ -15,4 +15,9 @@ struct MaskFile {
 // The image files of `folder` (with a closing backslash), by name.
 std::vector<MaskFile> ListMasks(const std::string& folder);
 
+// The pack's file that `name` names, by file name or by its name without
+// the extension, in any letter case ("clouds" -> "...\\MASKS\\CLOUDS.PGM"),
+// or "" when none does.
+std::string FindPackMask(const std::string& folder, const std::string& name);
+
 }  // namespace txhost

@@ -9,16 +9,6 @@ namespace txhost {
 
 namespace {
 
-bool isFloatField(const TXEPARAM& p) { return p.nField == TXE_FIELD_FPARAM1 || p.nField == TXE_FIELD_FPARAM2; }
-
-DWORD* dwordField(const TXEPARAM& p, GETEFF& f) {
-    switch (p.nField) {
-    case TXE_FIELD_PARAM0: return &f.dwParam0;
-    case TXE_FIELD_PARAM1: return &f.dwParam1;
-    case TXE_FIELD_PARAM2: return &f.dwParam2;
-    default: return nullptr;
-    }
-}
 
 const char* kindName(BYTE kind) {
     switch (kind) {
@@ -92,17 +82,6 @@ std::string settingValue(const ParamInfo& p, double v) {
     return number(v);
 }
 
-GETEFF fieldsOf(const TXEPRESET& s) {
-    GETEFF f{};
-    f.dwParam0 = s.dwParam0;
-    f.dwParam1 = s.dwParam1;
-    f.dwParam2 = s.dwParam2;
-    f.fParam1 = s.fParam1;
-    f.fParam2 = s.fParam2;
-    return f;
-}
-
-DWORD presetBit(const TXEPARAM& p) { return p.nField <= TXE_FIELD_FPARAM2 ? 1u << p.nField : 0; }
 
 // A value in the parameter's terms from the user's text.
 bool parseValue(const ParamInfo& p, const std::string& text, double& v) {
@@ -183,18 +162,12 @@ std::string FieldName(const TXEPARAM& p) {
     static const char* const names[] = {"dwParam0", "dwParam1", "dwParam2", "fParam1", "fParam2"};
     if (p.nField == TXE_FIELD_OPTION) return Fmt("option data at byte %lu", (unsigned long)p.dwOptionOffset);
     std::string name = p.nField < 5 ? names[p.nField] : "field ?";
-    if (!isFloatField(p) && !(p.nFirstBit == 0 && p.nBits == 32))
+    if (!TxeIsFloatField(&p) && !(p.nFirstBit == 0 && p.nBits == 32))
         name += Fmt(" bits %u-%u", p.nFirstBit, p.nFirstBit + p.nBits - 1);
     return name;
 }
 
-double ParamValue(const TXEPARAM& p, const GETEFF& fields) {
-    if (p.nField == TXE_FIELD_FPARAM1) return fields.fParam1;
-    if (p.nField == TXE_FIELD_FPARAM2) return fields.fParam2;
-    GETEFF copy = fields;
-    const DWORD* field = dwordField(p, copy);
-    return field ? TxeParamBits(&p, *field) * (double)p.fStep : 0;
-}
+double ParamValue(const TXEPARAM& p, const GETEFF& fields) { return TxeParamValueIn(&p, fields); }
 
 std::string ValueWords(const ParamInfo& p, double v) {
     const TXEPARAM& r = p.raw;
@@ -204,10 +177,11 @@ std::string ValueWords(const ParamInfo& p, double v) {
 }
 
 std::vector<std::pair<const ParamInfo*, double>> PresetValues(const ParamsInfo& info, const TXEPRESET& preset) {
-    const GETEFF fields = fieldsOf(preset);
+    GETEFF fields{};
+    TxeCopyInstanceFields(fields, preset);
     std::vector<std::pair<const ParamInfo*, double>> out;
     for (const ParamInfo& p : info.params)
-        if (preset.dwFields & presetBit(p.raw)) out.push_back({&p, ParamValue(p.raw, fields)});
+        if (preset.dwFields & TxePresetBit(&p.raw)) out.push_back({&p, ParamValue(p.raw, fields)});
     return out;
 }
 
@@ -258,8 +232,8 @@ std::string ParamsJsonMembers(const ParamsInfo& info, int indent) {
                Fmt(", \"fieldIndex\": %u, \"firstBit\": %u, \"bits\": %u, \"setBits\": %lu", r.nField, r.nFirstBit,
                    r.nBits, (unsigned long)r.dwSetBits) +
                ", \"kind\": " + JsonString(kindName(r.nKind)) + ", \"unit\": " + JsonString(unitName(r.nUnit)) +
-               ", \"default\": " + Fmt("%.9g", r.fDefault) + ", \"min\": " + Fmt("%.9g", r.fMin) +
-               ", \"max\": " + Fmt("%.9g", r.fMax) + ", \"step\": " + Fmt("%.9g", r.fStep);
+               ", \"default\": " + ShortFloat(r.fDefault) + ", \"min\": " + ShortFloat(r.fMin) +
+               ", \"max\": " + ShortFloat(r.fMax) + ", \"step\": " + ShortFloat(r.fStep);
         if (r.nKind == TXE_KIND_COLOUR) out += std::string(", \"byteOrder\": \"") +
                                                (r.nColourOrder == TXE_COLOUR_BGR ? "0x00BBGGRR" : "0x00RRGGBB") + "\"";
         out += ", \"choices\": [";
@@ -282,8 +256,8 @@ std::string ParamsJsonMembers(const ParamsInfo& info, int indent) {
         add(TXE_PRESET_PARAM0, "\"dwParam0\": " + std::to_string(s.dwParam0));
         add(TXE_PRESET_PARAM1, "\"dwParam1\": " + std::to_string(s.dwParam1));
         add(TXE_PRESET_PARAM2, "\"dwParam2\": " + std::to_string(s.dwParam2));
-        add(TXE_PRESET_FPARAM1, "\"fParam1\": " + Fmt("%.9g", s.fParam1));
-        add(TXE_PRESET_FPARAM2, "\"fParam2\": " + Fmt("%.9g", s.fParam2));
+        add(TXE_PRESET_FPARAM1, "\"fParam1\": " + ShortFloat(s.fParam1));
+        add(TXE_PRESET_FPARAM2, "\"fParam2\": " + ShortFloat(s.fParam2));
         out += fields + "}}";
     }
     out += info.presets.empty() ? "]" : "\n" + pad + "]";
@@ -314,11 +288,11 @@ bool ApplySetting(const ParamsInfo& info, const std::string& assignment, GETEFF&
         error = Fmt("%s takes ", r.szName) + rangeWords(*param) + ", not \"" + assignment.substr(eq + 1) + "\"";
         return false;
     }
-    if (isFloatField(r)) {
-        (r.nField == TXE_FIELD_FPARAM1 ? fields.fParam1 : fields.fParam2) = (float)v;
+    if (float* f = TxeFloatField(&r, fields)) {
+        *f = (float)v;
         return true;
     }
-    DWORD* field = dwordField(r, fields);
+    DWORD* field = TxeDwordField(&r, fields);
     if (!field) {
         error = Fmt("%s lives in the option data, which --set does not write", r.szName);
         return false;

@@ -1,12 +1,15 @@
 #include "paths.h"
+#include "wide_files.h"
 #include "text.h"
 
 namespace txhost {
 
 namespace {
 
+bool refuseExisting = false;
+
 bool isFolder(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
+    const DWORD a = FileAttributes(path);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -20,8 +23,7 @@ std::string parentOf(const std::string& full) {
 // A file can be made in `folder`: made and removed at once.
 bool folderTakesFiles(const std::string& folder, std::string& error) {
     const std::string probe = folder + "\\txhost-" + std::to_string(GetCurrentProcessId()) + ".tmp";
-    HANDLE h = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    HANDLE h = OpenFile(probe, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE);
     if (h == INVALID_HANDLE_VALUE) {
         error = "the folder " + ShownPath(folder) + " takes no new file: " + SystemErrorWords(GetLastError());
         return false;
@@ -32,17 +34,19 @@ bool folderTakesFiles(const std::string& folder, std::string& error) {
 
 }  // namespace
 
+void SetNoOverwrite(bool refuse) { refuseExisting = refuse; }
+
+bool NoOverwrite() { return refuseExisting; }
+
 std::string InstallFolder() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder = path;
+    const std::string folder = ModulePath(nullptr);
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
 std::string FullPath(const std::string& path) {
-    char full[MAX_PATH];
-    const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return n > 0 && n < sizeof full ? std::string(full) : path;
+    wchar_t full[MAX_PATH];
+    const DWORD n = GetFullPathNameW(WideText(path).c_str(), MAX_PATH, full, nullptr);
+    return n > 0 && n < MAX_PATH ? Utf8Text(full) : path;
 }
 
 std::string ShownPath(const std::string& path) {
@@ -52,7 +56,7 @@ std::string ShownPath(const std::string& path) {
         reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     if (!toUnix) return full;
-    char* unix = toUnix(Wide(full).c_str());
+    char* unix = toUnix(WideText(full).c_str());
     if (!unix) return full;
     std::string shown = unix;
     HeapFree(GetProcessHeap(), 0, unix);
@@ -66,7 +70,7 @@ bool CheckOutputFile(const std::string& path, std::string& error) {
         error = "the folder " + ShownPath(folder) + " does not exist (make it first)";
         return false;
     }
-    const DWORD a = GetFileAttributesA(full.c_str());
+    const DWORD a = FileAttributes(full);
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) {
         error = ShownPath(full) + " is a folder, not a file";
         return false;
@@ -76,10 +80,13 @@ bool CheckOutputFile(const std::string& path, std::string& error) {
         error = ShownPath(full) + " is read-only";
         return false;
     }
+    if (a != INVALID_FILE_ATTRIBUTES && refuseExisting) {
+        error = ShownPath(full) + " exists and -n (--no-overwrite) keeps it; name another file or leave out -n";
+        return false;
+    }
     if (a != INVALID_FILE_ATTRIBUTES) {
         // The file is there: it must open for writing (without changing it).
-        HANDLE h = CreateFileA(full.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
+        HANDLE h = OpenFile(full, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
         if (h == INVALID_HANDLE_VALUE) {
             error = ShownPath(full) + " cannot be replaced: " + SystemErrorWords(GetLastError());
             return false;
@@ -93,7 +100,7 @@ bool CheckOutputFile(const std::string& path, std::string& error) {
 bool CheckOutputFolder(const std::string& folder, std::string& error) {
     const std::string full = FullPath(folder);
     if (isFolder(full)) return folderTakesFiles(full, error);
-    if (GetFileAttributesA(full.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (FileAttributes(full) != INVALID_FILE_ATTRIBUTES) {
         error = ShownPath(full) + " is a file, not a folder";
         return false;
     }

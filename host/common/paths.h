@@ -16,6 +16,10 @@ std::string FullPath(const std::string& path);
 // (/home/me/s.png), elsewhere the Windows one.
 std::string ShownPath(const std::string& path);
 
+// -n / --no-overwrite: CheckOutputFile refuses a file that is there.
+void SetNoOverwrite(bool refuse);
+bool NoOverwrite();
+
 // An output file can be made or replaced: its folder exists and takes a new
 // file, and the file, if there, is neither a folder nor read-only.  False
 // with the reason in words.

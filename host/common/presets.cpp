@@ -1,6 +1,5 @@
 #include "presets.h"
 #include <stdio.h>
-#include "catalog.h"
 #include "report.h"
 #include "text.h"
 #include "params_view.h"

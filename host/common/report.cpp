@@ -66,6 +66,9 @@ std::string StateName(DWORD state) {
 }
 
 std::string CacheSummary(const CatalogView& v) {
+    // A first start-up has no cache file yet: that is no failure.
+    if (v.noCache && v.firstStart) return "none yet (a first start-up): every module was loaded, the file is written "
+                                          "for the next";
     if (v.noCache) return "none could be opened: every module was loaded";
     StateCounts c = countStates(v);
     if (!c.fresh && !c.changed && !c.gone) return "read: every module matched it";
@@ -114,7 +117,16 @@ std::string CatalogJson(const CatalogView& v) {
            ", \"opened\": " + (v.noCache ? "false" : "true") +
            ", \"summary\": " + JsonString(CacheSummary(v)) + "},\n";
     out += "  \"startResult\": " + std::to_string(v.startResult) + ",\n";
-    out += "  \"effects\": " + std::to_string(effectCount(v)) + ",\n";
+    // Every effect once, in the tree's order: a list a script can walk.
+    std::string effects;
+    for (const FolderView& f : v.folders)
+        for (const ItemView& i : f.items)
+            if (!i.placeholder)
+                effects += std::string(effects.empty() ? "\n" : ",\n") + "    {\"effectNo\": " +
+                           std::to_string(i.effectNo) + ", \"fileName\": " + JsonString(i.fileName) +
+                           ", \"title\": " + JsonString(i.title) + ", \"folder\": " + JsonString(f.name) + "}";
+    out += "  \"effectCount\": " + std::to_string(effectCount(v)) + ",\n";
+    out += "  \"effects\": [" + effects + (effects.empty() ? "]" : "\n  ]") + ",\n";
     out += "  \"folders\": [";
     for (size_t n = 0; n < v.folders.size(); ++n) {
         const FolderView& f = v.folders[n];
@@ -208,8 +220,10 @@ std::string ErrorJson(const ErrorView& v) {
 }
 
 int ReportError(const ErrorView& v, bool json) {
+    // The reason is on stderr in any case; JSON asks for it on stdout too.
     if (json) fputs(ErrorJson(v).c_str(), stdout);
-    else fputs(ErrorText(v).c_str(), stderr);
+    fflush(stdout);
+    fputs(ErrorText(v).c_str(), stderr);
     return 1;
 }
 

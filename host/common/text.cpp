@@ -1,6 +1,9 @@
 #include "text.h"
+#include "wide_files.h"
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <algorithm>
 #include "zfctxmodule.h"
 
 namespace txhost {
@@ -80,22 +83,57 @@ std::string HresultFailure(const std::string& what, HRESULT hr) {
     return what + " failed: " + HresultWords(hr);
 }
 
-std::wstring Wide(const std::string& s) {
-    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-    std::wstring w(n > 0 ? n : 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], n);
-    w.resize(n > 0 ? n - 1 : 0);
-    return w;
+std::wstring Wide(const std::string& s) { return WideText(s); }
+
+std::string Utf8(const std::string& text) { return AsUtf8(text); }
+
+namespace {
+
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
 }
 
-std::string Utf8(const std::string& ansi) {
-    const std::wstring w = Wide(ansi);
-    std::string utf8;
-    if (w.empty()) return utf8;
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), nullptr, 0, nullptr, nullptr);
-    utf8.assign(n > 0 ? n : 0, '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), (int)w.size(), &utf8[0], n, nullptr, nullptr);
-    return utf8;
+std::string lowerCase(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return s;
+}
+
+}  // namespace
+
+std::string ShortFloat(float v) {
+    if (!(v == v) || v > 3.4e38f || v < -3.4e38f) return "null";
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        snprintf(text, sizeof text, "%.*g", digits, (double)v);
+        if (strtof(text, nullptr) == v) break;
+    }
+    return text;
+}
+
+std::string Nearest(const std::string& word, const std::vector<std::string>& known) {
+    const std::string w = lowerCase(word);
+    std::string best;
+    size_t bestDistance = (size_t)-1;
+    for (const std::string& k : known) {
+        const std::string lk = lowerCase(k);
+        // A start of the name is as nearest as a one-letter slip.
+        size_t d = lk.compare(0, w.size(), w) == 0 && w.size() >= 2 ? 1 : editDistance(w, lk);
+        if (d < bestDistance) bestDistance = d, best = k;
+    }
+    const size_t allowed = std::max<size_t>(2, w.size() / 3);
+    return bestDistance <= allowed ? best : "";
 }
 
 }  // namespace txhost

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 namespace txhost {
 
@@ -24,9 +25,18 @@ std::string HresultWords(HRESULT hr);
 // A Windows error code (GetLastError) in words, then its code:
 // "the system cannot find the path specified (error 3)".
 std::string SystemErrorWords(DWORD code);
-// Text in the ANSI code page as UTF-16, for the imaging component's paths.
+// txhost's text (UTF-8: paths, arguments) as UTF-16, for wide calls.
 std::wstring Wide(const std::string& s);
-// Text in the ANSI code page as UTF-8, for JSON and HTML.
-std::string Utf8(const std::string& ansi);
+// Text as UTF-8 for JSON and HTML: UTF-8 as it is, the manager's ANSI
+// strings converted.
+std::string Utf8(const std::string& text);
+
+// The shortest decimal that reads back as the same float (0.0001, not
+// 9.99999975e-05); "null" when not finite, for JSON.
+std::string ShortFloat(float v);
+
+// The known name nearest to `word` (letter case ignored; an edit distance
+// of at most a third of its length, or at least 2), or "" when none is close.
+std::string Nearest(const std::string& word, const std::vector<std::string>& known);
 
 }  // namespace txhost

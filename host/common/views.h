@@ -33,6 +33,7 @@ struct CatalogView {
     bool noCache = false;       // no cache file could be opened
     std::vector<FolderView> folders;
     std::vector<RejectedView> rejected;
+    bool firstStart = false;    // no cache file was there before this start-up
 };
 
 // One effect's descriptor as the catalog serves it: title, description and

@@ -3,11 +3,13 @@
 #include <string.h>
 #include <iterator>
 #include <vector>
-#include "common/folder_manager.h"
+#include "session/folder_manager.h"
 #include "common/paths.h"
 #include "common/presets.h"
-#include "common/catalog.h"
-#include "common/images.h"
+#include "session/catalog.h"
+#include "imaging/images.h"
+#include "common/notes.h"
+#include "common/wide_files.h"
 #include "common/report.h"
 #include "common/text.h"
 #include "gallery_page.h"
@@ -105,6 +107,10 @@ int RunGallery(const GalleryOptions& o) {
     std::string error;
     if (!o.sheet.empty() && !CheckOutputFile(o.sheet, error)) return fail("the gallery was not started", error);
     if (!o.html.empty() && !CheckOutputFolder(o.html, error)) return fail("the gallery was not started", error);
+    // -n: the page is one output; a folder that holds one already is kept.
+    if (!o.html.empty() && NoOverwrite() && FileAttributes(o.html + "\\index.html") != INVALID_FILE_ATTRIBUTES)
+        return fail("the gallery was not started",
+                    ShownPath(o.html + "\\index.html") + " exists and -n (--no-overwrite) keeps it; name another folder");
     FolderManager manager;
     if (!manager.started()) return fail("the catalog could not be started");
     CzTxEffect& fx = manager.fx;
@@ -147,7 +153,7 @@ int RunGallery(const GalleryOptions& o) {
         size_t presets = 0;
         if (!WriteGalleryPage(fx, o.html, a, b, imaging, pageFailed, presets, error))
             return fail("the gallery page could not be written", error);
-        fprintf(stderr, "%u transitions on the page %s, with %u presets\n", (unsigned)rows.size(),
+        Note("%u transitions on the page %s, with %u presets\n", (unsigned)rows.size(),
                 ShownPath(o.html + "\\index.html").c_str(), (unsigned)presets);
         // Without a sheet, what did not render on the page is what to report.
         if (o.sheet.empty()) failed = pageFailed;
@@ -160,7 +166,7 @@ int RunGallery(const GalleryOptions& o) {
     Picture sheet;
     if (!ComposeSheet(rows, layout, sheet, error) || !imaging.writePng(o.sheet, sheet, error))
         return fail("the gallery sheet could not be written", error);
-    fprintf(stderr, "%u transitions drawn into %s\n", (unsigned)rows.size(), ShownPath(o.sheet).c_str());
+    Note("%u transitions drawn into %s\n", (unsigned)rows.size(), ShownPath(o.sheet).c_str());
     return reportFailed(failed);
 }
 

@@ -8,7 +8,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
 #include "zfctxeff.h"
 
 namespace txhost {

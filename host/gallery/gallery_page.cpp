@@ -1,7 +1,9 @@
 #include "gallery_page.h"
+#include "common/wide_files.h"
 #include <string.h>
 #include "gallery_job.h"
 #include "common/text.h"
+#include "common/whole_file.h"
 #include "common/params_view.h"
 #include "render/png_queue.h"
 
@@ -71,7 +73,7 @@ std::vector<PageValue> presetSettings(const ParamsInfo& info, const TXEPRESET& p
 }
 
 bool writeText(const std::string& path, const std::string& text, std::string& error) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = OpenFile(PartName(path), GENERIC_WRITE, 0, CREATE_ALWAYS);
     if (h == INVALID_HANDLE_VALUE) {
         error = path + " cannot be made: " + SystemErrorWords(GetLastError());
         return false;
@@ -80,7 +82,8 @@ bool writeText(const std::string& path, const std::string& text, std::string& er
     const bool ok = WriteFile(h, text.data(), (DWORD)text.size(), &put, nullptr) && put == text.size();
     if (!ok) error = path + " cannot be written: " + SystemErrorWords(GetLastError());
     CloseHandle(h);
-    return ok;
+    if (!ok) DiscardPart(path);
+    return ok && CommitPart(path, error);
 }
 
 const char kStyle[] =
@@ -200,15 +203,15 @@ bool WriteGalleryPage(CzTxEffect& fx, const std::string& where, const Picture& a
     // The strips are written on other threads while the catalog loads the
     // next modules, which moves the process's current folder for a moment:
     // their paths must not depend on it.
-    char full[MAX_PATH];
-    const DWORD length = GetFullPathNameA(where.c_str(), sizeof full, full, nullptr);
-    if (length == 0 || length >= sizeof full) {
+    wchar_t full[MAX_PATH];
+    const DWORD length = GetFullPathNameW(WideText(where).c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) {
         error = "the folder " + where + " has no full path: " +
                 (length ? std::string("it is too long") : SystemErrorWords(GetLastError()));
         return false;
     }
-    const std::string folder(full);
-    if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    const std::string folder = Utf8Text(full);
+    if (!MakeFolder(folder) && GetLastError() != ERROR_ALREADY_EXISTS) {
         error = "the folder " + folder + " cannot be made: " + SystemErrorWords(GetLastError());
         return false;
     }

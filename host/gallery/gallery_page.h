@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
 #include "zfctxeff.h"
 
 namespace txhost {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
 
 namespace txhost {
 

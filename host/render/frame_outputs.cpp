@@ -1,6 +1,8 @@
 #include "frame_outputs.h"
+#include "common/wide_files.h"
 #include <stdio.h>
 #include "common/text.h"
+#include "frame_folder.h"
 
 namespace txhost {
 
@@ -10,10 +12,8 @@ constexpr DWORD kSheetFrames = 48;
 constexpr LONG kThumbWidth = 192;
 constexpr size_t kSheetColumns = 6;
 
-std::string framePath(const std::string& folder, DWORD n) {
-    char name[32];
-    snprintf(name, sizeof name, "frame%04lu.png", (unsigned long)n);
-    return folder + "\\" + name;
+std::string framePath(const std::string& folder, DWORD n, DWORD frames) {
+    return folder + "\\" + FrameFileName(n, frames);
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ bool FrameOutputs::OnSheet(DWORD n, DWORD frames) {
 }
 
 bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
-    if (!plan_.pngFolder.empty() && !CreateDirectoryA(plan_.pngFolder.c_str(), nullptr) &&
+    if (!plan_.pngFolder.empty() && !MakeFolder(plan_.pngFolder) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
         error = "the folder " + plan_.pngFolder + " could not be made: " + SystemErrorWords(GetLastError());
         return false;
@@ -42,7 +42,8 @@ bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
 }
 
 bool FrameOutputs::add(DWORD n, double progress, const Picture& frame, std::string& error) {
-    if (png_ && !png_->add(framePath(plan_.pngFolder, n), frame, error)) return false;
+    if (png_ && !png_->add(framePath(plan_.pngFolder, n, plan_.frames), frame, error)) return false;
+    if (png_) pngAdded_ = n;
     // A GIF counts in hundredths of a second (at least 2: players slow
     // faster ones down).
     const unsigned num = plan_.y4mInfo.rateNum ? plan_.y4mInfo.rateNum : (unsigned)plan_.fps;
@@ -61,8 +62,14 @@ bool FrameOutputs::add(DWORD n, double progress, const Picture& frame, std::stri
     return true;
 }
 
+void FrameOutputs::abandon() {
+    std::string ignored;
+    if (png_ && png_->finish(ignored)) pngWritten_ = pngAdded_;
+}
+
 bool FrameOutputs::finish(std::string& error) {
     if (png_ && !png_->finish(error)) return false;
+    pngWritten_ = pngAdded_;
     if (!plan_.gif.empty() && !gif_.close(error)) return false;
     if (!plan_.y4m.empty() && !y4m_.close(error)) return false;
     if (plan_.sheet.empty()) return true;
@@ -80,7 +87,7 @@ bool FrameOutputs::finish(std::string& error) {
 std::string FrameOutputs::written(std::string (*shown)(const std::string&)) const {
     std::string s;
     auto add = [&](const std::string& part) { s += (s.empty() ? "" : ", ") + part; };
-    if (!plan_.pngFolder.empty()) add(shown(plan_.pngFolder) + " (" + std::to_string(plan_.frames) + " PNG files)");
+    if (!plan_.pngFolder.empty()) add(shown(plan_.pngFolder) + " (" + std::to_string(plan_.frames) + (plan_.frames == 1 ? " PNG file)" : " PNG files)"));
     if (!plan_.gif.empty()) add(shown(plan_.gif));
     if (!plan_.y4m.empty()) add(plan_.y4m == "-" ? "stdout (YUV4MPEG2)" : shown(plan_.y4m));
     if (!plan_.sheet.empty()) add(shown(plan_.sheet));

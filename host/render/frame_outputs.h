@@ -8,7 +8,7 @@
 #include <vector>
 #include "contact_sheet.h"
 #include "gif_writer.h"
-#include "common/images.h"
+#include "imaging/images.h"
 #include "png_queue.h"
 #include "y4m_writer.h"
 
@@ -31,6 +31,11 @@ public:
     // Frame n (1-based) with the progress value the manager gave it.
     bool add(DWORD n, double progress, const Picture& frame, std::string& error);
     bool finish(std::string& error);
+    // A render that stops early: the PNG files queued so far are written
+    // (each whole), nothing else is finished.
+    void abandon();
+    // The PNG frames put in place, from frame 1 on.
+    DWORD pngWritten() const { return pngWritten_; }
     // What was written, for the closing line: "frames/ (25 PNG files), a.gif",
     // each path as `shown` gives it.
     std::string written(std::string (*shown)(const std::string&)) const;
@@ -47,6 +52,7 @@ private:
     std::unique_ptr<PngQueue> png_;   // the PNG files, written while the next frames render
     std::vector<SheetCell> thumbnails_;
     LONG thumbW_ = 0, thumbH_ = 0;
+    DWORD pngAdded_ = 0, pngWritten_ = 0;
 };
 
 }  // namespace txhost

@@ -3,12 +3,17 @@
 #include <stdlib.h>
 #include <string.h>
 #include <algorithm>
+#include "common/paths.h"
 #include "common/text.h"
+#include "common/wide_files.h"
 #include "render/image_source.h"
 
 namespace txhost {
 
 namespace {
+
+// A source as messages name it.
+std::string shown(const std::string& path) { return path == "-" ? "standard input" : ShownPath(path); }
 
 // Fits `own` into `fitted` unless it has the size already.
 const Picture* fitted(Imaging& imaging, const Picture& own, LONG width, LONG height, Fit fit, Picture& fittedPic,
@@ -55,7 +60,8 @@ public:
     const Picture* frame(unsigned long n, LONG width, LONG height, Fit fit, std::string& error) override {
         const Y4mReader::Result r = reader.read(own_, error);
         if (r == Y4mReader::End)
-            error = Fmt("%s: the stream ended after %lu frames; frame %lu was wanted", name_.c_str(), n - 1, n);
+            error = Fmt("%s: the stream ended after %lu frames; frame %lu was wanted", shown(name_).c_str(), n - 1,
+                        n);
         if (r != Y4mReader::Frame) return nullptr;
         return fitted(imaging_, own_, width, height, fit, fitted_, error);
     }
@@ -79,7 +85,7 @@ public:
     LONG height() const override { return h_; }
     const Picture* frame(unsigned long n, LONG width, LONG height, Fit fit, std::string& error) override {
         if (n > files_.size()) {
-            error = Fmt("%s: the sequence has %lu pictures; frame %lu was wanted", name_.c_str(),
+            error = Fmt("%s: the sequence has %lu pictures; frame %lu was wanted", shown(name_).c_str(),
                         (unsigned long)files_.size(), n);
             return nullptr;
         }
@@ -103,7 +109,7 @@ bool isPictureName(const char* name) {
 }
 
 bool exists(const std::string& path) {
-    const DWORD a = GetFileAttributesA(path.c_str());
+    const DWORD a = FileAttributes(path);
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -165,17 +171,10 @@ bool ParseRate(const std::string& text, unsigned& num, unsigned& den) {
 bool SequenceFiles(const std::string& path, std::vector<std::string>& files) {
     files.clear();
     if (patternFiles(path, files)) return true;
-    const DWORD a = GetFileAttributesA(path.c_str());
+    const DWORD a = FileAttributes(path);
     if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && isPictureName(found.cFileName))
-                files.push_back(path + "\\" + found.cFileName);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
+    for (const std::string& name : FilesIn(path, "*"))
+        if (isPictureName(name.c_str())) files.push_back(path + "\\" + name);
     std::sort(files.begin(), files.end());
     return true;
 }
@@ -185,7 +184,7 @@ bool OpenFrameSource(Imaging& imaging, const std::string& path, std::unique_ptr<
     std::vector<std::string> files;
     if (path != "-" && SequenceFiles(path, files)) {
         if (files.empty()) {
-            error = path + ": no pictures of a sequence there (a pattern such as a%04d.png numbered from 0 or 1, "
+            error = shown(path) + ": no pictures of a sequence there (a pattern such as a%04d.png numbered from 0 or 1, "
                            "or a folder of picture files)";
             return false;
         }
@@ -202,15 +201,14 @@ bool OpenFrameSource(Imaging& imaging, const std::string& path, std::unique_ptr<
     }
     // A stream by its first bytes (a named pipe cannot be looked at twice:
     // the bytes read go to the reader).
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = OpenFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
     if (h != INVALID_HANDLE_VALUE) {
         char head[10];
         DWORD got = 0, part = 0;
         while (got < sizeof head && ReadFile(h, head + got, sizeof head - got, &part, nullptr) && part) got += part;
         if (got == sizeof head && memcmp(head, "YUV4MPEG2 ", sizeof head) == 0) {
             auto s = std::make_unique<StreamSource>(imaging, path);
-            if (!s->reader.open(h, true, path, std::string(head, sizeof head), error)) return false;
+            if (!s->reader.open(h, true, shown(path), std::string(head, sizeof head), error)) return false;
             out = std::move(s);
             return true;
         }

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "common/images.h"
-#include "common/picture_fit.h"
+#include "imaging/images.h"
+#include "imaging/picture_fit.h"
 #include "render/y4m_reader.h"
 
 namespace txhost {

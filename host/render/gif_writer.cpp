@@ -1,4 +1,6 @@
 #include "gif_writer.h"
+#include "common/wide_files.h"
+#include "common/whole_file.h"
 #include <stdint.h>
 #include <string.h>
 #include <initializer_list>
@@ -173,11 +175,13 @@ void GifDither(const Picture& p, std::vector<BYTE>& indices) {
 }
 
 GifWriter::~GifWriter() {
-    if (file_) fclose(file_);
+    if (!file_) return;
+    fclose(file_);
+    DiscardPart(path_);   // never finished: the target keeps what it had
 }
 
 bool GifWriter::open(const std::string& path, std::string& error) {
-    file_ = fopen(path.c_str(), "wb");
+    file_ = OpenStdio(PartName(path), "wb");
     if (!file_) {
         error = "the file " + path + " cannot be created";
         return false;
@@ -229,8 +233,12 @@ bool GifWriter::close(std::string& error) {
     bool ok = fputc(0x3B, file_) != EOF;   // the trailer
     ok = fclose(file_) == 0 && ok;
     file_ = nullptr;
-    if (!ok) error = "finishing " + path_ + " failed";
-    return ok;
+    if (!ok) {
+        DiscardPart(path_);
+        error = "finishing " + path_ + " failed";
+        return false;
+    }
+    return CommitPart(path_, error);
 }
 
 }  // namespace txhost

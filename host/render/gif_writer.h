@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
 
 namespace txhost {
 

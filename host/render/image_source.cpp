@@ -1,4 +1,6 @@
 #include "image_source.h"
+#include "common/paths.h"
+#include "common/wide_files.h"
 #include <string.h>
 #include <vector>
 #include "common/error_words.h"
@@ -45,10 +47,10 @@ std::vector<BYTE> packedDib(const SVCIMAGE& im) {
 
 bool ReadSourceImage(Imaging& imaging, const std::string& path, LONG width, LONG height, Picture& out,
                      std::string& error) {
-    HGLOBAL data = GetFileData(path.c_str(), 0);
+    HGLOBAL data = ReadWholeFile(path);
     if (!data) {
-        error = GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES ? path + ": no such file"
-                                                                            : path + ": the file cannot be read";
+        error = ShownPath(path) + (FileAttributes(path) == INVALID_FILE_ATTRIBUTES ? ": no such file"
+                                                                                   : ": the file cannot be read");
         return false;
     }
     IMAGEREADREQUEST request{};
@@ -63,9 +65,9 @@ bool ReadSourceImage(Imaging& imaging, const std::string& path, LONG width, LONG
         DWORD code = 0, flag = 0, module = 0, area = 0, site = 0;
         if (GetModuleErrorInfo(&code, &flag, &module, &area, &site) && module == kSvcImageModule) {
             const ErrorWords w = DescribeError(code, area, site, module, flag);
-            error = path + ": " + w.code + " (" + w.area + "): " + w.site + ". What to do: " + w.hint + ".";
+            error = ShownPath(path) + ": " + w.code + " (" + w.area + "): " + w.site + ". What to do: " + w.hint + ".";
         } else {
-            error = path + ": not an image file that can be read (BMP, PNG, JPEG, GIF, PBM/PGM/PPM or TIFF)";
+            error = ShownPath(path) + ": not an image file that can be read (BMP, PNG, JPEG, GIF, PBM/PGM/PPM or TIFF)";
         }
         return false;
     }

@@ -4,7 +4,7 @@
 // refusal gives the reason the library recorded, in words.
 #pragma once
 #include <string>
-#include "common/images.h"
+#include "imaging/images.h"
 
 namespace txhost {
 

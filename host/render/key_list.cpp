@@ -1,6 +1,7 @@
 #include "key_list.h"
 #include <math.h>
 #include <stdlib.h>
+#include "instance/key_math.h"
 
 namespace txhost {
 
@@ -15,6 +16,12 @@ bool ParseKeyList(const std::string& text, std::vector<TRACKKEY>& keys, std::str
         const char* v = end + 1;
         float value = strtof(v, &end);
         if (end == v || !isfinite(value)) break;
+        if (value < 0 || value > 1) {
+            error = "--keys: progress " + std::string(v, (size_t)(end - v)) + " at frame " + std::to_string(frame) +
+                    " is outside 0 to 1";
+            keys.clear();
+            return false;
+        }
         if (!keys.empty() && frame <= keys.back().nFrame) {
             error = "--keys: frame " + std::to_string(frame) + " does not come after frame " +
                     std::to_string(keys.back().nFrame);
@@ -42,12 +49,17 @@ bool ParseProgressList(const std::string& text, std::vector<TRACKKEY>& keys, std
         char* end = nullptr;
         const float value = strtof(p, &end);
         if (end == p || !isfinite(value) || (*end && *end != ',') || (*end == ',' && !end[1])) break;
+        if (value < 0 || value > 1) {
+            keys.clear();
+            error = "--at: progress " + std::string(p, (size_t)(end - p)) + " is outside 0 to 1";
+            return false;
+        }
         keys.push_back(TRACKKEY{(DWORD)keys.size(), value});
         p = *end ? end + 1 : end;
     }
     if (*p || keys.empty()) {
         keys.clear();
-        error = "progress values separated by commas";
+        error = "--at takes progress values from 0 to 1, e.g. 0.5 or 0,0.25,0.5,0.75,1";
         return false;
     }
     // A track needs two keys: one value is a still, held from frame 0 to 1.
@@ -55,21 +67,23 @@ bool ParseProgressList(const std::string& text, std::vector<TRACKKEY>& keys, std
     return true;
 }
 
-double KeyTrackValue(const std::vector<TRACKKEY>& keys, DWORD f, DWORD frames) {
+double KeyTrackValue(const std::vector<TRACKKEY>& keys, DWORD f, DWORD frames, DWORD trackFrames) {
     if (keys.empty()) return 0.0;
-    const double last = keys.back().nFrame;
-    if (last == 0 || keys.size() < 2) return keys[0].fValue;
-    const double ratio = (double)(frames ? frames - 1 : 0) / last;
-    auto at = [&](size_t k) { return (long long)(keys[k].nFrame * ratio + 0.5); };
-    size_t k = 1;
-    for (; k < keys.size(); ++k) {
-        if ((long long)f == at(k)) return keys[k].fValue;
-        if ((long long)f < at(k)) break;
+    // The track as vxApplyBegin leaves it: positions rescaled to the frame
+    // count and keys on one position merged, then read as vxApply reads it.
+    std::vector<TRACKKEY> track = keys;
+    const DWORD own = trackFrames ? trackFrames : keys.back().nFrame + 1;
+    DWORD n = (DWORD)track.size();
+    if (frames && own != frames) {
+        for (DWORD i = 0; i < n; ++i) track[i].nFrame = zfc::ScaledKeyPosition(i, n, track[i].nFrame, own, frames);
+        if (zfc::CountKeyRuns(track.data(), n) != n) {
+            std::vector<TRACKKEY> merged(n < 2 ? 2 : n);
+            n = zfc::MergeKeyRuns(track.data(), n, merged.data());
+            track = merged;
+        }
     }
-    if (k == keys.size()) k = keys.size() - 1;
-    const long long m0 = at(k - 1), m1 = at(k);
-    if (m1 == m0) return keys[k].fValue;
-    return keys[k - 1].fValue + (double)((long long)f - m0) / (double)(m1 - m0) * (keys[k].fValue - keys[k - 1].fValue);
+    const double v = zfc::KeyValueAt(track.data(), n, f, frames ? frames - 1 : 0);
+    return isfinite(v) ? v : 0.0;
 }
 
 }  // namespace txhost

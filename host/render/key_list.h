@@ -19,8 +19,9 @@ bool ParseKeyList(const std::string& text, std::vector<TRACKKEY>& keys, std::str
 bool ParseProgressList(const std::string& text, std::vector<TRACKKEY>& keys, std::string& error);
 
 // The key track value at frame f (0-based) of a render of `frames` frames,
-// the track's positions rescaled from its own span to frames - 1 as the
-// render does: linear between keys, continued past the last key.
-double KeyTrackValue(const std::vector<TRACKKEY>& keys, DWORD f, DWORD frames);
+// by the manager's own arithmetic (zfc_keys): the track of `trackFrames`
+// positions (0: the last key's frame + 1, as --keys sets it) rescaled to
+// the render's frames, then read at f.
+double KeyTrackValue(const std::vector<TRACKKEY>& keys, DWORD f, DWORD frames, DWORD trackFrames = 0);
 
 }  // namespace txhost

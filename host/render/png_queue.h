@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
 
 namespace txhost {
 

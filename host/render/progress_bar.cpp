@@ -1,5 +1,6 @@
 #include "progress_bar.h"
 #include <stdio.h>
+#include "common/notes.h"
 
 namespace txhost {
 
@@ -29,7 +30,7 @@ std::string ProgressBar::Line(DWORD done, DWORD total, double seconds, int width
 }
 
 ProgressBar::ProgressBar(const std::string& what, DWORD total)
-    : what_(what), total_(total), active_(StderrIsTerminal()) {
+    : what_(what), total_(total), active_(StderrIsTerminal() && !Quiet()) {
     QueryPerformanceFrequency(&frequency_);
     QueryPerformanceCounter(&start_);
 }

@@ -1,43 +1,24 @@
 // txhost render: one transition rendered frame by frame through the
-// manager's vxApplyBegin / vxApply / vxApplyEnd.
+// manager's vxApplyBegin / vxApply / vxApplyEnd.  The options come from the
+// command table (commands/render_options.h reads them; `txhost help render`
+// lists them).  EFFECT is a file name, title, number or preset name, as for
+// `info` (effect_names.h); a preset's values go into the instance first,
+// then the --param options, then each --set.  Outputs are checked, and the
+// memory of the frames estimated, before the first frame is rendered.
 //
-//   txhost render EFFECT [A B] [--size WxH] [--frames N] [--tiles CxR]
-//                 [--reverse] [--mask FILE] [--out FOLDER]
-//                 [--sheet FILE.png] [--gif FILE.gif] [--y4m FILE|-] [--tv-range]
-//                 [--param0 N] [--param1 N] [--param2 N] [--f1 X] [--f2 X]
-//                 [--set NAME=VALUE ...]
-//                 [--keys "0:0,12:1,24:0" | --at 0,0.25,0.5] [--fit HOW] [--fps R] [--json]
-//
-// A and B may move (frame_source.h): a Y4M stream (a file, a named pipe, or
-// "-" for standard input, one of the two at most) or an image sequence;
-// frame n uses frame n of each.  Without --frames, --keys or --at the
-// render has as many frames as the shortest moving source (a pipe's length
-// is not known before its end: it needs one of them).  The first moving
-// source's rate and pixel aspect go to the Y4M stream and the GIF, --fps
-// where none states one.
-//
-// EFFECT is a file name, title, number or preset name, as for `info`
-// (effect_names.h); a preset's values go into the instance first.  --set
-// NAME=VALUE sets a described parameter in its unit after the --param
-// options; a value out of range or not among the choices exits with 2.  A and B are
-// image files for the two sources (what ReadImageFile reads), scaled to
-// --size; without them the default preview pictures 0 and 1 are used.  The
-// size defaults to A's size, or 720x576 for the default pictures; frames
-// default to 25 (or the last key's frame + 1), tiles to 1x1.  The frames go
-// to PNG files in --out ("frames") unless a sheet, GIF or Y4M stream is
-// asked for without --out.  The --param and --f options set the instance's
-// parameters, --keys its key track; --at renders one frame per progress
-// value given (one value: one still).  Sources of another shape than the
-// frames are letterboxed unless --fit says crop or stretch.  Outputs are
-// checked, and the memory of the frames estimated, before the first frame
-// is rendered.  A progress bar goes to stderr when it is a terminal; --json
-// puts a summary on stdout.
+// A and B may move (render/frame_source.h): a Y4M stream (a file, a named
+// pipe, or "-" for standard input, one of the two at most) or an image
+// sequence; frame n uses frame n of each.  Without --frames, --keys or --at
+// the render has as many frames as the shortest moving source (a pipe's
+// length is not known before its end: it needs one of them).  The first
+// moving source's rate and pixel aspect go to the Y4M stream and the GIF,
+// --fps where none states one.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 #include <windows.h>
-#include "common/picture_fit.h"
+#include "imaging/picture_fit.h"
 #include "zfctxeff.h"
 
 namespace txhost {
@@ -71,10 +52,6 @@ struct RenderOptions {
 // files (1407 MB) ran, at 1.0 and 0.8 GB resident.
 unsigned long long RenderMemoryBytes(const RenderOptions& o);
 constexpr unsigned long long kMemoryBudget = 1500ull << 20;
-
-// Parses the words after "render"; false with `error` for a bad command line.
-bool ParseRenderOptions(const std::vector<std::string>& words, RenderOptions& options,
-                        std::string& error);
 
 // Renders; the exit code: 0 done, 1 the manager or an image failed.
 int RunRender(const RenderOptions& options);

@@ -5,7 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <immintrin.h>
+#include "common/paths.h"
 #include "common/text.h"
+#include "common/wide_files.h"
 #include "txe_fork.h"
 
 namespace txhost {
@@ -366,13 +368,12 @@ Y4mReader::~Y4mReader() {
 
 bool Y4mReader::open(const std::string& path, std::string& error) {
     if (path == "-") return open(GetStdHandle(STD_INPUT_HANDLE), false, "standard input", "", error);
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = OpenFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
     if (h == INVALID_HANDLE_VALUE) {
-        error = path + ": " + SystemErrorWords(GetLastError());
+        error = ShownPath(path) + ": " + SystemErrorWords(GetLastError());
         return false;
     }
-    return open(h, true, path, "", error);
+    return open(h, true, ShownPath(path), "", error);
 }
 
 bool Y4mReader::fill() {

@@ -24,7 +24,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
 
 namespace txhost {
 

@@ -1,4 +1,6 @@
 #include "y4m_writer.h"
+#include "common/wide_files.h"
+#include "common/whole_file.h"
 #include <errno.h>
 #include <string.h>
 #include <fcntl.h>
@@ -205,8 +207,15 @@ void PictureToYuv420(const Picture& p, std::vector<BYTE>& planes, bool tvRange, 
 }
 
 Y4mWriter::~Y4mWriter() {
+    if (!file_) return;
     std::string ignored;
-    close(ignored);
+    stopThread(ignored);
+    if (stdout_) {
+        fflush(file_);
+        return;
+    }
+    fclose(file_);
+    DiscardPart(path_);   // never finished: the target keeps what it had
 }
 
 bool Y4mWriter::open(const std::string& path, LONG width, LONG height, int fps, bool tvRange,
@@ -223,8 +232,9 @@ bool Y4mWriter::open(const std::string& path, LONG width, LONG height, const Y4m
         _setmode(_fileno(stdout), _O_BINARY);
         file_ = stdout;
     } else {
-        file_ = fopen(path.c_str(), "wb");
+        file_ = OpenStdio(PartName(path), "wb");
     }
+    path_ = path;
     if (!file_) {
         error = "the file " + path + " cannot be created: " + strerror(errno);
         return false;
@@ -309,24 +319,34 @@ bool Y4mWriter::write(const Picture& frame, std::string& error) {
     return true;
 }
 
+// Lets the thread write the frame in hand, then ends it; false when a
+// write failed, with its reason.
+bool Y4mWriter::stopThread(std::string& error) {
+    if (!thread_.joinable()) return true;
+    const bool ok = waitIdle(error);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    return ok;
+}
+
 bool Y4mWriter::close(std::string& error) {
     if (!file_) return true;
-    bool ok = true;
-    if (thread_.joinable()) {
-        ok = waitIdle(error);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
+    bool ok = stopThread(error);
     const bool flushed = fflush(file_) == 0;
     if (!stdout_) ok = fclose(file_) == 0 && flushed && ok;
     else ok = flushed && ok;
     file_ = nullptr;
     if (!ok && error.empty()) error = std::string("finishing the stream failed: ") + strerror(errno);
-    return ok;
+    if (stdout_) return ok;
+    if (!ok) {
+        DiscardPart(path_);
+        return false;
+    }
+    return CommitPart(path_, error);
 }
 
 }  // namespace txhost

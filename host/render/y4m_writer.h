@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
 
 namespace txhost {
 
@@ -34,7 +34,9 @@ public:
     Y4mWriter& operator=(const Y4mWriter&) = delete;
 
     // Opens the file (or stdout for "-", switched to binary) and writes the
-    // stream header for width x height at `fps` frames per second.
+    // stream header for width x height at `fps` frames per second.  A file
+    // is written as its part name and renamed by close when whole; a writer
+    // destroyed unclosed leaves the target as it was.
     bool open(const std::string& path, LONG width, LONG height, int fps, bool tvRange, std::string& error);
     bool open(const std::string& path, LONG width, LONG height, const Y4mStreamInfo& info, bool tvRange,
               std::string& error);
@@ -45,10 +47,12 @@ private:
     void writeLoop();
     bool writeAll(const void* data, size_t n);
     bool waitIdle(std::string& error);
+    bool stopThread(std::string& error);
 
     FILE* file_ = nullptr;
     HANDLE handle_ = nullptr;   // file_'s, for the frames
     bool stdout_ = false;
+    std::string path_;
     LONG width_ = 0, height_ = 0;
     bool tvRange_ = false, bt709_ = false;
     std::vector<BYTE> planes_[2];   // one being written, one being filled

@@ -6,8 +6,33 @@
 # <name>.bmp beside the sources) compiled in as bitmap 104; a missing picture
 # is first a placeholder.  The entries are
 # exported undecorated by TXS_MODULE_ENTRIES (txe_sdk.h), or by DEF.  Make
-# the picture from the module itself with bin/txpreview.exe (MODULES.md).
+# the picture from the module itself with bin/txpreview (MODULES.md).
+# Including this file stops the configure step unless the build uses the
+# SDK's toolchain file (cmake/toolchain-i686-mingw.cmake), and enables the
+# RC language.
 get_filename_component(ZFCTX_SDK_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
+# Modules are 32-bit Windows DLLs made by the mingw-w64 compilers, which is
+# what the library is built for.  Without the toolchain file a build folder
+# configures for the machine it runs on and fails much later on windows.h;
+# stop here instead, before the resource compiler is looked for.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows" OR NOT MINGW OR NOT CMAKE_SIZEOF_VOID_P EQUAL 4)
+  if(CMAKE_C_COMPILER)
+    set(zfctx_compiler "${CMAKE_C_COMPILER}")
+  else()
+    set(zfctx_compiler "${CMAKE_CXX_COMPILER}")
+  endif()
+  message(FATAL_ERROR "zfctx_module.cmake: effect modules are 32-bit Windows DLLs built by "
+    "mingw-w64, but this build folder is configured for ${CMAKE_SYSTEM_NAME} "
+    "(${CMAKE_SIZEOF_VOID_P}-byte pointers, compiler ${zfctx_compiler}).\n"
+    "Configure a new build folder with the SDK's toolchain file:\n"
+    "  cmake -S ${CMAKE_SOURCE_DIR} -B <new folder> -G Ninja "
+    "-DCMAKE_TOOLCHAIN_FILE=${ZFCTX_SDK_DIR}/cmake/toolchain-i686-mingw.cmake\n"
+    "(a build folder keeps the compilers it was first configured with: remove "
+    "${CMAKE_BINARY_DIR} or use another one).")
+endif()
+# Bitmap 104 is a resource.
+enable_language(RC)
 if(NOT TARGET zfctx_sdk_library)
   add_library(zfctx_sdk_library STATIC IMPORTED)
   set_target_properties(zfctx_sdk_library PROPERTIES
@@ -28,7 +53,7 @@ function(zfctx_add_module name)
     # Written where the picture belongs, so that the picture txpreview.exe
     # writes over it is compiled in by the next build.
     message(STATUS "${name}: no ${picture} yet; a placeholder is put there until "
-      "bin/txpreview.exe makes it from the module")
+      "bin/txpreview makes it from the module")
     configure_file("${ZFCTX_SDK_DIR}/cmake/placeholder.bmp" "${picture}" COPYONLY)
   endif()
   set(rc "${CMAKE_CURRENT_BINARY_DIR}/${name}_bitmap104.rc")

@@ -8,6 +8,7 @@
 #include "txe_fork.h"
 #include "txe_kernels.h"
 #include "txe_module.h"
+#include "txe_params.h"
 #include "txe_pixels.h"
 #include "txe_rows.h"
 
@@ -21,6 +22,7 @@ TXS_SAME_FIELD(TXSTILE, TxeTile, src2);
 TXS_SAME_FIELD(TXSTILE, TxeTile, progress);
 TXS_SAME_FIELD(TXSTILE, TxeTile, callY0);
 TXS_SAME_FIELD(TXSTILE, TxeTile, callY1);
+TXS_SAME_FIELD(TXSTILE, TxeTile, mask);
 TXS_SAME_FIELD(TXSROWS, TxeImageRows, bits);
 TXS_SAME_FIELD(TXSROWS, TxeImageRows, stride);
 static_assert(sizeof(TXSTILE) == sizeof(TxeTile) && sizeof(TXSROWS) == sizeof(TxeImageRows));
@@ -31,11 +33,16 @@ namespace {
 const TXSTILE* cTile(const TxeTile& t) { return reinterpret_cast<const TXSTILE*>(&t); }
 const TxeTile& cppTile(const TXSTILE* t) { return *reinterpret_cast<const TxeTile*>(t); }
 
-// The C renderer of the call in progress.  The manager calls a module's
-// render entry one call at a time, and the bands only read it.
-TXSTILEFN callRenderer;
+// The C renderer of a call and its block, which every band reads.
+struct CallJob {
+    TXSTILEFN render;
+    const VXAPPLYPARAM* block;
+};
 
-void renderC(const TxeTile& tile, const VXAPPLYPARAM& block) { callRenderer(cTile(tile), &block); }
+void renderC(const TxeTile& tile, const void* record) {
+    const CallJob& job = *static_cast<const CallJob*>(record);
+    job.render(cTile(tile), job.block);
+}
 
 struct BandJob {
     TXSBANDFN fn;
@@ -47,9 +54,107 @@ void bandC(const TxeTile& band, const void* context) {
     job.fn(cTile(band), job.context);
 }
 
+// The C table as the shipped modules' rows: a bit count of 0 on a DWORD
+// field is the whole field, a step of 0 is 1.
+TxeParamDef cppRow(const TXSPARAMDEF& c) {
+    const bool isFloat = c.field == TXE_FIELD_FPARAM1 || c.field == TXE_FIELD_FPARAM2;
+    TxeParamDef r{};
+    r.name = c.name;
+    r.title = c.title;
+    r.help = c.help;
+    r.field = c.field;
+    r.kind = c.kind;
+    r.unit = c.unit;
+    r.firstBit = isFloat ? 0 : c.firstBit;
+    r.bits = isFloat ? 0 : c.bits ? c.bits : 32;
+    r.choices = reinterpret_cast<const TxeChoiceDef*>(c.choices);
+    r.nChoices = c.nChoices;
+    r.def = c.def;
+    r.min = c.min;
+    r.max = c.max;
+    r.step = c.step > 0.0f ? c.step : 1.0f;
+    r.setBits = c.setBits;
+    r.colourOrder = c.colourOrder;
+    r.outside = c.outside == TXS_OUTSIDE_CLAMP ? kTxeOutsideClamp : kTxeOutsideDefault;
+    r.zeroSentinel = c.zeroSentinel != 0;
+    r.zeroIs = c.zeroIs;
+    r.to = TxeMember{c.to.offset, (TxeMemberType)c.to.type};
+    return r;
+}
+
+TxePresetSpec cppPreset(const TXSPRESETDEF& c) {
+    TxePresetSpec s{};
+    s.name = c.name;
+    s.title = c.title;
+    for (int i = 0; i < kTxeMostSettings; ++i) {
+        const TXSSETTING& from = c.set[i];
+        if (!from.param) break;
+        TxeSetting& to = s.set[i];
+        to.param = from.param;
+        to.choice = from.choice;
+        to.value = from.value;
+        to.cleared = from.cleared != 0;
+    }
+    return s;
+}
+
+// A C table as the shipped modules' form, in the caller's arrays; false
+// when it is larger than they are or a preset is faulty.
+bool cppTable(const TXSTABLE* t, TxeParamDef* rows, TxePresetDef* presets, TxeParamsDef& def) {
+    if (!t || t->nParams < 0 || t->nParams > TXS_MOST_PARAMS || t->nPresets < 0 ||
+        t->nPresets > TXS_MOST_PRESETS || (t->nParams && !t->params) || (t->nPresets && !t->presets))
+        return false;
+    for (int i = 0; i < t->nParams; ++i) rows[i] = cppRow(t->params[i]);
+    for (int i = 0; i < t->nPresets; ++i)
+        if (TxePresetInto(rows, (size_t)t->nParams, cppPreset(t->presets[i]), presets[i])) return false;
+    def = TxeParamsDef{rows, (WORD)t->nParams, presets, (WORD)t->nPresets};
+    return true;
+}
+
+static_assert(sizeof(TXSCHOICEDEF) == sizeof(TxeChoiceDef) && offsetof(TXSCHOICEDEF, name) == offsetof(TxeChoiceDef, name) &&
+              offsetof(TXSCHOICEDEF, title) == offsetof(TxeChoiceDef, title));
+static_assert(sizeof(TXSSOFTEDGE) == sizeof(TxeSoftEdge));
+static_assert((int)TXS_MEMBER_BITS == (int)kTxeMemberBits && (int)TXS_MEMBER_VALUE == (int)kTxeMemberValue &&
+              (int)TXS_MEMBER_SOFT == (int)kTxeMemberSoft);
+
+struct RecordJob {
+    TXSRECORDFN render;
+    const void* record;
+};
+
+void renderRecordC(const TxeTile& tile, const void* context) {
+    const RecordJob& job = *static_cast<const RecordJob*>(context);
+    job.render(cTile(tile), job.record);
+}
+
 }  // namespace
 
 extern "C" {
+
+int TxsAnswerParams(void* pBuffer, int cbBuffer, const TXSTABLE* table) {
+    TxeParamDef rows[TXS_MOST_PARAMS];
+    TxePresetDef presets[TXS_MOST_PRESETS];
+    TxeParamsDef def{};
+    if (!cppTable(table, rows, presets, def)) return 0;
+    return TxeAnswerParams(pBuffer, cbBuffer, def);
+}
+
+int TxsAnswerRenderWith(int nCommand, void* pBlock, const TXSTABLE* table, TXSRECORDFN render, int reads) {
+    if (!render || !table || table->cbRecord > TXS_MOST_RECORD) return -1;
+    alignas(8) BYTE record[TXS_MOST_RECORD] = {};
+    if (nCommand == TXE_CMD_RENDER && pBlock) {
+        TxeParamDef rows[TXS_MOST_PARAMS];
+        if (table->nParams < 0 || table->nParams > TXS_MOST_PARAMS || (table->nParams && !table->params))
+            return -1;
+        for (int i = 0; i < table->nParams; ++i) rows[i] = cppRow(table->params[i]);
+        TxeDecodeParams(TxeParamsDef{rows, (WORD)table->nParams, nullptr, 0},
+                        *static_cast<const VXAPPLYPARAM*>(pBlock), record);
+    }
+    const RecordJob job{render, record};
+    return TxeAnswerRender(nCommand, pBlock, renderRecordC, &job,
+                           reads == TXS_READS_NEIGHBOURS ? kTxeReadsNeighbours : kTxeReadsOwnPixel);
+}
+
 
 int TxsAnswerInfo(EFFDESC* pDesc, const TXSDESCRIPTION* d) {
     if (!d) return 0;   // no description: the module is skipped
@@ -62,8 +167,8 @@ int TxsAnswerInfo(EFFDESC* pDesc, const TXSDESCRIPTION* d) {
 
 int TxsAnswerRender(int nCommand, void* pBlock, TXSTILEFN render, int reads) {
     if (!render) return -1;
-    callRenderer = render;
-    return TxeAnswerRender(nCommand, pBlock, renderC,
+    const CallJob job{render, static_cast<const VXAPPLYPARAM*>(pBlock)};
+    return TxeAnswerRender(nCommand, pBlock, renderC, &job,
                            reads == TXS_READS_NEIGHBOURS ? kTxeReadsNeighbours : kTxeReadsOwnPixel);
 }
 
@@ -84,7 +189,7 @@ unsigned TxsRampWeight(const TXSRAMP* ramp, int64_t distance) {
 }
 DWORD TxsSoftPixels(DWORD stored, const TXSTILE* tile) { return TxeSoftPixels(stored, cppTile(tile)); }
 
-DWORD TxsCountParam(DWORD value, DWORD most, DWORD fallback) { return TxeCountParam(value, most, fallback); }
+DWORD TxsCountParam(DWORD value, DWORD most, DWORD fallback) { return value >= 1 && value <= most ? value : fallback; }
 
 int TxsKernels(void) { return TxeKernels(); }
 int TxsThreads(void) { return TxeThreads(); }

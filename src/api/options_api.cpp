@@ -4,7 +4,9 @@
 #include "instance/effect_options.h"
 #include "instance/hardware_effects.h"
 
+// A null record fails (0) before any module is loaded.
 int CzTxEffect::vxOptionDB(GETEFF* pEff, OPTIONDATA* pOption) {
+    if (!pEff || !pOption) return 0;
     return zfc::RunOptionsRequest(pEff, pOption);
 }
 
@@ -13,6 +15,7 @@ int CzTxEffect::vxIsHWVFX(GETEFF* pEff, unsigned long* pdwHWEffect) {
 }
 
 int CzTxEffect::vxFillInHWEffectData(GETEFF* pEff, unsigned long nFrames, HWOPTION* pOption) {
+    if (!pEff || !pOption) return 0;
     return zfc::FillInHardwareEffectData(pEff, nFrames, pOption);
 }
 

@@ -58,7 +58,15 @@ int CzTxEffect::vxApplyEnd(int hApply) { return ApplyEnd(hApply); }
 
 int CzTxEffect::vxApplyEnd(int hApply, VXAPPLYEXTRA*) { return ApplyEnd(hApply); }
 
-int CzTxEffect::vxGetMask(GETEFF* pEff, void** ppMask) { return GetMask(pEff, ppMask); }
+// A null instance gives no mask (0, *ppMask null); a null slot fails.
+int CzTxEffect::vxGetMask(GETEFF* pEff, void** ppMask) {
+    if (!ppMask) return 0;
+    if (!pEff) {
+        *ppMask = nullptr;
+        return 0;
+    }
+    return GetMask(pEff, ppMask);
+}
 
 extern "C" {
 

@@ -6,6 +6,8 @@
 #include "effect_modules.h"
 #include "effect_table.h"
 #include "library/fpu_state.h"
+#include "library/module_fence.h"
+#include "library/services.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 
@@ -18,16 +20,21 @@ int ReadModuleParams(HMODULE module, BYTE** block, DWORD* size) {
     if (!entry) return VXPARAMS_NONE;
     const int asked = CallModuleEntry(entry, static_cast<void*>(nullptr), 0);
     if (asked < (int)sizeof(TXEPARAMS) || (DWORD)asked > kMaxParamsSize) return VXPARAMS_MALFORMED;
-    // One spare byte shows a module that writes more than it said.
+    // Filled in a fenced buffer of exactly the size answered: a module that
+    // writes more faults at its first byte too many (module_fence.h), whatever
+    // the byte's value, and is refused; only a checked block is copied out.
     const DWORD n = (DWORD)asked;
-    BYTE* b = static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, n + 1));
-    if (!b) return VXPARAMS_FAILED;
-    b[n] = 0xA5;
-    const int answered = CallModuleEntry(entry, static_cast<void*>(b), asked);
-    if (answered != asked || b[n] != 0xA5 || !CheckParamBlock(b, n, nullptr, 0)) {
-        HeapFree(GetProcessHeap(), 0, b);
+    FencedBuffer fenced(n);
+    if (!fenced.ok()) return VXPARAMS_FAILED;
+    const FencedAnswer answered = CallFencedEntry(fenced, entry, static_cast<void*>(fenced.data()), asked);
+    if (answered.overran) {
+        ReportError(kErrModuleOverrun, kFlagNone, kAreaModuleLoad, site::registration::kParamsOverrun);
         return VXPARAMS_MALFORMED;
     }
+    if (answered.result != asked || !CheckParamBlock(fenced.data(), n, nullptr, 0)) return VXPARAMS_MALFORMED;
+    BYTE* b = static_cast<BYTE*>(HeapAlloc(GetProcessHeap(), 0, n));
+    if (!b) return VXPARAMS_FAILED;
+    memcpy(b, fenced.data(), n);
     *block = b;
     *size = n;
     return VXPARAMS_OK;
@@ -61,11 +68,7 @@ int FindCatalogPreset(const char* name, VXPRESET* out) {
         memcpy(out->szName, s->szName, sizeof out->szName);
         memcpy(out->szTitle, s->szTitle, sizeof out->szTitle);
         out->dwFields = s->dwFields;
-        out->dwParam0 = s->dwParam0;
-        out->dwParam1 = s->dwParam1;
-        out->dwParam2 = s->dwParam2;
-        out->fParam1 = s->fParam1;
-        out->fParam2 = s->fParam2;
+        TxeCopyInstanceFields(*out, *s);
         return VXPARAMS_OK;
     }
     return VXPARAMS_UNKNOWN;

@@ -49,26 +49,15 @@ bool allZero(const BYTE* p, size_t n) {
     return true;
 }
 
-bool isFloatField(BYTE field) { return field == TXE_FIELD_FPARAM1 || field == TXE_FIELD_FPARAM2; }
 
-// The preset bit of a field, 0 for the option data (presets do not set it).
-DWORD presetBitOf(BYTE field) { return field <= TXE_FIELD_FPARAM2 ? 1u << field : 0; }
-
-// The value a preset gives a parameter.
-double presetValue(const TXEPARAM& p, const TXEPRESET& s) {
-    switch (p.nField) {
-    case TXE_FIELD_PARAM0: return TxeParamBits(&p, s.dwParam0) * (double)p.fStep;
-    case TXE_FIELD_PARAM1: return TxeParamBits(&p, s.dwParam1) * (double)p.fStep;
-    case TXE_FIELD_PARAM2: return TxeParamBits(&p, s.dwParam2) * (double)p.fStep;
-    case TXE_FIELD_FPARAM1: return s.fParam1;
-    default: return s.fParam2;
-    }
-}
-
-DWORD presetBits(const TXEPARAM& p, const TXEPRESET& s) {
-    const DWORD field = p.nField == TXE_FIELD_PARAM0 ? s.dwParam0
-                        : p.nField == TXE_FIELD_PARAM1 ? s.dwParam1 : s.dwParam2;
-    return TxeParamBits(&p, field);
+// The stored bits a CHOICE or FLAGS default stands for: a whole number
+// within the parameter's bits.  0.5, 1e30, 2^32 and negatives are none;
+// converting them to a DWORD would be undefined or wrap.
+bool defaultBits(const TXEPARAM& p, DWORD* bits) {
+    const double v = p.fDefault;
+    if (!isfinite(v) || v < 0 || v != floor(v) || v > (double)TxeParamMask(&p)) return false;
+    *bits = (DWORD)v;
+    return true;
 }
 
 bool inRange(double v, const TXEPARAM& p) {
@@ -82,6 +71,9 @@ public:
 
     bool run() {
         if (!p_ || cb_ < sizeof(TXEPARAMS)) return fault_("%lu bytes: shorter than the 32-byte header", (unsigned long)cb_);
+        if (cb_ > kMaxParamsSize)
+            return fault_("%lu bytes: larger than the %lu bytes a description may have", (unsigned long)cb_,
+                          (unsigned long)kMaxParamsSize);
         memcpy(&h_, p_, sizeof h_);
         if (h_.wVersion != TXE_PARAMS_VERSION)
             return fault_("version %u, this manager reads version %u", h_.wVersion, TXE_PARAMS_VERSION);
@@ -130,7 +122,7 @@ private:
         if (p.nUnit > TXE_UNIT_POSITION) return fault_("parameter %s: unit %u unknown", p.szName, p.nUnit);
         if (p.reserved154 || !allZero(p.reserved180, sizeof p.reserved180)) return fault_("parameter %s: reserved bytes not zero", p.szName);
         if (p.nField != TXE_FIELD_OPTION && p.dwOptionOffset) return fault_("parameter %s: an option offset outside the option data", p.szName);
-        if (isFloatField(p.nField)) {
+        if (TxeIsFloatField(&p)) {
             if (p.nBits || p.nFirstBit || p.dwSetBits) return fault_("parameter %s: bits given for a float field", p.szName);
             if (p.nKind == TXE_KIND_CHOICE || p.nKind == TXE_KIND_FLAGS || p.nKind == TXE_KIND_COLOUR)
                 return fault_("parameter %s: a float field cannot hold kind %u", p.szName, p.nKind);
@@ -149,10 +141,12 @@ private:
             return fault_("parameter %s: colour order %u", p.szName, p.nColourOrder);
         if (!isfinite(p.fMin) || !isfinite(p.fMax) || !isfinite(p.fDefault) || p.fMin > p.fMax)
             return fault_("parameter %s: range %g..%g", p.szName, p.fMin, p.fMax);
-        if (!isFloatField(p.nField) && p.fMax / p.fStep > TxeParamMask(&p) + 0.5)
+        if (!TxeIsFloatField(&p) && p.fMax / p.fStep > TxeParamMask(&p) + 0.5)
             return fault_("parameter %s: the largest value %g does not fit in %u bits", p.szName, p.fMax, p.nBits);
-        if (p.nKind == TXE_KIND_CHOICE ? !choiceNamed(p, (DWORD)p.fDefault) || p.fDefault != (float)(DWORD)p.fDefault
-                                        : p.nKind == TXE_KIND_FLAGS ? !flagsNamed(p, (DWORD)p.fDefault) : !inRange(p.fDefault, p))
+        DWORD bits = 0;
+        const bool listedOk = listed && defaultBits(p, &bits) &&
+                              (p.nKind == TXE_KIND_CHOICE ? choiceNamed(p, bits) : flagsNamed(p, bits));
+        if (listed ? !listedOk : !inRange(p.fDefault, p))
             return fault_("parameter %s: default %g not a value it can take", p.szName, p.fDefault);
         return true;
     }
@@ -175,8 +169,10 @@ private:
         for (WORD j = 0; j < h_.nParams; ++j) {
             const TXEPARAM& p = view_.params[j];
             if (i < p.nFirstChoice || i >= p.nFirstChoice + p.nChoices) continue;
-            if (!isFloatField(p.nField) && c.dwValue > TxeParamMask(&p))
+            if (!TxeIsFloatField(&p) && c.dwValue > TxeParamMask(&p))
                 return fault_("choice %s of %s: value %lu does not fit in %u bits", c.szName, p.szName, (unsigned long)c.dwValue, p.nBits);
+            if (p.nKind == TXE_KIND_FLAGS && (c.dwValue == 0 || (c.dwValue & (c.dwValue - 1))))
+                return fault_("choice %s of %s: flag value 0x%lX is not one bit", c.szName, p.szName, (unsigned long)c.dwValue);
             for (WORD k = p.nFirstChoice; k < i; ++k)
                 if (strcmp(view_.choices[k].szName, c.szName) == 0) return fault_("choice %s of %s named twice", c.szName, p.szName);
         }
@@ -192,12 +188,14 @@ private:
         if (!allZero(s.reserved88, sizeof s.reserved88)) return fault_("preset %s: reserved bytes not zero", s.szName);
         for (WORD j = 0; j < h_.nParams; ++j) {
             const TXEPARAM& p = view_.params[j];
-            if (!(s.dwFields & presetBitOf(p.nField))) continue;
+            if (!(s.dwFields & TxePresetBit(&p))) continue;
             bool ok;
-            if (p.nKind == TXE_KIND_CHOICE) ok = choiceNamed(p, presetBits(p, s));
-            else if (p.nKind == TXE_KIND_FLAGS) ok = flagsNamed(p, presetBits(p, s));
-            else ok = inRange(presetValue(p, s), p);
-            if (!ok) return fault_("preset %s: %s %g is not a value it can take", s.szName, p.szName, presetValue(p, s));
+            if (p.nKind == TXE_KIND_CHOICE) ok = choiceNamed(p, TxeParamBitsIn(&p, s));
+            else if (p.nKind == TXE_KIND_FLAGS) ok = flagsNamed(p, TxeParamBitsIn(&p, s));
+            else ok = inRange(TxeParamValueIn(&p, s), p);
+            if (!ok)
+                return fault_("preset %s: %s %g is not a value it can take", s.szName, p.szName,
+                              TxeParamValueIn(&p, s));
         }
         return true;
     }

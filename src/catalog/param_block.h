@@ -7,12 +7,14 @@
 namespace zfc {
 
 // Largest description a module may answer; anything bigger is refused.
-constexpr DWORD kMaxParamsSize = 256 * 1024;
+constexpr DWORD kMaxParamsSize = TXE_PARAMS_MAX_SIZE;
 
 // True when the cb bytes at p are a well-formed description: header,
 // versions and record sizes, counts that end exactly at cbSize, terminated
-// texts, names, fields and bit ranges, choices, defaults within range and
-// every preset's values valid.  Otherwise false with the first fault in
+// texts, names, fields and bit ranges, choices (each FLAGS value one bit),
+// defaults within range (a CHOICE's one of its values and a FLAGS one a sum
+// of them, as whole numbers that fit the bits), every preset's values valid
+// and the size at most kMaxParamsSize.  Otherwise false with the first fault in
 // words in why (cchWhy bytes, terminated; may be null).  Reads no byte at
 // or past p + cb.
 bool CheckParamBlock(const void* p, DWORD cb, char* why, DWORD cchWhy);

@@ -12,6 +12,7 @@
 #include "effect_modules.h"
 #include "effect_table.h"
 #include "library/fpu_state.h"
+#include "library/module_fence.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "library/services.h"
@@ -20,11 +21,14 @@ namespace zfc {
 
 namespace {
 
-// Sizes of the caller's buffers.
-constexpr size_t kTitleOut = 40;
-constexpr size_t kDescriptionOut = 111;
-constexpr size_t kJoinedTitleOut = 68;   // 39 title + "-" + 27 group + NUL
-constexpr size_t kGroupOut = 28;
+// Sizes of the caller's buffers, as zfctx.h names them for the editor.
+constexpr size_t kTitleOut = VX_TITLE_SIZE;
+constexpr size_t kDescriptionOut = VX_DESCRIPTION_SIZE;
+constexpr size_t kJoinedTitleOut = VX_JOINED_TITLE_SIZE;   // 39 title + "-" + 27 group + NUL
+constexpr size_t kGroupOut = VX_GROUP_SIZE;
+static_assert(kTitleOut == sizeof(EFFDESC::szTitle) && kDescriptionOut == sizeof(EFFDESC::szDescription) &&
+              kGroupOut == sizeof(EFFDESC::szGroupName) && kJoinedTitleOut == kTitleOut + kGroupOut,
+              "the buffers hold the descriptor's texts");
 
 // The module handle cache is searched before the table is locked.
 bool validEffect(long n) { return n >= 0 && n < (long)g_catalog.nEffects; }
@@ -45,8 +49,16 @@ ModuleAnswer askModule(const GETEFF* eff, EFFDESC* desc) {
     }
     auto info = EntryAs<TXE_INFO_ENTRY>(GetEffectEntry(module.get(), TXE_ENTRY_INFO));
     if (!info) return ModuleAnswer::kNoAnswer;
-    memset(desc, 0, sizeof *desc);
-    int result = CallModuleEntry(info, desc);
+    // Filled in a fenced buffer: an overrun is the module giving no answer.
+    FencedBuffer fenced(sizeof *desc);
+    if (!fenced.ok()) return ModuleAnswer::kNoAnswer;
+    const FencedAnswer answer = CallFencedEntry(fenced, info, reinterpret_cast<EFFDESC*>(fenced.data()));
+    if (answer.overran) {
+        ReportError(kErrModuleOverrun, kFlagNone, kAreaModuleLoad, site::registration::kDescriptorOverrun);
+        return ModuleAnswer::kNoAnswer;
+    }
+    memcpy(desc, fenced.data(), sizeof *desc);
+    const int result = answer.result;
     if (result <= 0 || desc->nInterfaceVersion != TXE_INTERFACE_VERSION) return ModuleAnswer::kNoAnswer;
     TerminateDescriptorTexts(desc);
     return ModuleAnswer::kAnswered;
@@ -162,6 +174,9 @@ int GetModuleTitle(GETEFF* pEff, char* pszText) {
 }
 
 int GetJoinedTitle(GETEFF* pEff, char* pszTitle, char* pszGroup) {
+    // An instance of no effect in the catalog (released, or from another
+    // catalog) has no title to give; the buffers stay as they were.
+    if (!validEffect(pEff->nEffectNo)) return 0;
     EFFDESC desc;
     ModuleAnswer answer = askModule(pEff, &desc);
     if (answer == ModuleAnswer::kNotLoaded) {

@@ -11,6 +11,8 @@ namespace {
 
 namespace sites = site::get_mask;
 
+static_assert(kMaskNameSize == VX_MASK_PATH_SIZE, "zfctx.h names the room for the editor");
+
 
 // The default mask with `result`.  Without a default mask a success would
 // hand the caller a null mask to dereference: that is a failure.

@@ -22,6 +22,12 @@ int GetDefaultDIB(int nIndex, BITMAPINFOHEADER** ppDIB);
 // The module's hardware preview bitmap (resource 104) as a new 24-bit DIB in
 // *ppDIB, which then belongs to the caller.  After a report *ppDIB is left
 // alone when the bitmap is missing, and null when it cannot be converted.
+// Each DIB handed out is recorded until ReleaseIssuedDIB frees it.
 void LoadModulePreviewDIB(HMODULE module, BITMAPINFOHEADER** ppDIB);
+
+// vxReleaseDIB: frees a DIB that LoadModulePreviewDIB handed out and that
+// has not been freed yet (1); anything else, the editor's own blocks and the
+// manager's default pictures and mask among them, is left alone (0).
+int ReleaseIssuedDIB(BITMAPINFOHEADER* dib);
 
 }  // namespace zfc

@@ -21,14 +21,10 @@ constexpr unsigned int kAllFPExceptions = 0x8001F;
 
 void FillParams(HWPARAMS* p, const GETEFF& inst) {
     p->dwForward = inst.nDirection == 0 ? 1 : 0;
-    p->dwParam0 = inst.dwParam0;
+    TxeCopyInstanceFields(*p, inst);
     p->dwFlags = inst.dwFlags;
     p->nTilesX = inst.nTilesX;
     p->nTilesY = inst.nTilesY;
-    p->dwParam1 = inst.dwParam1;
-    p->dwParam2 = inst.dwParam2;
-    p->fParam1 = inst.fParam1;
-    p->fParam2 = inst.fParam2;
     CopyTextField(p->szFileName, sizeof p->szFileName, inst.szFileName, sizeof inst.szFileName);
 }
 
@@ -63,6 +59,9 @@ int FillInHardwareEffectData(GETEFF* pEff, unsigned long nFrames, HWOPTION* pOpt
         pOption->nKeys = track->nKeys;
         return 1;
     }
+    // The second call writes through three of the editor's pointers: a null
+    // one (pData only when there is private data to copy) fails it whole.
+    if (!pOption->pParams || (pEff->cbData && pEff->pData && !pOption->pData)) return 0;
     FillParams(pOption->pParams, *pEff);
     {
         KeyBlockLock lock(track->hKeys);

@@ -3,13 +3,7 @@
 
 namespace zfc {
 
-void PutPresetFields(GETEFF* eff, const TXEPRESET& s) {
-    if (s.dwFields & TXE_PRESET_PARAM0) eff->dwParam0 = s.dwParam0;
-    if (s.dwFields & TXE_PRESET_PARAM1) eff->dwParam1 = s.dwParam1;
-    if (s.dwFields & TXE_PRESET_PARAM2) eff->dwParam2 = s.dwParam2;
-    if (s.dwFields & TXE_PRESET_FPARAM1) eff->fParam1 = s.fParam1;
-    if (s.dwFields & TXE_PRESET_FPARAM2) eff->fParam2 = s.fParam2;
-}
+void PutPresetFields(GETEFF* eff, const TXEPRESET& s) { TxePutPresetFields(*eff, s); }
 
 int ApplyPreset(GETEFF* eff, const char* name) {
     if (!eff || !name) return VXPARAMS_FAILED;

@@ -6,6 +6,7 @@
 #include "catalog/effect_modules.h"
 #include "catalog/effect_table.h"
 #include "library/fpu_state.h"
+#include "library/module_fence.h"
 #include "library/resource_module.h"
 #include "library/scoped_module.h"
 #include "library/services.h"
@@ -90,7 +91,19 @@ bool CreateOptionData(GETEFF* pEff, const EFFDESC& d) {
         if (module) ReportError(kErrNoMemory, kFlagMarked, kAreaClipAdd, sites::kDefaultsEntry);
         return false;
     }
-    CallModuleEntry(entry, data);
+    // Filled in a fenced buffer (module_fence.h) and copied: a module that
+    // writes past cbOptionData is refused instead of overrunning the block.
+    FencedBuffer fenced(size);
+    const FencedAnswer answer =
+        fenced.ok() ? CallFencedEntry(fenced, entry, static_cast<void*>(fenced.data())) : FencedAnswer{0, false};
+    if (!fenced.ok() || answer.overran) {
+        AfxFree(data);
+        pEff->pData = nullptr;
+        if (answer.overran) ReportError(kErrModuleOverrun, kFlagNone, kAreaClipAdd, sites::kOptionDataOverrun);
+        else ReportError(kErrNoMemory, kFlagMarked, kAreaClipAdd, sites::kOptionData);
+        return false;
+    }
+    memcpy(data, fenced.data(), size);
     pEff->cbData = size;
     return true;
 }

@@ -1,6 +1,7 @@
 // Library entry: framework registration, then the resource module.
 #include <windows.h>
 #include "zfcfw.h"
+#include "module_fence.h"
 #include "resource_module.h"
 
 namespace {
@@ -29,6 +30,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
         if (!zfc::g_library.hResourceModule) return FALSE;
     } else if (dwReason == DLL_PROCESS_DETACH) {
         // The resource module stays loaded: the process is going away.
+        zfc::ReleaseFenceCache();
         AfxTermExtensionModule(g_extensionModule, FALSE);
     }
     return TRUE;

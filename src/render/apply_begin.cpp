@@ -36,17 +36,12 @@ void FillImage(GETEFF& image, const GETEFF& inst, const EFFDESC& desc) {
     image.nHostValue2 = inst.nHostValue2;
     image.nTilesX = inst.nTilesX;
     image.nTilesY = inst.nTilesY;
-    image.dwParam1 = inst.dwParam1;
-    image.dwParam2 = inst.dwParam2;
     image.dwDescValue1 = desc.dwDescValue1;
     image.dwEffectFlags = desc.dwEffectFlags;
-    image.dwParam0 = inst.dwParam0;
     image.dwFlags = inst.dwFlags;
     image.nMaskSource = inst.nMaskSource;
     image.dwDescValue2 = desc.dwDescValue2;
-    // Bit copies: an x87 float load quietens a signalling NaN.
-    memcpy(&image.fParam1, &inst.fParam1, sizeof image.fParam1);
-    memcpy(&image.fParam2, &inst.fParam2, sizeof image.fParam2);
+    TxeCopyInstanceFields(image, inst);
     image.pKeyTrack = inst.pKeyTrack;
     if (SharesPrivateData(inst, desc)) {
         image.cbData = inst.cbData;

@@ -71,12 +71,8 @@ void FillBlock(VXAPPLYPARAM& b, const FrameCall& c, const APPLYSTATE& s, bool ex
         PlaceImages(b, c.target, c.targetBits, c.src2, c.src2Bits, c.src1, c.src1Bits);
     else
         PlaceImages(b, c.target, c.targetBits, c.src1, c.src1Bits, c.src2, c.src2Bits);
-    b.dwParam0 = image.dwParam0;
+    TxeCopyInstanceFields(b, image);   // bits as the editor set them
     b.dwFlags = image.dwFlags;
-    b.dwParam1 = image.dwParam1;
-    b.dwParam2 = image.dwParam2;
-    memcpy(&b.fParam1, &image.fParam1, sizeof b.fParam1);   // bits as the editor set them
-    memcpy(&b.fParam2, &image.fParam2, sizeof b.fParam2);
     b.pData = image.pData;
     b.dwHostValue = c.hostValue2;
     b.pHostResult = c.hostResult;

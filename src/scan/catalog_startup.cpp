@@ -28,21 +28,47 @@ bool appendPath(char* path, const char* text) {
     return true;
 }
 
+// The folder named by ZFCTX_EFFECTS_DIR (TXE_EFFECTS_DIR_VARIABLE), with
+// its closing backslash, into `effects`: a module author's folder tried in
+// place of the installed one.  Absent: false with `effects` empty.  Present
+// but not an absolute path (a relative one would follow the current
+// directory, which module loading moves) or too long: true with `effects`
+// empty, a bad module path.
+bool chosenEffectFolder(char* effects) {
+    effects[0] = 0;
+    char folder[kEffectPathMax + 1];
+    const DWORD n = GetEnvironmentVariableA(TXE_EFFECTS_DIR_VARIABLE, folder, sizeof folder);
+    if (n == 0) return false;
+    if (n >= kEffectPathMax) return true;
+    for (DWORD i = 0; i < n; ++i)
+        if (folder[i] == '/') folder[i] = '\\';
+    const bool absolute = (n >= 3 && folder[1] == ':' && folder[2] == '\\') ||
+                          (n >= 3 && folder[0] == '\\' && folder[1] == '\\');
+    if (!absolute) return true;
+    if (folder[n - 1] != '\\' && !appendPath(folder, "\\")) return true;
+    lstrcpyA(effects, folder);
+    return true;
+}
+
 // The effect folder (both forms) and the search pattern from the resource
-// module's own path.  Also refuses a module path that GetModuleFileNameA had
-// to cut, whose folder would be a wrong one.
+// module's own path, or from ZFCTX_EFFECTS_DIR.  Also refuses a module path
+// that GetModuleFileNameA had to cut, whose folder would be a wrong one.
 bool buildEffectPaths() {
-    char folder[kEffectPathMax];
-    DWORD n = GetModuleFileNameA(g_library.hResourceModule, folder, sizeof folder);
-    char* slash = (n > 0 && n < sizeof folder) ? strrchr(folder, '\\') : nullptr;
-    if (!slash || slash == folder) return false;
-    slash[1] = 0;
     char sub[11], ext[5];
     LoadResString(TXE_STRING_EFFECT_FOLDER, sub, sizeof sub);
     LoadResString(TXE_STRING_EFFECT_EXTENSION, ext, sizeof ext);
     char effects[kEffectPathMax], pattern[kEffectPathMax];
-    lstrcpyA(effects, folder);
-    if (!appendPath(effects, sub)) return false;
+    if (chosenEffectFolder(effects)) {
+        if (!effects[0]) return false;
+    } else {
+        char folder[kEffectPathMax];
+        DWORD n = GetModuleFileNameA(g_library.hResourceModule, folder, sizeof folder);
+        char* slash = (n > 0 && n < sizeof folder) ? strrchr(folder, '\\') : nullptr;
+        if (!slash || slash == folder) return false;
+        slash[1] = 0;
+        lstrcpyA(effects, folder);
+        if (!appendPath(effects, sub)) return false;
+    }
     lstrcpyA(pattern, effects);
     if (!appendPath(pattern, "*") || !appendPath(pattern, ext)) return false;
     lstrcpyA(g_catalog.szEffectFolder, effects);

@@ -6,6 +6,7 @@
 #include "catalog/effect_modules.h"
 #include "catalog/effect_table.h"
 #include "library/fpu_state.h"
+#include "library/module_fence.h"
 #include "library/resource_module.h"
 #include "library/services.h"
 #include "library/scoped_module.h"
@@ -16,6 +17,23 @@ namespace zfc {
 
 namespace {
 
+// Calls 2 and 3 fill a descriptor in a fenced buffer (module_fence.h) that
+// is copied in and out: a module writing past the 300 bytes is refused as
+// if it had answered 0, and reported, instead of overwriting the next
+// descriptor of the table or the manager's stack.
+int fillFenced(TXE_INFO_ENTRY info, EFFDESC* desc) {
+    FencedBuffer fenced(sizeof *desc);
+    if (!fenced.ok()) return 0;
+    memcpy(fenced.data(), desc, sizeof *desc);
+    const FencedAnswer answer = CallFencedEntry(fenced, info, reinterpret_cast<EFFDESC*>(fenced.data()));
+    if (answer.overran) {
+        ReportError(kErrModuleOverrun, kFlagNone, kAreaModuleLoad, site::registration::kDescriptorOverrun);
+        return 0;
+    }
+    memcpy(desc, fenced.data(), sizeof *desc);
+    return answer.result;
+}
+
 // Calls 1 and 2 of the filling protocol: the module answers at all and
 // speaks interface version 40.
 bool moduleAccepts(TXE_INFO_ENTRY info) {
@@ -24,7 +42,7 @@ bool moduleAccepts(TXE_INFO_ENTRY info) {
     EFFDESC scratch = {};
     scratch.nInterfaceVersion = 0;
     NoteScanStep(TXASIDE_INFO_2);
-    if (CallModuleEntry(info, &scratch) < 1) return false;
+    if (fillFenced(info, &scratch) < 1) return false;
     return scratch.nInterfaceVersion == TXE_INTERFACE_VERSION;
 }
 
@@ -73,7 +91,7 @@ bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char
     CopyBoundedText(slot->szFileName, sizeof slot->szFileName, fileName, strlen(fileName));
     CharUpperA(slot->szFileName);
     NoteScanStep(TXASIDE_INFO_3);
-    if (CallModuleEntry(info, slot) == 0) {
+    if (fillFenced(info, slot) == 0) {
         g_catalog.nEffects -= 1;
         return false;
     }

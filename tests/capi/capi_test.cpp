@@ -25,18 +25,18 @@ SESSION_OPS ClassOps() {
     SESSION_OPS o = {};
     o.CreateHost = []() -> ZFCTXHOST* { return new TestEffect; };
     o.DestroyHost = [](ZFCTXHOST* h) { delete h; return 1; };
-    o.Init = [](ZFCTXHOST* h, char* f, int n) { return h->vxInit(f, n); };
+    o.Init = [](ZFCTXHOST* h, const char* f, int n) { return h->vxInit(const_cast<char*>(f), n); };
     o.End = [](ZFCTXHOST* h) { return h->vxEnd(); };
     o.GetPreviewTitle = [](ZFCTXHOST* h, int n, char* t) { return h->vxGetPreviewTitle(n, t); };
     o.GetEffDescription = [](ZFCTXHOST* h, GETEFF* e, char* t) {
         return h->vxGetEffDescription(e, t);
     };
     o.GetTEType = [](ZFCTXHOST* h, GETEFF* e, int* t) { return h->vxGetTEType(e, t); };
-    o.GetEffectNo = [](ZFCTXHOST* h, int* n, char* g, char* t) {
-        return h->vxGetEffectNo(n, g, t);
+    o.GetEffectNo = [](ZFCTXHOST* h, int* n, const char* g, const char* t) {
+        return h->vxGetEffectNo(n, const_cast<char*>(g), const_cast<char*>(t));
     };
-    o.GetEffectIDByName = [](ZFCTXHOST* h, int* n, char* s) {
-        return h->vxGetEffectIDByName(n, s);
+    o.GetEffectIDByName = [](ZFCTXHOST* h, int* n, const char* s) {
+        return h->vxGetEffectIDByName(n, const_cast<char*>(s));
     };
     o.GetString = [](ZFCTXHOST* h, GETEFF* e, char* t) { return h->vxGetString(e, t); };
     o.GetEffectTitle = [](ZFCTXHOST* h, GETEFF* e, char* t, char* g) {
@@ -53,7 +53,9 @@ SESSION_OPS ClassOps() {
     o.GetDirection = [](ZFCTXHOST* h, GETEFF* e, int* d) { return h->vxGetDirection(e, d); };
     o.SetDirection = [](ZFCTXHOST* h, GETEFF* e, int d) { return h->vxSetDirection(e, d); };
     o.Pack = [](ZFCTXHOST* h, GETEFF* e, BYTE* b) { return h->vxPack(e, b); };
-    o.Unpack = [](ZFCTXHOST* h, GETEFF* e, BYTE* b, int n) { return h->vxUnpack(e, b, n); };
+    o.Unpack = [](ZFCTXHOST* h, GETEFF* e, const BYTE* b, int n) {
+        return h->vxUnpack(e, const_cast<BYTE*>(b), n);
+    };
     o.OptionDB = [](ZFCTXHOST* h, GETEFF* e, OPTIONDATA* d) { return h->vxOptionDB(e, d); };
     o.IsHWVFX = [](ZFCTXHOST* h, GETEFF* e, unsigned long* v) { return h->vxIsHWVFX(e, v); };
     o.FillInHWEffectData = [](ZFCTXHOST* h, GETEFF* e, unsigned long n, HWOPTION* d) {
@@ -239,6 +241,166 @@ TEST(PlainInterface, NullHostFailsEveryCall) {
     EXPECT_EQ(nullptr, tree);
     EXPECT_EQ(nullptr, dib);
     EXPECT_EQ(0, eff.nEffectNo);
+}
+
+// With a catalog started the effect number is good, so only the null-host
+// guard stands between the call and the host object's module cache.
+TEST(PlainInterface, NullHostGetsNoModuleHandleFromAStartedCatalog) {
+    zfctest::StartedCatalog s({"FADE.TXE"});
+    ASSERT_EQ(1, s.start());
+    ASSERT_NE(nullptr, s.fx().vxGetDLLHandle(0));   // the number names a module
+    EXPECT_EQ(nullptr, vxGetDLLHandle(nullptr, 0));
+}
+
+// Each export given a null pointer in each pointer argument, on a started
+// catalog with a live instance: the stated failure value, nothing written
+// through the other arguments, no crash.  The plain exports call the members,
+// so the class gives the same answers.
+class NullPointers : public zfctest::CatalogTest {};
+
+TEST_F(NullPointers, EveryExportFailsWithItsStatedValue) {
+    startWith({"PLAIN", "MASKWIPE", "HWFX"});
+    ZFCTXHOST* h = fx_.get();
+    GETEFF eff = Add("PLAIN");
+    GETEFF mask = Add("MASKWIPE");
+    const GETEFF kept = eff;
+    char text[256] = "untouched";
+    int n = -7;
+    unsigned long v = 7;
+    BITMAPINFOHEADER* dib = nullptr;
+    void* pMask = &n;
+    HWOPTION hw = {};
+    BYTE stream[512] = {};
+    BITMAPINFOHEADER frame = {};
+    frame.biSize = sizeof frame;
+    frame.biWidth = frame.biHeight = 16;
+    frame.biPlanes = 1;
+    frame.biBitCount = 24;
+    static BYTE pixels[16 * 16 * 3];
+    const int apply = vxApplyBegin(&eff, 10);
+    ASSERT_NE(0, apply);
+    struct Case {
+        const char* call;
+        int answer, expected;
+    } const cases[] = {
+        {"vxInit(h, NULL, 0) while started", vxInit(h, nullptr, 0), 0},
+        {"vxGetPreviewTitle(h, 0, NULL)", vxGetPreviewTitle(h, 0, nullptr), 0},
+        {"vxGetEffDescription(h, NULL, t)", vxGetEffDescription(h, nullptr, text), 0},
+        {"vxGetEffDescription(h, e, NULL)", vxGetEffDescription(h, &eff, nullptr), 0},
+        {"vxGetTEType(h, NULL, &n)", vxGetTEType(h, nullptr, &n), 0},
+        {"vxGetTEType(h, e, NULL)", vxGetTEType(h, &eff, nullptr), 0},
+        {"vxGetEffectNo(h, NULL, g, t)", vxGetEffectNo(h, nullptr, text, text), 1},
+        {"vxGetEffectNo(h, &n, NULL, t)", vxGetEffectNo(h, &n, nullptr, text), 1},
+        {"vxGetEffectNo(h, &n, g, NULL)", vxGetEffectNo(h, &n, text, nullptr), 1},
+        {"vxGetEffectIDByName(h, NULL, s)", vxGetEffectIDByName(h, nullptr, text), 0},
+        {"vxGetString(h, NULL, t)", vxGetString(h, nullptr, text), 0},
+        {"vxGetString(h, e, NULL)", vxGetString(h, &eff, nullptr), 0},
+        {"vxGetEffectTitle(h, NULL, t, g)", vxGetEffectTitle(h, nullptr, text, text), 0},
+        {"vxGetEffectTitle(h, e, NULL, g)", vxGetEffectTitle(h, &eff, nullptr, text), 0},
+        {"vxGetEffectTitle(h, e, t, NULL)", vxGetEffectTitle(h, &eff, text, nullptr), 0},
+        {"vxCreateFolderInfo(h, NULL)", vxCreateFolderInfo(h, nullptr), 0},
+        {"vxDeleteFolderInfo(h, NULL)", vxDeleteFolderInfo(h, nullptr), 0},
+        {"vxClipAdd(h, NULL)", vxClipAdd(h, nullptr), 0},
+        {"vxClipDelete(h, NULL)", vxClipDelete(h, nullptr), 1},
+        {"vxCompareGeteff(h, NULL, e)", vxCompareGeteff(h, nullptr, &eff), 0},
+        {"vxCompareGeteff(h, e, NULL)", vxCompareGeteff(h, &eff, nullptr), 0},
+        {"vxCompareGeteff(h, NULL, NULL)", vxCompareGeteff(h, nullptr, nullptr), 0},
+        {"vxGetDirection(h, NULL, &n)", vxGetDirection(h, nullptr, &n), 0},
+        {"vxGetDirection(h, e, NULL)", vxGetDirection(h, &eff, nullptr), 0},
+        {"vxSetDirection(h, NULL, 1)", vxSetDirection(h, nullptr, 1), 0},
+        {"vxPack(h, NULL, b)", vxPack(h, nullptr, stream), 0},
+        {"vxUnpack(h, NULL, b, n)", vxUnpack(h, nullptr, stream, 132), 0},
+        {"vxUnpack(h, e, NULL, 132)", vxUnpack(h, &eff, nullptr, 132), 0},
+        {"vxOptionDB(h, NULL, o)", vxOptionDB(h, nullptr, nullptr), 0},
+        {"vxOptionDB(h, e, NULL)", vxOptionDB(h, &eff, nullptr), 0},
+        {"vxIsHWVFX(h, NULL, &v)", vxIsHWVFX(h, nullptr, &v), 0},
+        {"vxIsHWVFX(h, e, NULL)", vxIsHWVFX(h, &eff, nullptr), 0},
+        {"vxFillInHWEffectData(h, NULL, 25, o)", vxFillInHWEffectData(h, nullptr, 25, &hw), 0},
+        {"vxFillInHWEffectData(h, e, 25, NULL)", vxFillInHWEffectData(h, &eff, 25, nullptr), 0},
+        {"vxGetDefaultDIB(h, 0, NULL)", vxGetDefaultDIB(h, 0, nullptr), 0},
+        {"vxGetHWDIB(h, NULL, &d)", vxGetHWDIB(h, nullptr, &dib), 0},
+        {"vxGetHWDIB(h, e, NULL)", vxGetHWDIB(h, &eff, nullptr), 0},
+        {"vxGetMask(NULL, &m)", vxGetMask(nullptr, &pMask), 0},
+        {"vxGetMask(e, NULL)", vxGetMask(&mask, nullptr), 0},
+        {"vxReleaseDIB(NULL)", vxReleaseDIB(nullptr), 0},
+        {"vxApplyBegin(NULL, 10)", vxApplyBegin(nullptr, 10), 0},
+        {"vxApplyBeginEx(NULL, 10, NULL)", vxApplyBeginEx(nullptr, 10, nullptr), 0},
+        {"vxApply(a, NULL header)",
+         vxApply(apply, nullptr, pixels, &frame, pixels, &frame, pixels, 10, 1, 0, 0, nullptr), 0},
+        {"vxApply(a, NULL source 1)",
+         vxApply(apply, &frame, pixels, nullptr, pixels, &frame, pixels, 10, 1, 0, 0, nullptr), 0},
+        {"vxApply(a, NULL source 2)",
+         vxApply(apply, &frame, pixels, &frame, pixels, nullptr, pixels, 10, 1, 0, 0, nullptr), 0},
+        {"vxApplyEx(a, NULL header, NULL extra)",
+         vxApplyEx(apply, nullptr, pixels, &frame, pixels, &frame, pixels, 10, 1, 0, 0, nullptr, nullptr), 0},
+        {"vxGetEffectParams(0, NULL, 0, NULL)", vxGetEffectParams(0, nullptr, 0, nullptr) > 0, 0},
+        {"vxFindPreset(NULL, p)", vxFindPreset(nullptr, nullptr), VXPARAMS_FAILED},
+        {"vxApplyPreset(NULL, s)", vxApplyPreset(nullptr, "shared"), VXPARAMS_FAILED},
+        {"vxApplyPreset(e, NULL)", vxApplyPreset(&eff, nullptr), VXPARAMS_FAILED},
+        {"vxCheckEffectParams(NULL, 32, NULL, 0)", vxCheckEffectParams(nullptr, 32, nullptr, 0),
+         VXPARAMS_MALFORMED},
+        {"vxDestroyHost(NULL)", vxDestroyHost(nullptr), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.expected, c.answer) << c.call;
+    EXPECT_EQ(1, vxApplyEnd(apply));
+    EXPECT_STREQ("untouched", text);
+    EXPECT_EQ(-1, n);   // vxGetTEType's "no type", as for an effect not in the catalog
+    EXPECT_EQ(7u, v);
+    EXPECT_EQ(nullptr, dib);
+    EXPECT_EQ(nullptr, pMask);   // a null instance gives no mask
+    EXPECT_EQ(0, memcmp(&kept, &eff, sizeof eff));
+    GETEFF gone = eff;
+    gone.nEffectNo = 999;
+    EXPECT_EQ(0, vxGetEffectTitle(h, &gone, text, text));   // no such effect
+    gone.nEffectNo = -1;
+    EXPECT_EQ(0, vxGetEffectTitle(h, &gone, text, text));
+    EXPECT_STREQ("untouched", text);
+    // The second hardware-data call writes through the record's pointers.
+    HWOPTION sizing = {};
+    ASSERT_EQ(1, vxFillInHWEffectData(h, &eff, 25, &sizing));
+    std::vector<TRACKKEY> keys(sizing.nKeys + 1);
+    HWOPTION second = {};
+    second.pKeys = keys.data();
+    EXPECT_EQ(0, vxFillInHWEffectData(h, &eff, 25, &second));   // no pParams
+    vxClipDelete(h, &eff);
+    vxClipDelete(h, &mask);
+}
+
+// The class's members give the same answers where they used to crash.
+TEST_F(NullPointers, TheMembersAnswerAsTheExports) {
+    startWith({"PLAIN", "MASKWIPE"});
+    char text[256] = "untouched";
+    int n = -7;
+    void* pMask = &n;
+    GETEFF eff = Add("PLAIN");
+    const struct {
+        const char* call;
+        int answer, expected;
+    } cases[] = {
+        {"vxGetPreviewTitle", fx_->vxGetPreviewTitle(0, nullptr), 0},
+        {"vxGetEffDescription", fx_->vxGetEffDescription(nullptr, text), 0},
+        {"vxGetTEType", fx_->vxGetTEType(&eff, nullptr), 0},
+        {"vxGetEffectNo", fx_->vxGetEffectNo(nullptr, nullptr, nullptr), 1},
+        {"vxGetEffectIDByName", fx_->vxGetEffectIDByName(nullptr, text), 0},
+        {"vxGetString", fx_->vxGetString(nullptr, text), 0},
+        {"vxGetEffectTitle", fx_->vxGetEffectTitle(&eff, nullptr, text), 0},
+        {"vxClipAdd", fx_->vxClipAdd(nullptr), 0},
+        {"vxClipDelete", fx_->vxClipDelete(nullptr), 1},
+        {"vxCompareGeteff", fx_->vxCompareGeteff(&eff, nullptr), 0},
+        {"vxGetDirection", fx_->vxGetDirection(nullptr, &n), 0},
+        {"vxSetDirection", fx_->vxSetDirection(nullptr, 1), 0},
+        {"vxUnpack", fx_->vxUnpack(&eff, nullptr, 132), 0},
+        {"vxOptionDB", fx_->vxOptionDB(&eff, nullptr), 0},
+        {"vxFillInHWEffectData", fx_->vxFillInHWEffectData(&eff, 25, nullptr), 0},
+        {"vxGetDefaultDIB", fx_->vxGetDefaultDIB(0, nullptr), 0},
+        {"vxGetHWDIB", fx_->vxGetHWDIB(nullptr, nullptr), 0},
+        {"vxGetMask", CzTxEffect::vxGetMask(nullptr, &pMask), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.expected, c.answer) << c.call;
+    EXPECT_STREQ("untouched", text);
+    EXPECT_EQ(-7, n);
+    EXPECT_EQ(nullptr, pMask);
+    fx_->vxClipDelete(&eff);
 }
 
 }  // namespace

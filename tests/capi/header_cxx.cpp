@@ -2,12 +2,12 @@
 // handle as the class itself.
 #include "zfctx.h"
 
-typedef int (ZFCTX_CALL* INIT_FN)(ZFCTXHOST*, char*, int);
+typedef int (ZFCTX_CALL* INIT_FN)(ZFCTXHOST*, const char*, int);
 
 int HeaderCxx(CzTxEffect* host, GETEFF* eff) {
     INIT_FN init = vxInit;
     DSEFFFOLDER* tree = nullptr;
-    int n = init(host, const_cast<char*>("C:\\"), 0);
+    int n = init(host, "C:\\", 0);
     n += vxCreateFolderInfo(host, &tree) + vxPack(host, eff, nullptr);
     return n + vxApplyBegin(eff, 25);
 }

@@ -17,13 +17,13 @@ extern "C" {
 typedef struct SESSION_OPS {
     ZFCTXHOST* (ZFCTX_CALL* CreateHost)(void);
     int (ZFCTX_CALL* DestroyHost)(ZFCTXHOST*);
-    int (ZFCTX_CALL* Init)(ZFCTXHOST*, char*, int);
+    int (ZFCTX_CALL* Init)(ZFCTXHOST*, const char*, int);
     int (ZFCTX_CALL* End)(ZFCTXHOST*);
     int (ZFCTX_CALL* GetPreviewTitle)(ZFCTXHOST*, int, char*);
     int (ZFCTX_CALL* GetEffDescription)(ZFCTXHOST*, GETEFF*, char*);
     int (ZFCTX_CALL* GetTEType)(ZFCTXHOST*, GETEFF*, int*);
-    int (ZFCTX_CALL* GetEffectNo)(ZFCTXHOST*, int*, char*, char*);
-    int (ZFCTX_CALL* GetEffectIDByName)(ZFCTXHOST*, int*, char*);
+    int (ZFCTX_CALL* GetEffectNo)(ZFCTXHOST*, int*, const char*, const char*);
+    int (ZFCTX_CALL* GetEffectIDByName)(ZFCTXHOST*, int*, const char*);
     int (ZFCTX_CALL* GetString)(ZFCTXHOST*, GETEFF*, char*);
     int (ZFCTX_CALL* GetEffectTitle)(ZFCTXHOST*, GETEFF*, char*, char*);
     HMODULE (ZFCTX_CALL* GetDLLHandle)(ZFCTXHOST*, int);
@@ -35,7 +35,7 @@ typedef struct SESSION_OPS {
     int (ZFCTX_CALL* GetDirection)(ZFCTXHOST*, GETEFF*, int*);
     int (ZFCTX_CALL* SetDirection)(ZFCTXHOST*, GETEFF*, int);
     int (ZFCTX_CALL* Pack)(ZFCTXHOST*, GETEFF*, BYTE*);
-    int (ZFCTX_CALL* Unpack)(ZFCTXHOST*, GETEFF*, BYTE*, int);
+    int (ZFCTX_CALL* Unpack)(ZFCTXHOST*, GETEFF*, const BYTE*, int);
     int (ZFCTX_CALL* OptionDB)(ZFCTXHOST*, GETEFF*, OPTIONDATA*);
     int (ZFCTX_CALL* IsHWVFX)(ZFCTXHOST*, GETEFF*, unsigned long*);
     int (ZFCTX_CALL* FillInHWEffectData)(ZFCTXHOST*, GETEFF*, unsigned long, HWOPTION*);

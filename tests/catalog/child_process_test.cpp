@@ -15,6 +15,7 @@ struct ProbeResult {
     unsigned long code = 0, flag = 0, area = 0, site = 0;
     char dibs[8] = "";
     unsigned effects = 0;
+    int loads = -1, pools = -1, applyPoolCapacity = -2;
 };
 
 // Copies the probe and the product DLLs (with `resourceModule` as the
@@ -43,8 +44,8 @@ ProbeResult RunProbe(const std::string& folder, const std::string& resourceModul
     EXPECT_EQ(0, rc);
     FILE* f = fopen(out.c_str(), "r");
     if (!f) return r;
-    if (fscanf(f, "%d %d %lu %lu %lu %lu %7s %u", &r.result, &r.errorSet, &r.code, &r.flag,
-               &r.area, &r.site, r.dibs, &r.effects) != 8)
+    if (fscanf(f, "%d %d %lu %lu %lu %lu %7s %u %d %d %d", &r.result, &r.errorSet, &r.code, &r.flag,
+               &r.area, &r.site, r.dibs, &r.effects, &r.loads, &r.pools, &r.applyPoolCapacity) != 11)
         r.result = -2;
     fclose(f);
     return r;
@@ -78,6 +79,9 @@ TEST(ChildProcess, MissingBitmapFailsAtItsSiteAndKeepsTheEarlierDIBs) {
     EXPECT_EQ(7u, r.site);
     EXPECT_STREQ("1100111", r.dibs);   // previews 0, 1, 4, 5 and the mask remain
     EXPECT_EQ(0u, r.effects);
+    // The apply pool comes after the pictures: none was made.
+    EXPECT_EQ(0, r.pools);
+    EXPECT_EQ(-1, r.applyPoolCapacity);
 }
 
 TEST(ChildProcess, ModulePathsBeyond143CharactersAreLoaded) {
@@ -92,6 +96,7 @@ TEST(ChildProcess, ModulePathsBeyond143CharactersAreLoaded) {
     EXPECT_EQ(1, r.result);
     EXPECT_EQ(0, r.errorSet);
     EXPECT_EQ(1u, r.effects);
+    EXPECT_EQ(1, r.pools);   // the apply pool, as every good start-up makes it
 }
 
 TEST(ChildProcess, ResourceModulePathBeyond143CharactersIsABadModulePath) {

@@ -148,7 +148,7 @@ void ExpectSetAsideStartUp(const Probe& p, const char* what) {
     EXPECT_EQ(2, p.loads) << what;   // GOODA and GOODB only: the faulty one is not loaded
 }
 
-TEST(CrashGuard, AModuleThatFaultsInAnInfoCallCostsOneStartUp) {
+TEST(CrashGuard, AModuleThatFaultsInAnInfoCallOrWhileFreedCostsOneStartUp) {
     const struct {
         const char* fixture;
         BYTE step;
@@ -156,6 +156,7 @@ TEST(CrashGuard, AModuleThatFaultsInAnInfoCallCostsOneStartUp) {
         {"FAULT1.TXE", TXASIDE_INFO_1},
         {"FAULT2.TXE", TXASIDE_INFO_2},
         {"FAULT3.TXE", TXASIDE_INFO_3},
+        {"FAULTF.TXE", TXASIDE_FREEING},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);

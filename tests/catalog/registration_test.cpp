@@ -159,3 +159,33 @@ TEST_F(CatalogTest, RefusedCallThreeAfterARegisteredModuleLeavesTheTableAsItWas)
     EXPECT_EQ(ExpectedCacheFile({gooda}, effects_.path()), cacheBytes());
     EXPECT_EQ(-1L, ModuleFileState("ZFAIL3.TXE"));
 }
+
+// A module whose info entry writes past the 300-byte descriptor (1, 64 or
+// 4096 bytes, in calls 2 and 3) is refused at the fence and reported
+// (4031, area 3, site 5); the table, the heap and the other modules'
+// descriptors stay whole.
+TEST_F(CatalogTest, InfoEntryWritingPastItsDescriptorIsRefused) {
+    for (int n : {1, 64, 4096}) {
+        SCOPED_TRACE(n);
+        const std::string file = "OVR" + std::to_string(n) + ".TXE";
+        ASSERT_TRUE(effects_.add("GOODA.TXE"));
+        ASSERT_TRUE(effects_.add(file));
+        ASSERT_TRUE(effects_.add("GOODB.TXE"));
+        ASSERT_EQ(1, start());
+        EXPECT_TRUE(HasRecordedError(4031, 0, 3, 5));
+        std::vector<EFFDESC> table = EffectTable();
+        ASSERT_EQ(2u, table.size());
+        EXPECT_STREQ("Alpha", table[0].szTitle);
+        EXPECT_STREQ("Beta", table[1].szTitle);
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+        // The title query asks the module too: it gives no answer there.
+        GETEFF eff = {};
+        strcpy(eff.szFileName, file.c_str());
+        strcpy(eff.szTitle, "Stored");
+        char title[40] = {};
+        EXPECT_EQ(1, fx_->vxGetString(&eff, title));
+        EXPECT_STREQ("Stored", title);
+        stop();
+        effects_.remove(file);
+    }
+}

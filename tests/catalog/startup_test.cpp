@@ -460,3 +460,36 @@ TEST_F(CatalogTest, UnreadableCacheFileAndAnEmptyFolderLeaveTheFileAlone) {
     EXPECT_EQ(0u, CatalogState().nEffects);
     EXPECT_EQ(bad, cacheBytes());
 }
+
+TEST_F(CatalogTest, EffectsDirVariableNamesTheFolderTried) {
+    // The installed folder holds GOODA; the chosen one, given with forward
+    // slashes and no closing one, holds TRIAL: only TRIAL is registered,
+    // loaded from there.
+    ASSERT_TRUE(effects_.add("GOODA.TXE"));
+    ScratchFolder chosen("chosen");
+    ASSERT_TRUE(CopyFileA(FixturePath("GOODA.TXE").c_str(), (chosen / "TRIAL.TXE").c_str(), FALSE));
+    std::string given = chosen.path().substr(0, chosen.path().size() - 1);
+    std::replace(given.begin(), given.end(), '\\', '/');
+    ScopedEnv env("ZFCTX_EFFECTS_DIR", given.c_str());
+    ASSERT_EQ(1, start());
+    ZFCCATALOGSTATE s = CatalogState();
+    EXPECT_EQ(chosen.path(), s.szEffectFolder);
+    EXPECT_EQ(chosen.path() + "*.TXE", s.szSearchPattern);
+    EXPECT_EQ(Names({"TRIAL.TXE"}), FileNames(EffectTable()));
+    GETEFF instance = Add("TRIAL");
+    EXPECT_TRUE(fx().vxClipDelete(&instance));
+}
+
+TEST_F(CatalogTest, EffectsDirVariableThatIsRelativeOrTooLongIsABadModulePath) {
+    // A relative folder would follow the current directory, which loading a
+    // module moves; a long one would not leave room for the search pattern.
+    ScratchFolder base("chosenlong");
+    const std::string cases[] = {"effects", "\\no\\drive", "C:effects",
+                                 base.path() + std::string(140, 'p')};
+    for (const std::string& value : cases) {
+        ScopedEnv env("ZFCTX_EFFECTS_DIR", value.c_str());
+        EXPECT_EQ(0, start()) << value;
+        EXPECT_TRUE(HasRecordedError(5000, 0, 2, 10)) << value;
+        stop();
+    }
+}

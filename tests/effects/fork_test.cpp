@@ -175,6 +175,74 @@ TEST(ForkJoin, WorkersRunWithTheCallersFloatingPointState) {
     }
 }
 
+// A pool thread's control state as its own work finds it.
+struct PoolState {
+    CRITICAL_SECTION lock;
+    std::map<DWORD, std::pair<unsigned short, unsigned>> byThread;
+    PoolState() { InitializeCriticalSection(&lock); }
+    ~PoolState() { DeleteCriticalSection(&lock); }
+};
+
+VOID CALLBACK notePoolState(PTP_CALLBACK_INSTANCE, PVOID context, PTP_WORK) {
+    PoolState& s = *static_cast<PoolState*>(context);
+    unsigned short x87;
+    unsigned mxcsr;
+    __asm__ volatile("fnstcw %0" : "=m"(x87));
+    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+    Sleep(2);   // so that the work spreads over the pool's threads
+    EnterCriticalSection(&s.lock);
+    s.byThread[GetCurrentThreadId()] = {x87, mxcsr};
+    LeaveCriticalSection(&s.lock);
+}
+
+// Other work the process gives the pool's threads, from a caller in the
+// usual state: the threads' control state as that work finds it.
+PoolState PoolThreadsNow() {
+    PoolState s;
+    PTP_WORK work = CreateThreadpoolWork(notePoolState, &s, nullptr);
+    if (!work) return s;
+    for (int i = 0; i < 64; ++i) SubmitThreadpoolWork(work);
+    WaitForThreadpoolWorkCallbacks(work, FALSE);
+    CloseThreadpoolWork(work);
+    return s;
+}
+
+// The workers give back their own state when their bands are done: the
+// editor's other pool work must not inherit a render's rounding and
+// precision.
+TEST(ForkJoin, WorkersGiveBackTheirOwnFloatingPointState) {
+    ForkSettings settings("8", "1");
+    const PoolState before = PoolThreadsNow();
+    ASSERT_FALSE(before.byThread.empty());
+    const auto usual = before.byThread.begin()->second;
+    unsigned short savedX87;
+    unsigned savedMxcsr;
+    __asm__ volatile("fnstcw %0" : "=m"(savedX87));
+    __asm__ volatile("stmxcsr %0" : "=m"(savedMxcsr));
+    const unsigned short oddX87 = 0x0C7F;   // truncating, single precision
+    const unsigned oddMxcsr = 0x7FC0;       // truncating, denormals are zero
+    __asm__ volatile("fldcw %0" : : "m"(oddX87));
+    __asm__ volatile("ldmxcsr %0" : : "m"(oddMxcsr));
+    Recorder r;
+    r.pause = 2;
+    TxeRenderBands(tileOf(4, 64, 0, 64), recordBand, &r);
+    __asm__ volatile("fldcw %0" : : "m"(savedX87));
+    __asm__ volatile("ldmxcsr %0" : : "m"(savedMxcsr));
+    std::set<DWORD> workers;
+    for (const BandRecord& b : r.bands)
+        if (b.thread != GetCurrentThreadId()) workers.insert(b.thread);
+    ASSERT_FALSE(workers.empty()) << "no band ran on a worker";
+
+    const PoolState after = PoolThreadsNow();
+    size_t workersSeen = 0;
+    for (const auto& t : after.byThread) {
+        workersSeen += workers.count(t.first);
+        EXPECT_EQ(usual.first, t.second.first) << std::hex << "x87 of pool thread " << t.first;
+        EXPECT_EQ(usual.second, t.second.second) << std::hex << "MXCSR of pool thread " << t.first;
+    }
+    EXPECT_GT(workersSeen, 0u) << "the later work ran on none of the render's workers";
+}
+
 // The instruction pointers of the process's other threads, each stopped
 // while it is read.
 std::vector<DWORD> otherThreadsAt() {

@@ -184,4 +184,69 @@ TEST(ShippedPresets, ReadmeXfadeTableAgreesWithTheModules) {
     EXPECT_GE(rows, 46) << "the table's heading or rows were not found";
 }
 
+// A frame of the module at a few progress values, on the harness's patterns.
+std::vector<BYTE> framesOf(const ModuleEntry& e, const Module& m, const Params& p) {
+    constexpr LONG kW = 61, kH = 37;
+    Image a = PatternA(kW, kH), b = PatternB(kW, kH);
+    const std::vector<BYTE> mask = MaskFor(e, kW, kH);
+    std::vector<BYTE> all;
+    for (float progress : {0.2f, 0.5f, 0.8f}) {
+        Image out(kW, kH, 24, 0);
+        EXPECT_EQ(1, RenderTiled(m, out, a, b, progress, p, 1, 1, mask.empty() ? nullptr : mask.data()));
+        all.insert(all.end(), out.bits.begin(), out.bits.end());
+    }
+    return all;
+}
+
+DWORD* fieldOf(Params& p, BYTE field) {
+    return field == TXE_FIELD_PARAM0 ? &p.dwParam0 : field == TXE_FIELD_PARAM1 ? &p.dwParam1 : &p.dwParam2;
+}
+
+// Every DWORD parameter the description states, at stored values outside
+// its range (one past each end, and all bits set): the module renders what
+// the parameter's fallback renders, the default or the nearer end of the
+// range (the description does not say which; both are what users are told
+// an out-of-range value does), for a choice always the default.
+TEST_P(ShippedParams, StoredValuesOutsideTheRangeRenderTheFallback) {
+    const ModuleEntry& e = GetParam();
+    const Description& d = descriptions().at(e.file);
+    ASSERT_FALSE(d.block.empty());
+    Module m(e.file);
+    ASSERT_TRUE(m.loaded());
+    const zfc::ParamView v = d.view();
+    int checked = 0;
+    for (WORD i = 0; i < v.header->nParams; ++i) {
+        const TXEPARAM& row = v.params[i];
+        if (row.nField > TXE_FIELD_PARAM2) continue;
+        const double step = row.fStep;
+        auto bitsOf = [&](float value) { return (DWORD)(value / step + 0.5); };
+        const DWORD lo = bitsOf(row.fMin), hi = bitsOf(row.fMax), def = bitsOf(row.fDefault);
+        const DWORD mask = TxeParamMask(&row);
+        std::vector<std::pair<DWORD, DWORD>> outside;   // stored bits, nearer end
+        if (row.nChoices) {
+            std::set<DWORD> values;
+            for (WORD k = 0; k < row.nChoices; ++k) values.insert(v.choices[row.nFirstChoice + k].dwValue);
+            for (DWORD b : {hi + 1, mask})
+                if (b <= mask && !values.count(b)) outside.push_back({b, def});
+        } else {
+            if (hi < mask) outside.push_back({hi + 1, hi}), outside.push_back({mask, hi});
+            if (lo > 0) outside.push_back({lo - 1, lo});
+        }
+        for (const auto& [bits, nearer] : outside) {
+            Params stored = InstanceDefaults(m), asDefault = stored, asNearer = stored;
+            *fieldOf(stored, row.nField) = TxeParamPut(&row, *fieldOf(stored, row.nField), bits);
+            *fieldOf(asDefault, row.nField) = TxeParamPut(&row, *fieldOf(asDefault, row.nField), def);
+            *fieldOf(asNearer, row.nField) = TxeParamPut(&row, *fieldOf(asNearer, row.nField), nearer);
+            const std::vector<BYTE> got = framesOf(e, m, stored);
+            const bool likeDefault = got == framesOf(e, m, asDefault);
+            const bool likeNearer = got == framesOf(e, m, asNearer);
+            EXPECT_TRUE(likeDefault || likeNearer)
+                << row.szName << " stored as " << bits << " (" << Describe(stored)
+                << ") renders neither as its default " << def << " nor as " << nearer;
+            ++checked;
+        }
+    }
+    if (!checked) GTEST_SKIP() << "no DWORD parameter has stored values outside its range";
+}
+
 }  // namespace

@@ -1,10 +1,14 @@
 // The table of shipped transition modules that the harness runs over: what
-// each must say about itself and every variant (set of instance parameters)
-// it is shipped for.  A group of modules adds its entries in a file of its
-// own under variants/ (see variants/dissolves.cpp):
+// each must say about itself and the variants (sets of instance parameters)
+// it is rendered with.  The variants come from the module's own
+// description (every choice, each range's ends, middle and values just
+// outside it, every preset), after any the entry adds that the description
+// cannot give (soft edges stored as pixels, an off-centre centre).  A group
+// of modules adds its entries in a file of its own under variants/ (see
+// variants/dissolves.cpp):
 //
 //     static fxtest::RegisterModule entry({"DISSOLVE.TXE", "Dissolves",
-//         "Cross Dissolve", 1, 0, {{}, {1}, {2}}});
+//         "Cross Dissolve", 1, 0});
 #pragma once
 #include <windows.h>
 #include <ostream>
@@ -28,9 +32,12 @@ struct ModuleEntry {
     const char* title;         // szTitle
     LONG type;                 // nTEType
     DWORD effectFlags;         // dwEffectFlags (TXE_EF_MASK for a mask transition)
-    std::vector<Params> variants;   // every variant worth rendering; the first is the default
+    std::vector<Params> variants = {};   // every variant rendered; the first is a new instance's
     unsigned traits = 0;
     float previewProgress = 0.5f;   // where bitmap 104 shows the transition
+    // Soft edges stored as pixels (the form before the fraction) that every
+    // choice of dwParam0 is rendered with too.
+    std::vector<DWORD> pixelSoftness = {};
 };
 
 // gtest names a failing module by its file.

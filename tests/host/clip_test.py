@@ -4,12 +4,14 @@ sources (moving patterns, one with sound and one without, another rate,
 an odd size): frame count and timestamps equal to xfade's, the frames
 outside the transition identical to the clips' decoded frames, the fade
 preset within 40 dB of xfade's fade on every overlap frame, exact ends of
-circleopen; then the errors as a table, none leaving an output behind.
+circleopen; then the errors as a table, none leaving an output behind;
+and the README's ./run.sh clip lines as written.
 
     clip_test.py REPO_TOP BUILD_DIR SCRATCH_FOLDER
 """
 import math
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -161,6 +163,17 @@ r = subprocess.run([os.path.join(top, "cmake", "wine-run.sh"), os.path.join(buil
                    capture_output=True, cwd=scratch, env=env)
 said = r.stderr.decode("utf-8", "replace")
 check(r.returncode == 1 and "ends inside frame 3" in said, f"cut pipe: exit {r.returncode}, {said!r}")
+
+# The README's ./run.sh clip lines as written (run.sh hands them to
+# clip.py), on clips long enough for their offsets.
+ff("-f", "lavfi", "-i", f"testsrc2=s={W}x{H}:r=25:d=6", "-pix_fmt", "yuv420p", "a.mp4")
+ff("-f", "lavfi", "-i", f"mandelbrot=s={W}x{H}:r=25", "-t", "3", "-pix_fmt", "yuv420p", "b.mp4")
+readme = open(os.path.join(top, "README.md"), encoding="utf-8").read().splitlines()
+lines = [l.strip()[len("./run.sh clip "):].split(" #")[0] for l in readme if l.strip().startswith("./run.sh clip ")]
+check(lines, "README: no ./run.sh clip line")
+for line in lines:
+    r = run_clip(*shlex.split(line))
+    check(r.returncode == 0, f"README: ./run.sh clip {line}: exit {r.returncode}: {r.stderr}")
 
 if failures:
     print(f"clip_test: {len(failures)} failed", file=sys.stderr)

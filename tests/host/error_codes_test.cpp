@@ -27,7 +27,7 @@ TEST(ErrorCodes, NamesKeepTheNumbersTheEditorKnows) {
         {zfc::kModuleNumber, 19151},
     };
     for (const auto& c : cases) EXPECT_EQ(c.number, c.named);
-    EXPECT_EQ(10u, sizeof zfc::kErrorCodes / sizeof zfc::kErrorCodes[0]);
+    EXPECT_EQ(11u, sizeof zfc::kErrorCodes / sizeof zfc::kErrorCodes[0]);
     EXPECT_EQ(12u, sizeof zfc::kErrorAreas / sizeof zfc::kErrorAreas[0]);
 }
 

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <string>
 #include <vector>
+#include "common/paths.h"
 #include "fileview/file_report.h"
 #include "test_support.h"
 #include "txhost_runner.h"
@@ -212,8 +213,9 @@ TEST(FileReport, CommandErrors) {
     Output r = inst.run("inspect broken.dat");
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.out, "record 0  bytes 16-323\n")) << r.out;   // what could be read
-    EXPECT_EQ("txhost: broken.dat is damaged at byte 400: the file ends at byte 400, inside record 1 "
-              "(bytes 324-631)\n",
+    // The file by its full path, in the form every path is shown in.
+    EXPECT_EQ("txhost: " + txhost::ShownPath(path) + " is damaged at byte 400: the file ends at byte 400, inside "
+              "record 1 (bytes 324-631)\n",
               r.err);
 
     // Not a cache file, so read as a stream: the message says so.
@@ -231,7 +233,8 @@ TEST(FileReport, CommandErrors) {
 
     Output missing = inst.run("inspect nothing.dat");
     EXPECT_EQ(1, missing.exitCode);
-    EXPECT_EQ("txhost: cannot read nothing.dat: no such file\n", missing.err);
+    EXPECT_EQ("txhost: cannot read " + txhost::ShownPath(inst.folder() + "nothing.dat") + ": no such file\n",
+              missing.err);
 
     for (const char* args : {"inspect", "inspect a b", "inspect --bogus x"}) {
         Output usage = inst.run(args);

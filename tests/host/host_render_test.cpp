@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
+#include "commands/render_options.h"
 #include "render/render_job.h"
 #include "test_support.h"
 
@@ -106,7 +107,7 @@ TEST(RenderRun, UnknownEffectFails) {
     RenderOptions o;
     o.effect = "NOSUCH";
     o.outFolder = out / "frames";
-    EXPECT_EQ(1, txhost::RunRender(o));
+    EXPECT_EQ(2, txhost::RunRender(o));
     EXPECT_FALSE(zfctest::FileExists(o.outFolder + "\\frame0001.png"));
     o.effect = "WIPE";
     o.mask = out / "no-such-mask.pgm";

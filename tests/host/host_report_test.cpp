@@ -57,6 +57,9 @@ TEST(HostReport, CacheSummaryTellsWhetherTheCacheFileWasUsed) {
     EXPECT_EQ("read, out of date: 1 new, 1 changed, 1 gone", CacheSummary(v));
     v.noCache = true;
     EXPECT_EQ("none could be opened: every module was loaded", CacheSummary(v));
+    v.firstStart = true;
+    EXPECT_EQ("none yet (a first start-up): every module was loaded, the file is written for the next",
+              CacheSummary(v));
     v.noCache = false;
     for (FolderView& f : v.folders) {
         f.items.erase(std::remove_if(f.items.begin(), f.items.end(),
@@ -76,7 +79,7 @@ TEST(HostReport, EmptyCatalog) {
     EXPECT_EQ("{\n  \"effectFolder\": \"E\\\\\",\n"
               "  \"cacheFile\": {\"path\": \"C\", \"opened\": false, \"summary\": "
               "\"none could be opened: every module was loaded\"},\n"
-              "  \"startResult\": 0,\n  \"effects\": 0,\n  \"folders\": [],\n  \"notRegistered\": []\n}\n",
+              "  \"startResult\": 0,\n  \"effectCount\": 0,\n  \"effects\": [],\n  \"folders\": [],\n  \"notRegistered\": []\n}\n",
               CatalogJson(v));
 }
 
@@ -108,7 +111,11 @@ TEST(HostReport, CatalogJsonCarriesTheSameContent) {
     EXPECT_NE(std::string::npos,
               json.find("{\"effectNo\": null, \"title\": \"\", \"fileName\": \"OLD.TXE\", "
                         "\"state\": 1, \"stateName\": \"gone\", \"placeholder\": true}"));
-    EXPECT_NE(std::string::npos, json.find("\"effects\": 3"));
+    EXPECT_NE(std::string::npos, json.find("\"effectCount\": 3"));
+    // The effects as a list, each once, placeholders left out.
+    EXPECT_NE(std::string::npos,
+              json.find("\"effects\": [\n    {\"effectNo\": 0, \"fileName\": \"FADE.TXE\", \"title\": \"Fade\", "))
+        << json;
     // Balanced brackets and no trailing commas before a closing bracket.
     int depth = 0;
     for (char c : json) depth += (c == '{' || c == '[') - (c == '}' || c == ']');

@@ -4,7 +4,7 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "common/set_aside.h"
+#include "session/set_aside.h"
 #include "test_support.h"
 
 using namespace zfctest;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "common/error_words.h"
+#include "common/paths.h"
 #include "svcImage.h"
 #include "txhost_runner.h"
 
@@ -83,7 +84,7 @@ TEST(ImageWords, TxhostSaysWhyASourceOrMaskFileIsRefused) {
         EXPECT_TRUE(Has(Flat(source.err), "What to do:")) << f.name << ":\n" << source.err;
         zfctest::Output mask = inst.run("render MASKLUMA --mask " + path + " --size 32x16 --frames 1 --out frames");
         EXPECT_EQ(1, mask.exitCode) << f.name;
-        EXPECT_TRUE(Has(Flat(mask.err), "the mask file " + path + " could not be read")) << f.name << ":\n" << mask.err;
+        EXPECT_TRUE(Has(Flat(mask.err), "the mask file " + txhost::ShownPath(path) + " could not be read")) << f.name << ":\n" << mask.err;
         EXPECT_TRUE(Has(Flat(mask.err), f.words)) << f.name << ":\n" << mask.err;
         EXPECT_TRUE(Has(Flat(mask.err), "what to do:")) << f.name << ":\n" << mask.err;
     }

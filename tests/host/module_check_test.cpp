@@ -92,6 +92,21 @@ TEST(ModuleCheck, EachFaultFailsAtItsPointWithTheReason) {
     }
 }
 
+// A module that still carries the placeholder picture keeps the contract,
+// with a warning that says how to make its own.
+TEST(ModuleCheck, ThePlaceholderPictureWarns) {
+    for (const char* file : {"PLACEHLD.TXE", "GOOD.TXE"}) {
+        const bool placeholder = file[0] == 'P';
+        std::vector<CheckPoint> points = check(fixture(file));
+        EXPECT_EQ(nullptr, firstFailure(points)) << file << "\n" << listing(points);
+        for (const CheckPoint& p : points)
+            if (p.name == "bitmap 104") {
+                EXPECT_EQ(placeholder, p.warn) << file << ": " << p.detail;
+                EXPECT_EQ(placeholder, Has(p.detail, "the SDK's placeholder picture: make the module's own")) << p.detail;
+            }
+    }
+}
+
 TEST(ModuleCheck, FilesThatAreNoModules) {
     ScratchFolder dir("chk");
     ASSERT_TRUE(WriteBytes(dir / "JUNK.TXE", "not a library", 13));
@@ -168,14 +183,19 @@ TEST(ModuleCheck, CommandExitCodes) {
     EXPECT_TRUE(Has(fault.out, "  FAIL  render 1x1     the module faulted (exception 0xC0000005")) << fault.out;
     EXPECT_TRUE(Has(fault.out, "writing address 0x00000010")) << fault.out;
 
-    Output missing = inst.run("check NOSUCH.TXE");
+    // A name is resolved as every command resolves it; a path is a file.
+    Output unknown = inst.run("check NOSUCH.TXE");
+    EXPECT_EQ(2, unknown.exitCode);
+    EXPECT_TRUE(Has(unknown.err, "no effect is named \"NOSUCH.TXE\"")) << unknown.err;
+    Output missing = inst.run("check .\\NOSUCH.TXE");
     EXPECT_EQ(1, missing.exitCode);
     EXPECT_TRUE(Has(missing.out, "  FAIL  load           the file does not exist")) << missing.out;
+    EXPECT_TRUE(Has(missing.err, "fails 1 of 1 points; the first:   FAIL  load")) << missing.err;
 
     for (const char* args : {"check", "check A.TXE B.TXE", "check --fast"}) {
         Output usage = inst.run(args);
         EXPECT_EQ(2, usage.exitCode) << args;
-        EXPECT_TRUE(Has(usage.err, "usage: txhost check MODULE.TXE")) << args;
+        EXPECT_TRUE(Has(usage.err, "usage: txhost check MODULE")) << args;
     }
 }
 

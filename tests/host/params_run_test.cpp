@@ -168,7 +168,7 @@ TEST(TxhostParams, RenderByPresetNameAndSet) {
     EXPECT_EQ(2, choice.exitCode);
     EXPECT_TRUE(Has(choice.err, "direction takes one of right, left, down, up, smoothright")) << choice.err;
     Output unknown = inst.run("render wipesideways" + common + "x");
-    EXPECT_EQ(1, unknown.exitCode);
+    EXPECT_EQ(2, unknown.exitCode);
     EXPECT_TRUE(Has(unknown.err, "no effect is named \"wipesideways\" (by file name, title, number or preset)")) << unknown.err;
 }
 

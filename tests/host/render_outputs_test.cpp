@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "common/images.h"
+#include "imaging/images.h"
+#include "commands/render_options.h"
 #include "render/render_job.h"
 #include "render/gif_timing.h"
 #include "render/gif_writer.h"
@@ -539,8 +540,8 @@ TEST(RenderCommand, StdoutAndErrors) {
         int exitCode;
         const char* message;
     } cases[] = {
-        {"render NOSUCH --gif out.gif", 1, "no effect is named \"NOSUCH\""},
-        {"render WIPE missing.png other.png --gif out.gif", 1, "missing.png: no such file"},
+        {"render NOSUCH --gif out.gif", 2, "no effect is named \"NOSUCH\""},
+        {"render WIPE missing.png other.png --gif out.gif", 1, "no such file"},
         {"render WIPE --keys 3:0,4:1 --gif out.gif", 2, "--keys takes FRAME:VALUE pairs"},
         {"render WIPE --size 0x9 --gif out.gif", 2, "--size takes WxH"},
         {"render WIPE --param0 x --gif out.gif", 2, "--param0 takes a number"},

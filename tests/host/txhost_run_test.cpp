@@ -5,6 +5,8 @@
 #include <string>
 #include "catalog_state.h"
 #include "test_support.h"
+#include "session/effect_folder.h"
+#include "common/paths.h"
 #include "txhost_runner.h"
 
 using namespace zfctest;
@@ -16,7 +18,8 @@ TEST(Txhost, CatalogPrintsTheGalleryTreeOfTheShippedEffects) {
     Output first = inst.run("catalog");
     ASSERT_EQ(0, first.exitCode) << first.err;
     EXPECT_TRUE(Has(first.out, "Effect folder  " + inst.effects())) << first.out;
-    EXPECT_TRUE(Has(first.out, "none could be opened: every module was loaded")) << first.out;
+    EXPECT_TRUE(Has(first.out, "none yet (a first start-up): every module was loaded")) << first.out;
+    EXPECT_FALSE(Has(first.out, "could be opened")) << first.out;
     EXPECT_TRUE(Has(first.out, "Catalog        2 effects in 2 folders")) << first.out;
     EXPECT_TRUE(Has(first.out, "\nDissolves\n     0  Cross Dissolve            DISSOLVE.TXE  new\n"))
         << first.out;
@@ -93,14 +96,14 @@ TEST(Txhost, NoSuchEffect) {
     EXPECT_EQ(0, lower.exitCode) << lower.err;
     EXPECT_TRUE(Has(lower.out, "WIPE.TXE  (effect 1, new)")) << lower.out;
     Output slip = inst.run("info wpie");
-    EXPECT_EQ(1, slip.exitCode);
+    EXPECT_EQ(2, slip.exitCode);
     EXPECT_EQ("", slip.out);
     EXPECT_TRUE(Has(slip.err, "no effect is named \"wpie\"")) << slip.err;
     EXPECT_TRUE(Has(slip.err, "Did you mean WIPE?")) << slip.err;
     EXPECT_TRUE(Has(slip.err, "Known: DISSOLVE.TXE, WIPE.TXE;")) << slip.err;
 
     Output json = inst.run("info NOPE --json");
-    EXPECT_EQ(1, json.exitCode);
+    EXPECT_EQ(2, json.exitCode);
     EXPECT_TRUE(Has(json.out, "\"message\": \"no effect is named \\\"NOPE\\\"")) << json.out;
 }
 
@@ -210,6 +213,60 @@ TEST(Txhost, ACrashingModuleIsListedAsSetAsideAndCanBeRetried) {
     Output again = inst.run("catalog");
     ASSERT_EQ(0, again.exitCode) << again.err;
     EXPECT_TRUE(Has(again.out, "txhost catalog --retry FAULTY.TXE")) << again.out;
+}
+
+TEST(Txhost, EffectsFolderIsTriedWithACatalogCacheOfItsOwn) {
+    // A module being written, in a folder of its own: every command that
+    // starts the manager takes it there, and the installed catalog's cache
+    // file stays as it was.
+    Installation inst;
+    ASSERT_EQ(0, inst.run("catalog").exitCode);
+    const std::vector<unsigned char> installedCache = ReadBytes(inst.appData() + "TXCACHE.DAT");
+    ASSERT_FALSE(installedCache.empty());
+    ScratchFolder trial("trial");
+    ASSERT_TRUE(CopyFileA((inst.effects() + "WIPE.TXE").c_str(), (trial / "TRYWIPE.TXE").c_str(), FALSE));
+    ScratchFolder work("trialwork");
+    const std::string shown = txhost::ShownPath(trial.path());
+    struct Row {
+        std::string args;
+        int exitCode;
+        std::string phrase;
+    };
+    const std::string at = " --effects " + trial.path();
+    const size_t cut = trial.path().rfind('\\', trial.path().size() - 2) + 1;
+    const std::string name = trial.path().substr(cut, trial.path().size() - cut - 1);
+    const Row rows[] = {
+        {"catalog" + at, 0, "Catalog        1 effect in 1 folder"},
+        {"info TRYWIPE" + at, 0, "TRYWIPE.TXE  (effect 0, confirmed)"},
+        {"info DISSOLVE" + at, 2, "no effect is named \"DISSOLVE\""},
+        {"presets" + at, 0, "TRYWIPE.TXE"},
+        {"render TRYWIPE --size 16x8 --at 0.5 --sheet s.png" + at, 0, "s.png"},
+        {"gallery --sheet g.png --size 32x24" + at, 0, "g.png"},
+        {"check TRYWIPE" + at, 0, "Checking " + shown + "TRYWIPE.TXE"},
+        {"about" + at, 0, "/" + name + "/\ncatalog cache     "},
+        {"about --json" + at, 0, "/Folders/"},
+        // The folder relative to where txhost was started.
+        {"info TRYWIPE --effects ..\\" + name, 0, "TRYWIPE.TXE"},
+        {"info TRYWIPE --effects " + work.path() + "nothere", 1, "nothere does not exist"},
+        {"info TRYWIPE --effects", 2, "--effects needs a value (FOLDER)"},
+        {"info TRYWIPE" + at + at, 2, "--effects is given twice"},
+        {"masks" + at, 2, "unknown option --effects"},
+    };
+    for (const Row& row : rows) {
+        const Output r = inst.run(row.args, work.path());
+        EXPECT_EQ(row.exitCode, r.exitCode) << row.args << "\n" << r.out << r.err;
+        EXPECT_TRUE(Has(r.out + r.err, row.phrase)) << row.args << "\n" << r.out << r.err;
+    }
+    {
+        // The folder named by the environment instead: the same, cache and all.
+        ScopedEnv env("ZFCTX_EFFECTS_DIR", trial.path().c_str());
+        const Output r = inst.run("info TRYWIPE", work.path());
+        EXPECT_EQ(0, r.exitCode) << r.out << r.err;
+        EXPECT_TRUE(Has(r.out, "TRYWIPE.TXE  (effect 0, confirmed)")) << r.out;
+    }
+    EXPECT_EQ(installedCache, ReadBytes(inst.appData() + "TXCACHE.DAT"));
+    const std::string own = txhost::TrialDataFolder(inst.appData(), trial.path()) + "TXCACHE.DAT";
+    EXPECT_FALSE(ReadBytes(own).empty()) << own;
 }
 
 }  // namespace

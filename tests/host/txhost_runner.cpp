@@ -9,6 +9,14 @@ for (unsigned char c : ReadBytes(path))
 return text;
 }
 
+std::wstring Utf8ToWide(const std::string& s) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0);
+    std::wstring w(n > 0 ? n : 1, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, &w[0], n);
+    w.resize(n > 0 ? n - 1 : 0);
+    return w;
+}
+
 Installation::Installation()
     : dir_("txhost"), appData_("txapp"), env_("ZFCTX_APPDATA_DIR", appData_.path().c_str()) {
     const std::string dist = ProgramFolder() + "..\\..\\dist\\";
@@ -26,16 +34,18 @@ Output Installation::run(const std::string& arguments, const std::string& folder
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
     HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
     HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-    STARTUPINFOA si = {};
+    STARTUPINFOW si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = out;
     si.hStdError = err;
     PROCESS_INFORMATION pi = {};
-    std::string cmd = "\"" + dir_.path() + "txhost.exe\" " + arguments;
-    if (CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr,
-                       (folder.empty() ? dir_.path() : folder).c_str(), &si, &pi)) {
+    // The arguments are UTF-8 (paths in any script) and go by the wide
+    // command line, as a shell would pass them.
+    std::wstring cmd = Utf8ToWide("\"" + dir_.path() + "txhost.exe\" " + arguments);
+    const std::wstring where = Utf8ToWide(folder.empty() ? dir_.path() : folder);
+    if (CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, where.c_str(), &si, &pi)) {
         WaitForSingleObject(pi.hProcess, INFINITE);
         DWORD code = 0;
         GetExitCodeProcess(pi.hProcess, &code);

@@ -14,6 +14,9 @@ struct Output {
     std::string rawOut;   // stdout byte for byte (line ends as written)
 };
 
+// UTF-8 text (the tests' own literals) as UTF-16, for wide calls.
+std::wstring Utf8ToWide(const std::string& s);
+
 // The file's text with the console's CR LF line ends read as LF.
 std::string ReadText(const std::string& path);
 

@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
+#include "commands/render_options.h"
 #include "render/frame_source.h"
 #include "render/render_job.h"
 #include "render/y4m_reader.h"

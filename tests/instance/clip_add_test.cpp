@@ -141,6 +141,25 @@ TEST_F(ClipAdd, MissingDefaultsEntryReleasesTheOptionData) {
     fx_->vxClipDelete(&r);
 }
 
+// A defaults entry that writes 1, 64 or 4096 bytes past its option block
+// is stopped at the fence: no instance, the block released, the fault
+// reported as the module's (4031, area 14, site 5), the heap whole.
+TEST_F(ClipAdd, DefaultsWritingPastTheOptionBlockAreRefused) {
+    startWith({"DOVR1", "DOVR64", "DOVR4096"});
+    for (const char* module : {"DOVR1", "DOVR64", "DOVR4096"}) {
+        GETEFF r = {};
+        r.nEffectNo = EffectNo(module);
+        zfctest::ClearError();
+        EXPECT_EQ(0, fx_->vxClipAdd(&r)) << module;
+        EXPECT_TRUE(zfctest::HasRecordedError(4031, 0, 14, 5)) << module;
+        EXPECT_EQ(nullptr, r.pData) << module;
+        EXPECT_EQ(0u, r.cbData) << module;
+        EXPECT_FALSE(IsLoaded(module)) << module;
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr)) << module;
+        fx_->vxClipDelete(&r);
+    }
+}
+
 TEST_F(ClipAdd, ModuleThatNoLongerLoadsReleasesTheOptionData) {
     startWith({"OPTDATA"});
     LONG n = EffectNo("OPTDATA");

@@ -121,3 +121,82 @@ TEST_F(PreviewDIBs, ModuleThatCannotBeLoaded) {
 }
 
 }  // namespace
+
+namespace release {
+
+// A DIB-shaped block the editor allocated, in each allocator it may use.
+struct Foreign {
+    const char* what;
+    BITMAPINFOHEADER* (*make)();
+    void (*free)(BITMAPINFOHEADER*);
+};
+
+BITMAPINFOHEADER* Shaped(void* p) {
+    auto* h = static_cast<BITMAPINFOHEADER*>(p);
+    h->biSize = 40;
+    h->biWidth = h->biHeight = 2;
+    h->biPlanes = 1;
+    h->biBitCount = 24;
+    return h;
+}
+
+const Foreign kForeign[] = {
+    {"process heap", [] { return Shaped(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, 64)); },
+     [](BITMAPINFOHEADER* p) { HeapFree(GetProcessHeap(), 0, p); }},
+    {"GlobalAlloc fixed", [] { return Shaped(GlobalAlloc(GPTR, 64)); },
+     [](BITMAPINFOHEADER* p) { GlobalFree(p); }},
+    {"GlobalAlloc movable, locked", [] { return Shaped(GlobalLock(GlobalAlloc(GHND, 64))); },
+     [](BITMAPINFOHEADER* p) { FreeEditorDIB(p); }},
+    {"LocalAlloc", [] { return Shaped(LocalAlloc(LPTR, 64)); },
+     [](BITMAPINFOHEADER* p) { LocalFree(p); }},
+};
+
+TEST_F(PreviewDIBs, ReleaseRefusesEveryDIBNotHandedOutByGetHWDIB) {
+    startWith({"PLAIN", "MASKWIPE"});
+    EXPECT_EQ(0, vxReleaseDIB(nullptr));
+    for (const Foreign& f : kForeign) {
+        BITMAPINFOHEADER* dib = f.make();
+        ASSERT_NE(nullptr, dib) << f.what;
+        EXPECT_EQ(0, vxReleaseDIB(dib)) << f.what;
+        EXPECT_EQ(40u, dib->biSize) << f.what;   // still the editor's, still readable
+        f.free(dib);
+    }
+    // The manager's own pictures and default mask stay handed out, unharmed.
+    for (int i = 0; i < 6; ++i) {
+        BITMAPINFOHEADER* dib = nullptr;
+        ASSERT_EQ(1, fx_->vxGetDefaultDIB(i, &dib));
+        EXPECT_EQ(0, vxReleaseDIB(dib)) << "default picture " << i;
+        BITMAPINFOHEADER* again = nullptr;
+        fx_->vxGetDefaultDIB(i, &again);
+        EXPECT_EQ(dib, again);
+        EXPECT_NE(0u, GlobalSize(GlobalHandle(again))) << i;
+    }
+    GETEFF mask = Add("MASKWIPE");
+    void* pMask = nullptr;
+    ASSERT_EQ(1, fx_->vxGetMask(&mask, &pMask));
+    ASSERT_NE(nullptr, pMask);
+    EXPECT_EQ(0, vxReleaseDIB(static_cast<BITMAPINFOHEADER*>(pMask)));
+    EXPECT_NE(0u, GlobalSize(GlobalHandle(pMask)));
+    fx_->vxClipDelete(&mask);
+}
+
+TEST_F(PreviewDIBs, ReleaseFreesAHardwareDIBOnce) {
+    startWith({"PLAIN"});
+    GETEFF r = Add("PLAIN");
+    BITMAPINFOHEADER* dib = nullptr;
+    EXPECT_EQ(0, fx_->vxGetHWDIB(&r, &dib));
+    ASSERT_NE(nullptr, dib);
+    EXPECT_EQ(1, vxReleaseDIB(dib));
+    EXPECT_EQ(0, vxReleaseDIB(dib));   // given back already
+    // An editor that freed one itself may get the same address again.
+    BITMAPINFOHEADER* first = nullptr;
+    fx_->vxGetHWDIB(&r, &first);
+    FreeEditorDIB(first);
+    BITMAPINFOHEADER* second = nullptr;
+    fx_->vxGetHWDIB(&r, &second);
+    EXPECT_EQ(1, vxReleaseDIB(second));
+    EXPECT_EQ(0, vxReleaseDIB(second));
+    fx_->vxClipDelete(&r);
+}
+
+}  // namespace release

@@ -16,7 +16,7 @@ namespace {
 // one without.  PGOOD and PGOOD2 both carry the preset "shared".
 std::vector<std::string> paramFixtures() {
     std::vector<std::string> all = {"PGOOD.TXE", "PGOOD2.TXE", "FADE.TXE"};
-    for (int i = 1; i <= 15; ++i) all.push_back("PBAD" + std::to_string(i) + ".TXE");
+    for (int i = 1; i <= 19; ++i) all.push_back("PBAD" + std::to_string(i) + ".TXE");
     return all;
 }
 
@@ -79,15 +79,26 @@ TEST_F(EffectParams, DamagedDescriptionsAreRefused) {
                                  "counts past the end", "unterminated name", "unterminated last title",
                                  "unterminated help", "answer grows", "writes past its size", "tiny",
                                  "default out of range", "preset value no choice", "choices past the table",
-                                 "name with a space", "bytes after the records"};
-    for (int i = 1; i <= 15; ++i) {
+                                 "name with a space", "bytes after the records",
+                                 "writes 64 past its size", "writes 4096 past its size",
+                                 "writes the old guard byte's value past its size",
+                                 "answers less than it writes"};
+    for (int i = 1; i <= 19; ++i) {
         const std::string file = "PBAD" + std::to_string(i) + ".TXE";
         const int n = no(file.c_str());
         ASSERT_GE(n, 0) << file;
         unsigned long need = kUntouched;
         std::vector<BYTE> buffer(4096, 0x7E);
+        zfctest::ClearError();
         EXPECT_EQ(VXPARAMS_MALFORMED, vxGetEffectParams(n, buffer.data(), (unsigned long)buffer.size(), &need))
             << kinds[i];
+        // Whatever it wrote past its size, the write was stopped at the fence
+        // and refused as the module's, and the manager's heap is whole.
+        const bool overruns = i == 9 || i >= 16;
+        if (overruns) {
+            EXPECT_TRUE(zfctest::HasRecordedError(4031, 0, 3, 6)) << kinds[i];
+        }
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr)) << kinds[i];
         EXPECT_EQ(kUntouched, need) << kinds[i];
         EXPECT_EQ(0x7E, buffer[0]) << kinds[i];
         VXPRESET preset;
@@ -208,5 +219,119 @@ TEST_F(EffectParams, TheCheckReadsNothingPastTheBlock) {
     EXPECT_EQ(VXPARAMS_MALFORMED, vxCheckEffectParams(good.data(), 3, tiny, sizeof tiny));
     EXPECT_EQ(7u, strlen(tiny));
 }
+
+// Every rule the header states, as the check applies it: one block with a
+// FLAGS and a CHOICE parameter and a preset, damaged one way per case.
+namespace rules {
+
+struct Block {
+    TXEPARAMS header;
+    TXEPARAM params[2];
+    TXECHOICE choices[5];
+    TXEPRESET presets[1];
+};
+
+Block GoodBlock() {
+    Block b;
+    memset(&b, 0, sizeof b);
+    b.header = {sizeof b, TXE_PARAMS_VERSION, sizeof(TXEPARAMS), sizeof(TXEPARAM), sizeof(TXECHOICE),
+                sizeof(TXEPRESET), 2, 5, 1, {}};
+    TXEPARAM& f = b.params[0];
+    strcpy(f.szName, "sides");
+    strcpy(f.szTitle, "Sides");
+    f.nField = TXE_FIELD_PARAM0;
+    f.nKind = TXE_KIND_FLAGS;
+    f.nBits = 32;
+    f.nChoices = 3;
+    f.fDefault = 5;   // left + bottom
+    f.fMax = 7;
+    f.fStep = 1;
+    TXEPARAM& c = b.params[1];
+    strcpy(c.szName, "mode");
+    strcpy(c.szTitle, "Mode");
+    c.nField = TXE_FIELD_PARAM1;
+    c.nKind = TXE_KIND_CHOICE;
+    c.nBits = 8;
+    c.nFirstChoice = 3;
+    c.nChoices = 2;
+    c.fDefault = 1;
+    c.fMax = 1;
+    c.fStep = 1;
+    const char* names[] = {"left", "top", "bottom", "plain", "fancy"};
+    const DWORD values[] = {1, 2, 4, 0, 1};
+    for (int i = 0; i < 5; ++i) {
+        b.choices[i].dwValue = values[i];
+        strcpy(b.choices[i].szName, names[i]);
+        strcpy(b.choices[i].szTitle, names[i]);
+    }
+    strcpy(b.presets[0].szName, "all");
+    strcpy(b.presets[0].szTitle, "All sides");
+    b.presets[0].dwFields = TXE_PRESET_PARAM0;
+    b.presets[0].dwParam0 = 7;
+    return b;
+}
+
+TEST(DescriptionRules, EachRuleOfTheHeaderIsHeld) {
+    const struct {
+        const char* what;
+        void (*damage)(Block&);
+        int expected;
+        const char* why;   // a word the reason carries
+    } cases[] = {
+        {"well formed", [](Block&) {}, VXPARAMS_OK, ""},
+        {"FLAGS default 0", [](Block& b) { b.params[0].fDefault = 0; }, VXPARAMS_OK, ""},
+        {"FLAGS default 0.5", [](Block& b) { b.params[0].fDefault = 0.5f; }, VXPARAMS_MALFORMED, "default"},
+        {"FLAGS default 1e30", [](Block& b) { b.params[0].fDefault = 1e30f; }, VXPARAMS_MALFORMED, "default"},
+        {"FLAGS default 2^32", [](Block& b) { b.params[0].fDefault = 4294967296.0f; }, VXPARAMS_MALFORMED, "default"},
+        {"FLAGS default -1", [](Block& b) { b.params[0].fDefault = -1; }, VXPARAMS_MALFORMED, "default"},
+        {"FLAGS default with an unnamed bit", [](Block& b) { b.params[0].fDefault = 8; }, VXPARAMS_MALFORMED, "default"},
+        {"FLAGS value of two bits", [](Block& b) { b.choices[2].dwValue = 6; }, VXPARAMS_MALFORMED, "one bit"},
+        {"FLAGS value 0", [](Block& b) {
+             b.choices[0].dwValue = 0;
+             b.params[0].fDefault = 4;
+             b.presets[0].dwParam0 = 6;
+         }, VXPARAMS_MALFORMED, "one bit"},
+        {"CHOICE default 0.5", [](Block& b) { b.params[1].fDefault = 0.5f; }, VXPARAMS_MALFORMED, "default"},
+        {"CHOICE default 1e30", [](Block& b) { b.params[1].fDefault = 1e30f; }, VXPARAMS_MALFORMED, "default"},
+        {"CHOICE default 2^32", [](Block& b) { b.params[1].fDefault = 4294967296.0f; }, VXPARAMS_MALFORMED, "default"},
+        {"CHOICE default not named", [](Block& b) { b.params[1].fDefault = 2; }, VXPARAMS_MALFORMED, "default"},
+        {"CHOICE default 257 (wraps to 1 in 8 bits)", [](Block& b) { b.params[1].fDefault = 257; },
+         VXPARAMS_MALFORMED, "default"},
+        {"preset FLAGS with an unnamed bit", [](Block& b) { b.presets[0].dwParam0 = 9; }, VXPARAMS_MALFORMED, "preset"},
+        {"preset CHOICE not named", [](Block& b) {
+             b.presets[0].dwFields = TXE_PRESET_PARAM1;
+             b.presets[0].dwParam1 = 2;
+         }, VXPARAMS_MALFORMED, "preset"},
+        {"choice names twice", [](Block& b) { strcpy(b.choices[4].szName, "plain"); }, VXPARAMS_MALFORMED, "twice"},
+    };
+    for (const auto& c : cases) {
+        Block b = GoodBlock();
+        c.damage(b);
+        char why[160] = "";
+        EXPECT_EQ(c.expected, vxCheckEffectParams(&b, sizeof b, why, sizeof why)) << c.what << ": " << why;
+        EXPECT_NE(nullptr, strstr(why, c.why)) << c.what << ": " << why;
+    }
+}
+
+// TXE_PARAMS_MAX_SIZE is the limit: a well-formed block of presets just
+// over it is refused, one at it is not refused for its size.
+TEST(DescriptionRules, TheSizeLimitIsTheHeaders) {
+    for (DWORD presets : {(TXE_PARAMS_MAX_SIZE - 32) / 96, (TXE_PARAMS_MAX_SIZE - 32) / 96 + 1}) {
+        const DWORD size = 32 + presets * 96;
+        std::vector<BYTE> block(size, 0);
+        auto* h = reinterpret_cast<TXEPARAMS*>(block.data());
+        *h = {size, TXE_PARAMS_VERSION, 32, 192, 64, 96, 0, 0, (WORD)presets, {}};
+        auto* s = reinterpret_cast<TXEPRESET*>(h + 1);
+        for (DWORD i = 0; i < presets; ++i) {
+            sprintf(s[i].szName, "p%lu", (unsigned long)i);
+            s[i].dwFields = TXE_PRESET_PARAM0;
+        }
+        char why[160] = "";
+        const int expected = size <= TXE_PARAMS_MAX_SIZE ? VXPARAMS_OK : VXPARAMS_MALFORMED;
+        EXPECT_EQ(expected, vxCheckEffectParams(block.data(), size, why, sizeof why)) << size << ": " << why;
+    }
+}
+
+}  // namespace rules
 
 }  // namespace

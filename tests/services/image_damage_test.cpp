@@ -87,6 +87,42 @@ Bytes Cut(Bytes b, size_t drop) {
 
 const Grey kRamp = GreyRamp(7, 5, 36, 255);
 
+// A baseline JPEG of 40 x 24 in 4:2:0 colour (16 x 16 MCUs: 3 x 2 of them,
+// the last column and row partly outside the picture) whose blocks are all
+// zero: a DC difference and an end of block of one bit each.  The scan is
+// interleaved, with `interval` MCUs a restart interval and restart markers
+// between the intervals, of which the last `missing` are left out.
+Bytes JpegFlatGrey(unsigned interval, unsigned missing = 0) {
+    const unsigned width = 40, height = 24, mcus = 3 * 2;
+    Bytes j = {0xFF, 0xD8};
+    auto segment = [&](BYTE marker, const Bytes& body) {
+        j.insert(j.end(), {0xFF, marker, BYTE((body.size() + 2) >> 8), BYTE(body.size() + 2)});
+        j.insert(j.end(), body.begin(), body.end());
+    };
+    Bytes quant(65, 1);
+    quant[0] = 0;
+    segment(0xDB, quant);
+    segment(0xC0, {8, 0, BYTE(height), 0, BYTE(width), 3, 1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0});
+    for (BYTE table : {0x00, 0x10}) {   // DC and AC: one code of one bit, for symbol 0
+        Bytes h(18, 0);
+        h[0] = table;
+        h[1] = 1;
+        segment(0xC4, h);
+    }
+    segment(0xDD, {BYTE(interval >> 8), BYTE(interval)});
+    segment(0xDA, {3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 63, 0});
+    const unsigned intervals = (mcus + interval - 1) / interval;
+    for (unsigned i = 0; i < intervals; ++i) {
+        const unsigned n = i + 1 < intervals ? interval : mcus - i * interval;
+        const unsigned bits = n * 6 * 2;   // six blocks an MCU
+        j.insert(j.end(), bits / 8, BYTE(0));
+        if (bits % 8) j.push_back(BYTE(0xFF >> (bits % 8)));   // padded with ones
+        if (i + 1 < intervals && i + 1 + missing < intervals) j.insert(j.end(), {0xFF, BYTE(0xD0 + i % 8)});
+    }
+    j.insert(j.end(), {0xFF, 0xD9});
+    return j;
+}
+
 // A PNG of kRamp with its zlib stream as given.
 Bytes PngWithStream(const Bytes& zlib) {
     Bytes out = PngSignature();
@@ -165,6 +201,11 @@ TEST(ImageDamage, EachDamagedFileIsRefusedWithItsReason) {
     TiffLayout stripInDirectory = GreyStrip();
     stripInDirectory.stripOffset = 12;
     Bytes afterHeader = bmp8;   // the pixel offset inside the 40-byte header
+    Bytes shortPalette = PngSignature();   // 10 bytes: three colours and a third of one
+    PngChunk(shortPalette, "IHDR", PngHeader(kRamp.width, kRamp.height, 8, 3));
+    PngChunk(shortPalette, "PLTE", Bytes(10, 0x40));
+    PngChunk(shortPalette, "IDAT", ZlibStored(Scanlines(kRamp)));
+    PngChunk(shortPalette, "IEND", {});
     const Refusal cases[] = {
         {"PNG IHDR CRC", FlipCrc(png, "IHDR"), D, kSvcAreaPng, kSvcSiteChecksum, 8},
         {"PNG PLTE CRC", FlipCrc(palettePng, "PLTE"), D, kSvcAreaPng, kSvcSiteChecksum, DWORD(Chunk(palettePng, "PLTE"))},
@@ -180,6 +221,7 @@ TEST(ImageDamage, EachDamagedFileIsRefusedWithItsReason) {
              PngChunk(out, "IEND", {});
              return out;
          }(), L, kSvcAreaPng, kSvcSitePixelLimit, kSvcMaxImagePixels},
+        {"PNG palette of 10 bytes", shortPalette, D, kSvcAreaPng, kSvcSiteBadField, DWORD(Chunk(shortPalette, "PLTE"))},
         {"PNG IDAT before IHDR", [] {
              Bytes out = PngSignature();
              PngChunk(out, "IDAT", ZlibStored(Scanlines(kRamp)));
@@ -199,6 +241,7 @@ TEST(ImageDamage, EachDamagedFileIsRefusedWithItsReason) {
         {"JPEG without its Huffman tables", JpegWithout(jpeg, 0xC4), D, kSvcAreaJpeg, kSvcSiteTableMissing, kAnyDetail},
         {"JPEG claiming 8193 rows of its 16", JpegRows(jpeg, 8193), D, kSvcAreaJpeg, kSvcSiteScanShort, kSvcNoOffset},
         {"JPEG progressive, DC scan only", JpegOnlyDc(jpeg), D, kSvcAreaJpeg, kSvcSiteNotCovered, DWORD(jpeg.size() - 2)},
+        {"JPEG one restart marker short", JpegFlatGrey(2, 1), D, kSvcAreaJpeg, kSvcSiteScanShort, DWORD(JpegFlatGrey(2, 1).size() - 2)},
         {"JPEG arithmetic-coded", JpegFrame(jpeg, 0xC9), U, kSvcAreaJpeg, kSvcSiteArithmetic, 0xC9},
         {"JPEG 12-bit", JpegFrame(jpeg, 0xC1, 12), U, kSvcAreaJpeg, kSvcSiteBitDepth, 12},
         {"JPEG lossless", JpegFrame(jpeg, 0xC3), U, kSvcAreaJpeg, kSvcSiteLossless, 0xC3},
@@ -218,6 +261,36 @@ TEST(ImageDamage, EachDamagedFileIsRefusedWithItsReason) {
         ClearError();
         EXPECT_EQ(nullptr, Read(c.file)) << c.label;
         EXPECT_TRUE(HasImageError(c.code, c.area, c.site, c.detail)) << c.label;
+    }
+}
+
+// An interleaved scan's restart intervals count whole MCUs, the partial
+// ones at the right and bottom edges included: every marker they need
+// present, the picture is read; one fewer, and it is refused at the end of
+// the scan.
+TEST(ImageDamage, JpegRestartIntervalsCountWholeMcus) {
+    const struct {
+        unsigned interval, missing;
+        bool read;
+    } cases[] = {{1, 0, true}, {1, 1, false}, {2, 0, true}, {2, 1, false}, {4, 0, true}, {4, 1, false},
+                 {6, 0, true}, {7, 0, true}};
+    for (const auto& c : cases) {
+        const Bytes file = JpegFlatGrey(c.interval, c.missing);
+        ClearError();
+        const SVCIMAGE* im = Read(file);
+        if (!c.read) {
+            EXPECT_EQ(nullptr, im) << "interval " << c.interval << ", " << c.missing << " missing";
+            EXPECT_TRUE(HasImageError(D, kSvcAreaJpeg, kSvcSiteScanShort, DWORD(file.size() - 2)))
+                << "interval " << c.interval;
+            continue;
+        }
+        ASSERT_NE(nullptr, im) << "interval " << c.interval;
+        ASSERT_EQ(40u, im->dwWidth);
+        ASSERT_EQ(24u, im->dwHeight);
+        const DWORD bytes = SvcImageFormatBytes(im->dwFormat);
+        for (DWORD y = 0; y < 24; y += 23)
+            for (DWORD x = 0; x < 40; x += 13)
+                EXPECT_NEAR(128, im->pPixels[y * im->dwStride + x * bytes], 1) << x << "," << y;
     }
 }
 
@@ -290,6 +363,26 @@ TEST(ImageDamage, LenientReadsAndDocumentedColours) {
     const SVCIMAGE* b = Read(bmp);
     ASSERT_NE(nullptr, b);
     for (int x = 0; x < 4; ++x) EXPECT_EQ(x, b->pPixels[3 * x]) << "BMP index " << x;
+    // Screen pixels the image does not cover take the background colour,
+    // background index 0 as much as any other.
+    const Grey inside = GreyRamp(4, 3, 20, 255);
+    for (BYTE background : {0, 5}) {
+        Bytes screen = GifGrey(inside);
+        screen[6] = 6;    // a 6 x 5 screen, the 4 x 3 image at its top left
+        screen[8] = 5;
+        screen[11] = background;
+        const BYTE colour[3] = {200, 10, 50};
+        memcpy(&screen[13 + 3 * background], colour, 3);
+        const SVCIMAGE* im = Read(screen);
+        ASSERT_NE(nullptr, im) << "background " << int(background);
+        ASSERT_EQ(DWORD(kSvcImageRgb24), im->dwFormat);
+        ASSERT_EQ(6u, im->dwWidth);
+        for (const auto& at : {std::pair<DWORD, DWORD>{5, 0}, {0, 4}, {5, 4}})
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(colour[k], im->pPixels[at.second * im->dwStride + 3 * at.first + k])
+                    << "background " << int(background) << " at " << at.first << "," << at.second;
+        EXPECT_EQ(inside.at(3, 2), im->pPixels[2 * im->dwStride + 9]);   // covered: its own index
+    }
     // A transparent GIF index keeps its palette colour.
     const SVCIMAGE* gif = Read(GifGrey(kRamp, size_t(-1), kRamp.at(1, 0)));
     ASSERT_NE(nullptr, gif);

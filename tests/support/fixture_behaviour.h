@@ -33,7 +33,9 @@ typedef struct FIXTURE_BEHAVIOUR {
      * without a file name; call 3: the table slot, file name filled in) */
     int fail_call;              /* answer 0 to call n (1, 2 or 3) */
     int fault_call;             /* call n writes to address 0: an access
-                                   violation that ends the process */
+                                   violation that ends the process; 4: its
+                                   shutdown code (process detach) ends the
+                                   process itself */
     int call2_result;           /* the other answers (1) */
     int call3_result;
     int blank;                  /* call 3 writes nothing, call 2 the version alone */
@@ -44,6 +46,10 @@ typedef struct FIXTURE_BEHAVIOUR {
                                    text's first letter ('X' for an empty one) */
     int no_nul_name;            /* the file name too, with 'F' */
     int numbers;                /* writes 77 / 78 into nEffectNo / nEffectNoCopy */
+    int overrun;                /* calls 2 and 3 write n bytes of 0x5A past the
+                                   descriptor's 300 */
+    int defaults_overrun;       /* the defaults entry writes n bytes past the
+                                   option block */
     /* Its other entries (the render entry answers 0 to anything else) */
     int options;                /* the options request asks the callback for
                                    both preview pictures and for request 3,
@@ -53,6 +59,10 @@ typedef struct FIXTURE_BEHAVIOUR {
                                    it receives (fixture_module.h) */
     int fpu_meddle;             /* every entry leaves x87 and SSE rounding toward
                                    zero and their zero-divide exception unmasked */
+    int fpu_pending;            /* every entry leaves the exception flags that
+                                   ZFCFX_FPU_PENDING names pending and unmasked:
+                                   x87 flags in bits 0-5, SSE flags in bits 8-13
+                                   (decimal) */
     /* Its parameter description (fixture_params.c, keywords PARAMS PRESET) */
     int params;                 /* 0: well formed; n: damaged as FXP_* n says */
     const char* preset;         /* the second preset's name ("shared") */

@@ -72,6 +72,9 @@ BOOL WINAPI TxeEntry(HINSTANCE instance, DWORD reason, LPVOID reserved) {
         bump("LOADS");
     }
     if (reason == DLL_PROCESS_DETACH && g_state) VirtualFree(g_state, 0, MEM_RELEASE);
+    /* The loader catches a fault in this code (Wine does): end the process
+     * outright, as a runtime's abort would. */
+    if (reason == DLL_PROCESS_DETACH && g_fixture.fault_call == 4) TerminateProcess(GetCurrentProcess(), 3);
     return TRUE;
 }
 
@@ -88,6 +91,29 @@ static void meddleWithFpu(void) {
     __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
     mxcsr = (mxcsr | 0x6000u) & ~0x0200u;   /* RC = 11, ZM = 0 */
     __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
+}
+
+/* Exceptions left pending under unmasked control: the next waiting x87
+ * instruction of whoever runs after the module traps.  No floating-point
+ * instruction of the module runs after this. */
+static void leaveFlagsPending(void) {
+    if (!g_fixture.fpu_pending) return;
+    DWORD which = readCount("ZFCFX_FPU_PENDING");
+    unsigned short x87 = (unsigned short)(which & 0x3F);
+    unsigned int sse = (which >> 8) & 0x3F;
+    if (x87) {
+        unsigned short env[14];
+        __asm__ __volatile__("fnstenv %0" : "=m"(env));
+        env[0] = (unsigned short)(env[0] & ~x87);   /* unmask */
+        env[2] = (unsigned short)(env[2] | x87 | 0x8080);   /* flags, ES and B */
+        __asm__ __volatile__("fldenv %0" : : "m"(env));
+    }
+    if (sse) {
+        unsigned int mxcsr;
+        __asm__ __volatile__("stmxcsr %0" : "=m"(mxcsr));
+        mxcsr = (mxcsr & ~(sse << 7)) | sse;
+        __asm__ __volatile__("ldmxcsr %0" : : "m"(mxcsr));
+    }
 }
 
 /* ---- the descriptor --------------------------------------------------- */
@@ -157,6 +183,7 @@ static void faultIn(int call) {
 
 int __cdecl TxEffectInfo(EFFDESC* d) {
     meddleWithFpu();
+    leaveFlagsPending();
     if (!d) {
         faultIn(1);
         return g_fixture.fail_call == 1 ? 0 : 1;
@@ -169,6 +196,7 @@ int __cdecl TxEffectInfo(EFFDESC* d) {
         return g_fixture.call2_result;
     }
     if (!g_fixture.blank) fillDescriptor(d);
+    for (int i = 0; i < g_fixture.overrun; ++i) ((volatile BYTE*)d)[sizeof *d + i] = 0x5A;
     return call3 ? g_fixture.call3_result : g_fixture.call2_result;
 }
 
@@ -180,6 +208,7 @@ int __cdecl FxSomethingElse(void) { return TxEffectInfo(NULL); }
 int __cdecl TxEffectDefaults(void* block) {
     BYTE* b = (BYTE*)block;
     for (int i = 0; i < g_fixture.option_bytes; ++i) b[i] = (BYTE)(0xC0 + i);
+    for (int i = 0; i < g_fixture.defaults_overrun; ++i) ((volatile BYTE*)b)[g_fixture.option_bytes + i] = 0x5A;
     bump("DEFAULTS");
     setCount("BLOCK", (DWORD)g_fixture.option_bytes);
     meddleWithFpu();

@@ -1,9 +1,10 @@
 # zfc_add_fixture_module(<FILE> [DEST folder] [RC script] [LIBS targets]
 #   [GROUP g] [TITLE t] [DESC d] [CLAIM name] [PRESET name]   (<empty> for an empty text)
-#   [TYPE n] [NUMBER n] [FLAGS f] [DEFAULT_FLAGS f] [OPTION_BYTES n] [HW_EFFECT v]
+#   [TYPE n] [NUMBER n] [FLAGS f] [DEFAULT_FLAGS f] [OPTION_BYTES n] [HW_EFFECT v] [OVERRUN n]
+#   [DEFAULTS_OVERRUN n]
 #   [VERSION v] [FAIL_CALL n] [FAULT_CALL n] [CALL2_RESULT r] [CALL3_RESULT r] [PARAMS n]
 #   [PADDING n] [OPTIONS] [RECORD] [BLANK] [BARE_CALL2] [RESERVED] [NO_NUL] [NO_NUL_NAME]
-#   [NUMBERS] [NAME_TITLE] [FPU_MEDDLE] [DEPEND]   (the record's fields, lower case)
+#   [NUMBERS] [NAME_TITLE] [FPU_MEDDLE] [FPU_PENDING] [DEPEND]   (the record's fields, lower case)
 #   [RENDER] [DEFAULTS] [NO_INFO])                  (exports only)
 # builds the test effect module fixture_module.c as <FILE>.TXE in DEST, by
 # default the fixtures folder build/tests/fixtures/ that the target
@@ -27,10 +28,10 @@ endmacro()
 function(zfc_add_fixture_module file)
   set(exports RENDER DEFAULTS NO_INFO)
   set(switches OPTIONS RECORD BLANK BARE_CALL2 RESERVED NO_NUL NO_NUL_NAME NUMBERS NAME_TITLE
-    FPU_MEDDLE)
+    FPU_MEDDLE FPU_PENDING)
   set(texts GROUP TITLE DESC CLAIM PRESET)
   set(numbers TYPE NUMBER FLAGS DEFAULT_FLAGS OPTION_BYTES HW_EFFECT VERSION FAIL_CALL
-    FAULT_CALL CALL2_RESULT CALL3_RESULT PARAMS)
+    FAULT_CALL CALL2_RESULT CALL3_RESULT PARAMS OVERRUN DEFAULTS_OVERRUN)
   cmake_parse_arguments(F "${exports};${switches};DEPEND" "DEST;RC;PADDING;${texts};${numbers}"
     "LIBS" ${ARGN})
   string(TOLOWER fx_${file} target)

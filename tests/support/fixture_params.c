@@ -26,6 +26,10 @@ enum {
     FXP_CHOICES_PAST = 13,  /* a parameter's choices run past the choice table */
     FXP_BAD_NAME = 14,      /* a preset name with a space */
     FXP_TRAILING = 15,      /* bytes after the last record */
+    FXP_WRITES_64 = 16,     /* writes 64 bytes past the size it answered */
+    FXP_WRITES_4096 = 17,   /* writes 4096 bytes past it */
+    FXP_WRITES_GUARD = 18,  /* writes 0xA5 (a guard byte's value) just past it */
+    FXP_LIES = 19,          /* answers a preset less than it then writes */
 };
 
 #define FXP_PARAMS 3
@@ -133,6 +137,12 @@ int __cdecl TxEffectParams(void* buffer, int cb) {
     if (damage == FXP_TINY) size = 16;
     if (damage == FXP_TRAILING) size += 4;
     if (damage == FXP_ANSWER_GROWS && g_calls++ > 0) size += 4;
+    if (damage == FXP_LIES) {
+        const int told = size - (int)sizeof(TXEPRESET);
+        if (!buffer || cb < told) return told;
+        fill((BYTE*)buffer, size);
+        return told;
+    }
     if (!buffer || cb < size) return size;
     if (damage == FXP_TINY) {
         for (int i = 0; i < size; ++i) ((BYTE*)buffer)[i] = 0;
@@ -140,5 +150,8 @@ int __cdecl TxEffectParams(void* buffer, int cb) {
     }
     fill((BYTE*)buffer, size);
     if (damage == FXP_WRITES_PAST) ((BYTE*)buffer)[size] = 0x5A;
+    if (damage == FXP_WRITES_GUARD) ((BYTE*)buffer)[size] = 0xA5;
+    if (damage == FXP_WRITES_64 || damage == FXP_WRITES_4096)
+        for (int i = 0; i < (damage == FXP_WRITES_64 ? 64 : 4096); ++i) ((volatile BYTE*)buffer)[size + i] = 0x5A;
     return size;
 }

@@ -22,4 +22,11 @@ inline void WriteFpuState(const FpuState& s) {
     __asm__ __volatile__("ldmxcsr %0" : : "m"(s.mxcsr));
 }
 
+// Loads a state without clearing the x87 flags first (MXCSR's flags are
+// part of the state).
+inline void WriteFpuStateKeepingFlags(const FpuState& s) {
+    __asm__ __volatile__("fldcw %0" : : "m"(s.x87));
+    __asm__ __volatile__("ldmxcsr %0" : : "m"(s.mxcsr));
+}
+
 }  // namespace zfctest

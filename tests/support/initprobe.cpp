@@ -1,7 +1,7 @@
 // Runs one vxInit in a process of its own and writes what came of it to the
 // file named by its argument:
 //   <result> <error set> <code> <flag> <area> <site> <DIBs 0..5 and mask as 0/1> <effects>
-//   <fixture modules loaded>
+//   <fixture modules loaded> <handle pools> <apply pool's capacity, -1 for none>
 #include <stdio.h>
 #include "catalog_state.h"
 #include "test_support.h"
@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     dibs[7] = 0;
     FILE* out = fopen(argv[1], "w");
     if (!out) return 3;
-    fprintf(out, "%d %d %lu %lu %lu %lu %s %u %d\n", result, e.set ? 1 : 0, e.code, e.flag, e.area,
-            e.site, dibs, (unsigned)s.nEffects, zfctest::FixtureLoads());
+    fprintf(out, "%d %d %lu %lu %lu %lu %s %u %d %d %d\n", result, e.set ? 1 : 0, e.code, e.flag, e.area,
+            e.site, dibs, (unsigned)s.nEffects, zfctest::FixtureLoads(), (int)s.nPools,
+            (int)s.nApplyPoolCapacity);
     fclose(out);
     fx->vxEnd();
     delete fx;

@@ -1,7 +1,5 @@
-// Variants of the Stylised group: pixelize with the default and chosen
-// block sizes (one beyond the largest); the zoom cross zooming to the
-// default, to a chosen factor and towards an off-centre point.  Both read
-// neighbouring pixels, so in place is checked as one tile only.
+// The Stylised group; the variants come from each module's description,
+// with block sizes below the least and zooms off centre of their own.
 #include "module_registry.h"
 
 using fxtest::Params;
@@ -18,10 +16,8 @@ Params make(DWORD p2, float cx = 0.5f, float cy = 0.5f) {
 }
 
 const unsigned kMoves = fxtest::kReadsNeighbours;
-
-RegisterModule pixelize({"PIXELIZE.TXE", "Stylised", "Pixelize", 5, 0,
-                         {make(0), make(2), make(7), make(300)}, kMoves, 0.4f});
+RegisterModule pixelize({"PIXELIZE.TXE", "Stylised", "Pixelize", 5, 0, {make(2), make(7)}, kMoves, 0.4f});
 RegisterModule zoom({"ZOOM.TXE", "Stylised", "Zoom Cross", 5, 0,
-                     {make(0), make(150), make(1000, 0.25f, 0.8f), make(40, 2.0f, -1.0f)}, kMoves});
+                     {make(150), make(1000, 0.25f, 0.8f), make(40, 2.0f, -1.0f)}, kMoves});
 
 }  // namespace

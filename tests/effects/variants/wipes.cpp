@@ -1,4 +1,6 @@
-// Variants of the Wipes group.
+// The Wipes group; the variants come from each module's description (every
+// direction, each count's range), with soft edges stored as pixels and a
+// few combinations of their own.
 #include "module_registry.h"
 
 using fxtest::Params;
@@ -7,41 +9,23 @@ using fxtest::Variant;
 
 namespace {
 
-// Every value of dwParam0 up to `last` with hard, slightly soft and very soft
-// edges, and one unknown value.
-std::vector<Params> directions(DWORD last, DWORD param1 = 0xFF00) {
-    std::vector<Params> all;
-    for (DWORD v = 0; v <= last; ++v)
-        for (DWORD softness : {0u, 5u, 400u}) all.push_back(Variant(v, softness, param1));
-    all.push_back(Variant(last + 1, 0, param1));
-    return all;
-}
+const std::vector<DWORD> kPixels = {5, 400};   // soft edges stored as pixels
 
-std::vector<Params> withCounts(std::vector<Params> all, std::initializer_list<DWORD> counts) {
-    const Params first = all.front();
-    for (DWORD c : counts) all.push_back(Variant(first.dwParam0, 3, c));
-    return all;
-}
-
-RegisterModule wipe({"WIPE.TXE", "Wipes", "Wipe", 2, 0, directions(7)});
-RegisterModule barnDoor({"BARNDOOR.TXE", "Wipes", "Barn Doors", 2, 0, directions(3)});
-RegisterModule diagonal({"DIAGONAL.TXE", "Wipes", "Diagonal Wipe", 2, 0, directions(7)});
-RegisterModule blinds({"BLINDS.TXE", "Wipes", "Venetian Blinds", 2, 0,
-                       withCounts(directions(1), {1, 7, 61, 500, 0})});
+RegisterModule wipe({"WIPE.TXE", "Wipes", "Wipe", 2, 0, {}, 0, 0.5f, kPixels});
+RegisterModule barnDoor({"BARNDOOR.TXE", "Wipes", "Barn Doors", 2, 0, {}, 0, 0.5f, kPixels});
+RegisterModule diagonal({"DIAGONAL.TXE", "Wipes", "Diagonal Wipe", 2, 0, {}, 0, 0.5f, kPixels});
+RegisterModule blinds({"BLINDS.TXE", "Wipes", "Venetian Blinds", 2, 0, {Variant(0, 3, 7), Variant(1, 3, 61)}, 0, 0.5f,
+                       kPixels});
 RegisterModule checker({"CHECKER.TXE", "Wipes", "Checkerboard", 2, 0,
-                        withCounts({Variant(0), Variant(0, 4), Variant(0, 300)}, {1, 5, 97, 0})});
-RegisterModule slices({"SLICES.TXE", "Wipes", "Staggered Slices", 2, 0,
-                       withCounts(directions(3), {1, 3, 61, 200, 0})});
-RegisterModule wind({"WIND.TXE", "Wipes", "Wind", 2, 0, directions(3)});
-RegisterModule blocks({"BLOCKS.TXE", "Wipes", "Random Blocks", 2, 0,
-                       withCounts({Variant(0), Variant(0, 40), Variant(0, 256), Variant(0, 9999)},
-                                  {1, 9, 97, 256, 0})});
+                        {Variant(0, 4), Variant(0, 300), Variant(0, 3, 5), Variant(0, 3, 97)}});
+RegisterModule slices({"SLICES.TXE", "Wipes", "Staggered Slices", 2, 0, {Variant(0, 3, 3), Variant(2, 3, 61)}, 0, 0.5f,
+                       kPixels});
+RegisterModule wind({"WIND.TXE", "Wipes", "Wind", 2, 0, {}, 0, 0.5f, kPixels});
+RegisterModule blocks({"BLOCKS.TXE", "Wipes", "Random Blocks", 2, 0, {Variant(0, 40, 9), Variant(0, 9999, 97)}});
 
 std::vector<Params> clockVariants() {
     std::vector<Params> all;
-    for (DWORD sense : {0u, 1u})
-        for (DWORD start : {0xFF00u, 90u, 225u})
-            for (DWORD softness : {0u, 5u, 400u}) all.push_back(Variant(sense, softness, start));
+    for (DWORD start : {90u, 225u}) all.push_back(Variant(1, 5, start));
     Params offCentre = Variant(0, 3, 30);
     offCentre.fParam1 = 0.2f;
     offCentre.fParam2 = 0.7f;
@@ -54,6 +38,6 @@ std::vector<Params> clockVariants() {
     return all;
 }
 
-RegisterModule clock({"CLOCK.TXE", "Wipes", "Clock Wipe", 2, 0, clockVariants()});
+RegisterModule clock({"CLOCK.TXE", "Wipes", "Clock Wipe", 2, 0, clockVariants(), 0, 0.5f, kPixels});
 
 }  // namespace

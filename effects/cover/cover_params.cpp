@@ -1,4 +1,0 @@
-// What the cover's parameter means, and its presets.
-#include "txe_params.h"
-
-TXE_SLIDE_PARAMS("cover", "Cover")

@@ -1,4 +1,0 @@
-// What the reveal's parameter means, and its presets.
-#include "txe_params.h"
-
-TXE_SLIDE_PARAMS("reveal", "Reveal")
