@@ -300,6 +300,29 @@ TEST(Y4mReader, RenderFromStreams) {
         EXPECT_LE(worst(2, b), 2) << t.in;
     }
 
+    // A numbered sequence of pictures moves too: three grey PPM files give
+    // three frames, each its own picture (a dissolve at progress 0 shows A).
+    for (int i = 0; i < 3; ++i) {
+        std::string ppm = "P6 32 18 255\n";
+        ppm.append(32 * 18 * 3, (char)(40 + 60 * i));
+        char name[32];
+        snprintf(name, sizeof name, "g%03d.ppm", i);
+        ASSERT_TRUE(WriteBytes(dir / name, ppm.data(), ppm.size()));
+    }
+    o = txhost::RenderOptions{};
+    error.clear();
+    ASSERT_TRUE(txhost::ParseRenderOptions({"DISSOLVE", dir / "g%03d.ppm", dir / "b.y4m", "--keys", "0:0,2:0",
+                                            "--y4m", dir / "g.y4m", "--tv-range"}, o, error)) << error;
+    ASSERT_EQ(0, txhost::RunRender(o));
+    const std::vector<unsigned char> g = ReadBytes(dir / "g.y4m");
+    const size_t gh = std::string(g.begin(), g.end()).find('\n') + 1;
+    ASSERT_EQ(gh + 3 * (6 + 32 * 18 * 3 / 2), g.size());
+    for (int i = 0; i < 3; ++i) {
+        // Grey v in TV range: 16 + v x 219 / 255.
+        const int want = (int)lround(16 + (40 + 60 * i) * 219.0 / 255);
+        EXPECT_NEAR(want, g[gh + i * (6 + 32 * 18 * 3 / 2) + 6], 1) << "frame " << i;
+    }
+
     // One source standard input, not both; --fps where no stream states one.
     EXPECT_FALSE(txhost::ParseRenderOptions({"DISSOLVE", "-", "-"}, o, error));
     EXPECT_NE(std::string::npos, error.find("only one source")) << error;
