@@ -30,6 +30,8 @@ Exit codes: 0 done, 1 failed, 2 bad command line, 130 interrupted.  The
 output is written under a temporary name beside it and renamed when whole;
 a failure or an interrupt leaves nothing behind.
 """
+import concurrent.futures
+import fcntl
 import fractions
 import json
 import os
@@ -200,6 +202,19 @@ def normalise(a, clip, fit):
     return ",".join(f)
 
 
+def widen(fd, frames_bytes):
+    """A pipe that holds several frames, so that the decoders and txhost run
+    ahead while the encoder works through the first clip (Linux; as large
+    as the system allows)."""
+    setsz = getattr(fcntl, "F_SETPIPE_SZ", 1031)
+    for size in (frames_bytes, 1 << 20):
+        try:
+            fcntl.fcntl(fd, setsz, size)
+            return
+        except OSError:
+            pass
+
+
 def z_path(path):
     return "Z:" + os.path.abspath(path)
 
@@ -264,7 +279,10 @@ def run(o):
     # wait for the helper), and txhost's own start is then short.
     warm = subprocess.Popen([WINE_RUN, TXHOST, "about"], env=wine_env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    a, b = probe(o["clips"][0]), probe(o["clips"][1])
+    # Both clips probed at once (each probe reads its clip's packets).
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        probes = [pool.submit(probe, c) for c in o["clips"]]
+    a, b = probes[0].result(), probes[1].result()
     p = plan(o, a, b)
     job = Job()
     interrupted = []
@@ -363,6 +381,7 @@ def run_job(o, a, b, p, job, wine_env, warm):
     start = time.monotonic()
     named = []
     holds = {}
+    frame_bytes = a["width"] * a["height"] * 3 // 2 + 64
     if mixed:
         warm.wait()
         # Each pipe held open at both ends from here until its decoder ends:
@@ -372,6 +391,7 @@ def run_job(o, a, b, p, job, wine_env, warm):
         for fifo in (fifo_a, fifo_b):
             r = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
             holds[fifo] = (r, os.open(fifo, os.O_WRONLY))
+            widen(r, 4 * frame_bytes)
         # The decoders and txhost at a lower priority: the encoder is the
         # critical path, and they have until it reaches the offset (the
         # first clip's decoder decodes from the key frame before it, work
@@ -383,6 +403,7 @@ def run_job(o, a, b, p, job, wine_env, warm):
         pb = job.start(dec_b, stderr=subprocess.PIPE, preexec_fn=lower)
         pt = job.start(tx, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=wine_env, stdin=subprocess.DEVNULL,
                        preexec_fn=lower)
+        widen(pt.stdout.fileno(), 8 * frame_bytes)
         pe = job.start(enc, stdin=pt.stdout, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         pt.stdout.close()   # the encoder holds the read end
         named = [("decode A", pa), ("decode B", pb), ("txhost", pt)]

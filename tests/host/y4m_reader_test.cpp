@@ -252,7 +252,7 @@ TEST(Y4mReader, RatesAndSequences) {
 }
 
 // A render from two streams: the frame count from the shorter, the first
-// stream's rate, aspect, siting and TV range on the output; the first and
+// stream's rate, aspect, siting, range and matrix on the output; the first and
 // last frames of a dissolve (progress 0 and 1) come back within a level of
 // the sources' own samples.
 TEST(Y4mReader, RenderFromStreams) {
@@ -267,27 +267,62 @@ TEST(Y4mReader, RenderFromStreams) {
         a[i] = (BYTE)(i < luma ? 60 + (i * 7) % 120 : 118 + (i * 3) % 20);
         b[i] = (BYTE)(i < luma ? 90 + (i * 5) % 100 : 120 + (i * 7) % 16);
     }
-    const std::string sa = streamOf("W32 H18 F30000:1001 A4:3 C420mpeg2", {a, a, a, a});
-    const std::string sb = streamOf("W32 H18 F25:1 C420mpeg2", {b, b, b});
-    ASSERT_TRUE(WriteBytes(dir / "a.y4m", sa.data(), sa.size()));
-    ASSERT_TRUE(WriteBytes(dir / "b.y4m", sb.data(), sb.size()));
+    // Each range and matrix comes back as it was read: the header says it,
+    // and the samples survive the trip through RGB.
+    struct Tags {
+        const char* in;
+        const char* out;
+    } tags[] = {{"", "XCOLORRANGE=LIMITED"},
+                {" XCOLORRANGE=FULL", "XCOLORRANGE=FULL"},
+                {" XCOLORMATRIX=BT709", "XCOLORRANGE=LIMITED XCOLORMATRIX=BT709"}};
     txhost::RenderOptions o;
     std::string error;
-    ASSERT_TRUE(txhost::ParseRenderOptions({"DISSOLVE", dir / "a.y4m", dir / "b.y4m", "--y4m", dir / "o.y4m"}, o,
-                                           error)) << error;
+    for (const Tags& t : tags) {
+        const std::string sa = streamOf(std::string("W32 H18 F30000:1001 A4:3 C420mpeg2") + t.in, {a, a, a, a});
+        const std::string sb = streamOf(std::string("W32 H18 F25:1 C420mpeg2") + t.in, {b, b, b});
+        ASSERT_TRUE(WriteBytes(dir / "a.y4m", sa.data(), sa.size()));
+        ASSERT_TRUE(WriteBytes(dir / "b.y4m", sb.data(), sb.size()));
+        o = txhost::RenderOptions{};
+        error.clear();
+        ASSERT_TRUE(txhost::ParseRenderOptions({"DISSOLVE", dir / "a.y4m", dir / "b.y4m", "--y4m", dir / "o.y4m"}, o,
+                                               error)) << error;
+        ASSERT_EQ(0, txhost::RunRender(o));
+        const std::vector<unsigned char> s = ReadBytes(dir / "o.y4m");
+        const std::string header = std::string("YUV4MPEG2 W32 H18 F30000:1001 Ip A4:3 C420mpeg2 ") + t.out + "\n";
+        ASSERT_EQ(header.size() + 3 * (6 + f.frameBytes()), s.size()) << t.in;
+        EXPECT_EQ(header, std::string(s.begin(), s.begin() + header.size()));
+        auto worst = [&](int frame, const std::vector<BYTE>& want) {
+            int w = 0;
+            const size_t at = header.size() + frame * (6 + f.frameBytes()) + 6;
+            for (size_t i = 0; i < want.size(); ++i) w = std::max(w, abs((int)s[at + i] - (int)want[i]));
+            return w;
+        };
+        EXPECT_LE(worst(0, a), 2) << t.in;
+        EXPECT_LE(worst(2, b), 2) << t.in;
+    }
+
+    // A numbered sequence of pictures moves too: three grey PPM files give
+    // three frames, each its own picture (a dissolve at progress 0 shows A).
+    for (int i = 0; i < 3; ++i) {
+        std::string ppm = "P6 32 18 255\n";
+        ppm.append(32 * 18 * 3, (char)(40 + 60 * i));
+        char name[32];
+        snprintf(name, sizeof name, "g%03d.ppm", i);
+        ASSERT_TRUE(WriteBytes(dir / name, ppm.data(), ppm.size()));
+    }
+    o = txhost::RenderOptions{};
+    error.clear();
+    ASSERT_TRUE(txhost::ParseRenderOptions({"DISSOLVE", dir / "g%03d.ppm", dir / "b.y4m", "--keys", "0:0,2:0",
+                                            "--y4m", dir / "g.y4m", "--tv-range"}, o, error)) << error;
     ASSERT_EQ(0, txhost::RunRender(o));
-    const std::vector<unsigned char> s = ReadBytes(dir / "o.y4m");
-    const std::string header = "YUV4MPEG2 W32 H18 F30000:1001 Ip A4:3 C420mpeg2 XCOLORRANGE=LIMITED\n";
-    ASSERT_EQ(header.size() + 3 * (6 + f.frameBytes()), s.size());
-    EXPECT_EQ(header, std::string(s.begin(), s.begin() + header.size()));
-    auto worst = [&](int frame, const std::vector<BYTE>& want) {
-        int w = 0;
-        const size_t at = header.size() + frame * (6 + f.frameBytes()) + 6;
-        for (size_t i = 0; i < want.size(); ++i) w = std::max(w, abs((int)s[at + i] - (int)want[i]));
-        return w;
-    };
-    EXPECT_LE(worst(0, a), 2);
-    EXPECT_LE(worst(2, b), 2);
+    const std::vector<unsigned char> g = ReadBytes(dir / "g.y4m");
+    const size_t gh = std::string(g.begin(), g.end()).find('\n') + 1;
+    ASSERT_EQ(gh + 3 * (6 + 32 * 18 * 3 / 2), g.size());
+    for (int i = 0; i < 3; ++i) {
+        // Grey v in TV range: 16 + v x 219 / 255.
+        const int want = (int)lround(16 + (40 + 60 * i) * 219.0 / 255);
+        EXPECT_NEAR(want, g[gh + i * (6 + 32 * 18 * 3 / 2) + 6], 1) << "frame " << i;
+    }
 
     // One source standard input, not both; --fps where no stream states one.
     EXPECT_FALSE(txhost::ParseRenderOptions({"DISSOLVE", "-", "-"}, o, error));
