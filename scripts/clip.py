@@ -63,23 +63,33 @@ class Failure(Exception):
 
 def usage():
     return ("usage: clip A B -o OUT [--transition NAME] [--offset S] [--duration S] [--fit HOW] [-n]\n"
-            "            [--set NAME=VALUE ...] [-- ffmpeg output options, e.g. -c:v libx265 -crf 20]")
+            "            [-q] [--set NAME=VALUE ...] [-- ffmpeg output options, e.g. -c:v libx265 -crf 20]")
 
 
 def parse(argv):
     o = {"transition": "fade", "offset": None, "duration": "1", "out": None, "fit": "letterbox",
-         "no_overwrite": False, "passed": [], "encoder": [], "clips": []}
+         "no_overwrite": False, "quiet": False, "passed": [], "encoder": [], "clips": []}
+    argv = list(argv)
     i = 0
     while i < len(argv):
         w = argv[i]
         if w == "--":
             o["encoder"] = argv[i + 1:]
             break
+        # --opt=value, as txhost's own parser takes it.
+        if w.startswith("--") and "=" in w:
+            name, value = w.split("=", 1)
+            if name in ("--reverse", "--no-overwrite", "--quiet", "--help"):
+                raise Failure(f"{name} takes no value\n{usage()}", 2)
+            argv[i:i + 1] = [name, value]
+            w = name
         if w in ("-h", "--help"):
             print(__doc__.strip())
             sys.exit(0)
         if w in ("-n", "--no-overwrite"):
             o["no_overwrite"] = True
+        elif w in ("-q", "--quiet"):
+            o["quiet"] = True
         elif w in ("--transition", "--offset", "--duration", "-o", "--out", "--fit") or w in PASSED:
             takes = PASSED.get(w, True)
             if takes and i + 1 >= len(argv):
@@ -449,7 +459,7 @@ def run_job(o, a, b, p, job, wine_env, warm):
 
     watcher = threading.Thread(target=watch, daemon=True)
     watcher.start()
-    terminal = sys.stderr.isatty()
+    terminal = sys.stderr.isatty() and not o["quiet"]
     done_frames = 0
     for raw in pe.stdout:
         line = raw.decode("ascii", "replace").strip()
@@ -494,9 +504,10 @@ def run_job(o, a, b, p, job, wine_env, warm):
     os.replace(job.temp_out, out)
     job.temp_out = None
     spent = time.monotonic() - start
-    print(f"{p['total']} frames of {a['width']}x{a['height']} at {float(rate):.4g} fps "
-          f"({p['count']} of {o['transition']} from frame {first + 1}, {mixed} mixed by txhost) written to {os.path.abspath(out)} "
-          f"in {spent:.1f} s", file=sys.stderr)
+    if not o["quiet"]:
+        print(f"{p['total']} frames of {a['width']}x{a['height']} at {float(rate):.4g} fps "
+              f"({p['count']} of {o['transition']} from frame {first + 1}, {mixed} mixed by txhost) "
+              f"written to {os.path.abspath(out)} in {spent:.1f} s", file=sys.stderr)
     return 0
 
 

@@ -141,6 +141,8 @@ cases = [
     (["a.mkv", "b.mkv", "-n", "-o", "exists.mkv"], 1, "exists (-n refuses"),
     (["a.mkv", "b.mkv", "-o", "a.mkv"], 1, "is an input of this job"),
     (["a.mkv", "b.mkv", "--offset", "x", "-o", "e.mkv"], 2, "--offset takes seconds"),
+    (["a.mkv", "b.mkv", "--offset=x", "-o", "e.mkv"], 2, "--offset takes seconds"),
+    (["a.mkv", "b.mkv", "--reverse=1", "-o", "e.mkv"], 2, "--reverse takes no value"),
     (["a.mkv", "-o", "e.mkv"], 2, "two clips"),
 ]
 for args, code, says in cases:
@@ -150,6 +152,12 @@ for args, code, says in cases:
     check(not left, f"clip {' '.join(args)}: left {left}")
     if os.path.exists(os.path.join(scratch, "e.mkv")):
         os.unlink(os.path.join(scratch, "e.mkv"))
+# --opt=value as txhost takes it; -q keeps the closing note back.
+r = run_clip("a.mkv", "b.mkv", "--duration=0.4", "-q", "-o", "e.mkv", "--", "-c:v", "ffv1", "-c:a", "pcm_s16le")
+check(r.returncode == 0 and r.stderr == "" and os.path.exists(os.path.join(scratch, "e.mkv")),
+      f"clip --duration=0.4 -q: exit {r.returncode}, {r.stderr!r}")
+if os.path.exists(os.path.join(scratch, "e.mkv")):
+    os.unlink(os.path.join(scratch, "e.mkv"))
 r = subprocess.run(clip + ["a.mkv", "b.mkv", "-o", "e.mkv"], capture_output=True, text=True, cwd=scratch,
                    env=no_ffmpeg)
 check(r.returncode == 1 and "ffmpeg is missing" in r.stderr, f"no ffmpeg: exit {r.returncode}, {r.stderr!r}")
