@@ -187,6 +187,10 @@ int RunRender(const RenderOptions& options) {
         code = FailImage("the imaging component could not be started", "");
     } else if (!LoadSources(fx, imaging, o, sources, error)) {
         code = FailImage("the sources could not be read", error);
+    } else if (o.frames != options.frames && !CheckOutputs(o, error)) {
+        // A moving source set the frame count: the frame files -n keeps
+        // are those of that count.
+        code = FailImage("the render was not started", error);
     } else if (!CheckMemory(o, error)) {
         code = FailImage("the render was not started", error);
     } else {
