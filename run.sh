@@ -4,9 +4,9 @@
 # transition at 0.25, 0.5 and 0.75 into build/out/gallery.png and write the
 # page build/out/gallery/index.html (txhost gallery).  Arguments replace the
 # job with one txhost command (e.g. ./run.sh info WIPE, ./run.sh render WIPE
-# a.png b.png --sheet s.png).  txhost runs in the folder this script was
-# started in, so relative paths mean what the user typed; it finds the
-# installation from its own place.
+# a.png b.png --sheet s.png), or with ./run.sh clip A B ... (scripts/clip.py).
+# txhost runs in the folder this script was started in, so relative paths
+# mean what the user typed; it finds the installation from its own place.
 set -e
 top=$(cd "$(dirname "$0")" && pwd)
 if [ ! -f "$top/build/build.ninja" ]; then
@@ -21,6 +21,20 @@ if ! "$top/scripts/build.sh" >"$log" 2>&1; then
 fi
 export ZFCTX_BUILD_DIR="$top/build"
 txhost="$top/build/dist/txhost.exe"
+# clip drives ffmpeg and txhost from this side: Wine does not pass a
+# native program's exit code back to a Windows one.
+if [ "$1" = clip ]; then
+  shift
+  exec python3 "$top/scripts/clip.py" "$@"
+fi
+# txhost's list of commands, and the one this script adds.
+if [ "$*" = help ]; then
+  "$top/cmake/wine-run.sh" "$txhost" help
+  echo
+  echo "Through ./run.sh only (it runs ffmpeg on this side of Wine):"
+  echo "  clip     two clips joined by a transition, ffmpeg decoding and encoding (./run.sh clip --help)"
+  exit 0
+fi
 if [ $# -gt 0 ]; then
   exec "$top/cmake/wine-run.sh" "$txhost" "$@"
 fi

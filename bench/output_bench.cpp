@@ -1,6 +1,8 @@
 // What txhost's outputs cost a frame: the Y4M colour conversion at 1920 x
 // 1080 (full and TV range) against a one-thread and an all-core dissolve
-// frame of the same size measured in the same run, and a GIF frame at
+// frame of the same size measured in the same run, the Y4M reader's
+// conversion (4:2:0 TV range to 24-bit, on every core as it runs) against
+// the all-core dissolve, and a GIF frame at
 // 720 x 576 (dither, LZW, write) and at 1920 x 1080.  Medians of fresh
 // frames; reads DISSOLVE.TXE from build/dist/EFFECTS.
 #include <windows.h>
@@ -10,6 +12,7 @@
 #include "bench_timing.h"
 #include "render/gif_writer.h"
 #include "render/tiles.h"
+#include "render/y4m_reader.h"
 #include "render/y4m_writer.h"
 #include "zfctxmodule.h"
 
@@ -87,12 +90,26 @@ int main() {
     int k = 0;
     const double full = bench::MedianOf(kRuns, [&] { txhost::PictureToYuv420(hd[k++ % kFrames], planes, false); });
     const double tv = bench::MedianOf(kRuns, [&] { txhost::PictureToYuv420(hd[k++ % kFrames], planes, true); });
+    // Fresh 4:2:0 frames for the reader: the writer's output of the frames.
+    std::vector<std::vector<BYTE>> yuv(kFrames);
+    for (int n = 0; n < kFrames; ++n) txhost::PictureToYuv420(hd[n], yuv[n], true);
+    txhost::Y4mFormat format;
+    std::string error;
+    txhost::ParseY4mHeader("W1920 H1080 C420jpeg XCOLORRANGE=LIMITED", format, error);
+    std::vector<txhost::Picture> read(kFrames);
+    const double reader = bench::MedianOf(kRuns, [&] {
+        txhost::YuvToPicture(format, yuv[k % kFrames].data(), read[k % kFrames]);
+        ++k;
+    });
     const double one = dissolveFrame(hd, "1"), all = dissolveFrame(hd, nullptr);
     printf("median of %d runs over %d frames\n", kRuns, kFrames);
     printf("dissolve frame 1920 x 1080: one thread %.3f ms, every core %.3f ms\n", one * 1e3, all * 1e3);
     printf("Y4M conversion 1920 x 1080: full range %.3f ms (%.2f x the one-thread dissolve), TV range %.3f ms "
            "(%.2f x)\n",
            full * 1e3, one > 0 ? full / one : 0, tv * 1e3, one > 0 ? tv / one : 0);
+    printf("Y4M reader 1920 x 1080 (4:2:0 TV range to 24-bit): %.3f ms (%.2f x the all-core dissolve; goal at most "
+           "1.00)\n",
+           reader * 1e3, all > 0 ? reader / all : 0);
     const double gifPal = gifFrame(pal), gifHd = gifFrame(hd);
     printf("GIF frame (dither, LZW, write): 720 x 576 %.2f ms (goal 30 ms), 1920 x 1080 %.2f ms\n", gifPal * 1e3,
            gifHd * 1e3);

@@ -9,6 +9,7 @@
 #include "common/notes.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "render/frame_source.h"
 #include "render/key_list.h"
 #include "session/effect_folder.h"
 #include "zfcwire.h"
@@ -44,6 +45,13 @@ bool checkUnsigned32(const std::string& v, std::string& error) {
     return false;
 }
 
+bool checkRate(const std::string& v, std::string& error) {
+    unsigned num = 0, den = 0;
+    if (ParseRate(v, num, den)) return true;
+    error = "takes a rate: 25, 30000/1001 or 29.97 (above 0, up to 1000 frames a second)";
+    return false;
+}
+
 bool checkSetting(const std::string& v, std::string& error) {
     const size_t eq = v.find('=');
     if (eq != std::string::npos && eq > 0) return true;
@@ -67,10 +75,13 @@ std::vector<CommandHelp> makeCommands() {
         {"presets", "presets [--json]", "every preset of the catalog (xfade's names among them) and its module",
          plainEffects, 0, 0, "", "presets", PresetsCommand},
         {"render", "render EFFECT [A B] [options]",
-         "frames of a transition from pictures A and B, or the default ones",
+         "frames of a transition from pictures, Y4M streams (- stdin) or image sequences A and B, or the default ones",
          {SizeRow("--size", "WxH", 1, 1, 16384, 16384, "A's size, or 720x576", "frame size"),
           ChoiceRow("--fit", "HOW", "letterbox|crop|stretch", "letterbox", "how a source of another shape fits"),
-          CountRow("--frames", "N", 1, 100000, "25, or the last key's frame + 1", "how many frames"),
+          CountRow("--frames", "N", 1, 100000, "25, the last key's frame + 1, or the shortest moving source",
+                   "how many frames"),
+         CustomRow("--fps", "RATE", checkRate,
+                   "frame rate of the Y4M stream and GIF where no source states one (default 25)"),
           CustomRow("--at", "P[,P...]", checkProgress, "one frame per progress value: 0.5, or 0,0.25,0.5,1"),
           CustomRow("--keys", "F:V,...", checkKeys, "key track, frame:progress pairs, e.g. \"0:0,12:1,24:0\""),
           SizeRow("--tiles", "CxR", 1, 1, 16384, 16384, "1x1", "render as C x R tiles"),
@@ -85,7 +96,7 @@ std::vector<CommandHelp> makeCommands() {
                     "a parameter by its name, in its unit (txhost info EFFECT lists them)", kRepeat),
           FolderRow("--out", "FOLDER", "frames", "PNG files frame0001.png..."),
           OutputRow("--sheet", "FILE.png", "png", "a contact sheet of the frames (at most 48)"),
-          OutputRow("--gif", "FILE.gif", "gif", "an animated GIF at 25 frames per second"),
+          OutputRow("--gif", "FILE.gif", "gif", "an animated GIF at the frame rate (--fps)"),
           OutputRow("--y4m", "FILE", "y4m", "a YUV4MPEG2 stream; - writes it to stdout", kStdout),
           FlagRow("--tv-range", "Y4M in TV range (16-235 luma) instead of full range"),
           FlagRow("--json", "a summary of the render as JSON on stdout"), kEffects, kNoOverwrite, kQuiet, kHelp},

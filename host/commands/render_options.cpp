@@ -1,6 +1,7 @@
 #include "render_options.h"
 #include <stdlib.h>
 #include "command_line.h"
+#include "render/frame_source.h"
 #include "render/key_list.h"
 
 namespace txhost {
@@ -19,6 +20,7 @@ bool ReadRenderOptions(const ParsedLine& line, RenderOptions& o, std::string& er
     const bool framesGiven = line.has("--frames");
     if (framesGiven) o.frames = (DWORD)line.number("--frames");
     if (line.has("--fit")) ParseFit(line.text("--fit"), o.fit);
+    if (line.has("--fps")) ParseRate(line.text("--fps"), o.fpsNum, o.fpsDen);
     o.reverse = line.has("--reverse");
     o.json = line.has("--json");
     o.tvRange = line.has("--tv-range");
@@ -44,12 +46,18 @@ bool ReadRenderOptions(const ParsedLine& line, RenderOptions& o, std::string& er
         error = "--at gives one frame per value: it goes without --frames and --keys";
         return false;
     }
+    if (o.sourceA == "-" && o.sourceB == "-") {
+        error = "only one source can be standard input (-); give the other as a file or a named pipe";
+        return false;
+    }
     if (o.json && o.y4m == "-") {
         error = "--json and --y4m - both want stdout: write the stream to a file";
         return false;
     }
     const bool oneValue = atGiven && line.text("--at").find(',') == std::string::npos;
     if (!o.keys.empty() && !framesGiven) o.frames = oneValue ? 1 : o.keys.back().nFrame + 1;
+    // Otherwise a moving source's length may set the count.
+    o.framesSet = framesGiven || !o.keys.empty();
     if (o.frames > 100000) {
         error = "--keys: the last key's frame + 1 makes " + std::to_string(o.frames) +
                 " frames; a render has 1 to 100000 (give --frames)";

@@ -1,6 +1,7 @@
 // txhost render's command line read into a render job's options: the words
 // go through the command table's parser (command_line.h), then the rules
-// that tie options together (--at without --frames and --keys, one stdout).
+// that tie options together (--at without --frames and --keys, one stdout,
+// one stdin).
 #pragma once
 #include <string>
 #include <vector>

@@ -34,7 +34,7 @@ bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
     }
     if (!plan_.pngFolder.empty()) png_ = std::make_unique<PngQueue>(imaging_, PngWriterCount());
     if (!plan_.gif.empty() && !gif_.open(plan_.gif, error)) return false;
-    if (!plan_.y4m.empty() && !y4m_.open(plan_.y4m, width, height, plan_.fps, plan_.y4mTvRange, error)) return false;
+    if (!plan_.y4m.empty() && !y4m_.open(plan_.y4m, width, height, plan_.y4mInfo, plan_.y4mTvRange, error)) return false;
     thumbW_ = width > kThumbWidth ? kThumbWidth : width;
     thumbH_ = (LONG)((long long)height * thumbW_ / width);
     if (thumbH_ < 1) thumbH_ = 1;
@@ -44,7 +44,12 @@ bool FrameOutputs::open(LONG width, LONG height, std::string& error) {
 bool FrameOutputs::add(DWORD n, double progress, const Picture& frame, std::string& error) {
     if (png_ && !png_->add(framePath(plan_.pngFolder, n, plan_.frames), frame, error)) return false;
     if (png_) pngAdded_ = n;
-    if (!plan_.gif.empty() && !gif_.add(frame, (unsigned)((100 + plan_.fps / 2) / plan_.fps), error)) return false;
+    // A GIF counts in hundredths of a second (at least 2: players slow
+    // faster ones down).
+    const unsigned num = plan_.y4mInfo.rateNum ? plan_.y4mInfo.rateNum : (unsigned)plan_.fps;
+    const unsigned den = plan_.y4mInfo.rateNum ? plan_.y4mInfo.rateDen : 1;
+    const unsigned delay = (unsigned)((100ull * den + num / 2) / num);
+    if (!plan_.gif.empty() && !gif_.add(frame, delay < 2 ? 2 : delay, error)) return false;
     if (!plan_.y4m.empty() && !y4m_.write(frame, error)) return false;
     if (!plan_.sheet.empty() && OnSheet(n, plan_.frames)) {
         SheetCell cell;

@@ -19,7 +19,8 @@ struct OutputPlan {
     std::string gif, y4m, sheet;
     bool y4mTvRange = false;   // Y 16..235, chroma 16..240 instead of full range
     DWORD frames = 0;
-    int fps = 25;
+    int fps = 25;               // the GIF's rate, when y4mInfo's is not set
+    Y4mStreamInfo y4mInfo;      // the Y4M stream's rate, pixel aspect, tags
     std::string sheetHeading;
 };
 

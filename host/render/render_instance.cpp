@@ -5,38 +5,56 @@
 #include "render_parts.h"
 #include "common/notes.h"
 #include "common/params_view.h"
-#include "render/image_source.h"
 
 namespace txhost {
 
 namespace {
 
-// A source file at its own size, fitted to the render size (the first
-// source sets that size when --size is not given).  A change of shape is
-// said on stderr, with the other ways.
-bool readSource(Imaging& imaging, const std::string& path, RenderOptions& o, Picture& out, std::string& error) {
-    Picture own;
-    if (!ReadSourceImage(imaging, path, 0, 0, own, error)) return false;
-    if (o.width == 0) {
-        o.width = own.header.biWidth;
-        o.height = own.header.biHeight;
-    }
-    if (!SameShape(own.header.biWidth, own.header.biHeight, o.width, o.height))
+// A source's change of shape is said on stderr, with the other ways.
+void sayFit(const FrameSource& source, const RenderOptions& o) {
+    const LONG w = source.width(), h = source.height();
+    if (!SameShape(w, h, o.width, o.height))
         Note("txhost: %s (%ldx%ld) is %s to the %ldx%ld frames (--fit %s for the other ways)\n",
-                path.c_str(), (long)own.header.biWidth, (long)own.header.biHeight, FitName(o.fit), (long)o.width,
-                (long)o.height, o.fit == Fit::Letterbox ? "crop or stretch" : o.fit == Fit::Crop ? "letterbox or stretch"
-                                                                                                 : "letterbox or crop");
-    return FitPicture(imaging, own, o.width, o.height, o.fit, out, error);
+             source.name().c_str(), (long)w, (long)h, FitName(o.fit), (long)o.width, (long)o.height,
+             o.fit == Fit::Letterbox ? "crop or stretch" : o.fit == Fit::Crop ? "letterbox or stretch"
+                                                                              : "letterbox or crop");
 }
 
 }  // namespace
 
-// The two sources at the render size: image files, or the default pictures
-// (patterns drawn for any shape: scaled to fill the frame).
-bool LoadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Picture& a, Picture& b,
-                 std::string& error) {
-    if (!o.sourceA.empty())
-        return readSource(imaging, o.sourceA, o, a, error) && readSource(imaging, o.sourceB, o, b, error);
+// The two sources, still or moving: image files, streams or sequences (the
+// first sets the size when --size is not given; a moving one the frame
+// count when nothing else does), or the default pictures (patterns drawn
+// for any shape: scaled to fill the frame).
+bool LoadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Sources& s, std::string& error) {
+    if (!o.sourceA.empty()) {
+        if (!OpenFrameSource(imaging, o.sourceA, s.a, error) || !OpenFrameSource(imaging, o.sourceB, s.b, error))
+            return false;
+        if (o.width == 0) {
+            o.width = s.a->width();
+            o.height = s.a->height();
+        }
+        sayFit(*s.a, o);
+        sayFit(*s.b, o);
+        long long shortest = -1;
+        bool unknown = false;
+        for (const FrameSource* f : {s.a.get(), s.b.get()}) {
+            if (!f->moving()) continue;
+            if (f->frames() < 0) unknown = true;
+            else if (shortest < 0 || f->frames() < shortest) shortest = f->frames();
+        }
+        if (!o.framesSet && (unknown || shortest >= 0)) {
+            if (shortest <= 0 || shortest > 100000) {
+                error = shortest == 0 ? "a moving source has no frames"
+                                      : unknown ? "a stream read from a pipe has no length known before its end: "
+                                                  "give --frames N (or --keys, --at)"
+                                                : "a moving source has more than 100000 frames: give --frames";
+                return false;
+            }
+            o.frames = (DWORD)shortest;
+        }
+        return true;
+    }
     if (o.width == 0) {
         o.width = 720;
         o.height = 576;
@@ -45,8 +63,8 @@ bool LoadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Picture& a,
     BITMAPINFOHEADER* dibB = nullptr;
     fx.vxGetDefaultDIB(0, &dibA);
     fx.vxGetDefaultDIB(1, &dibB);
-    return imaging.fromDIB(dibA, o.width, o.height, a, error) &&
-           imaging.fromDIB(dibB, o.width, o.height, b, error);
+    return imaging.fromDIB(dibA, o.width, o.height, s.stillA, error) &&
+           imaging.fromDIB(dibB, o.width, o.height, s.stillB, error);
 }
 
 // The instance's parameters and key track as the command line sets them.

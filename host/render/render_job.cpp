@@ -26,8 +26,8 @@ namespace {
 
 // Renders every frame of the begun transition into the outputs.
 int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>& keys, DWORD trackFrames,
-                 Picture& a, Picture& b, Imaging& imaging) {
-    const OutputPlan plan = PlanOf(o);
+                 Sources& sources, Imaging& imaging) {
+    const OutputPlan plan = PlanOf(o, &sources);
     std::string error;
     if (!plan.pngFolder.empty() && !PrepareFrameFolder(plan.pngFolder, o.frames, error))
         return FailImage("the frames folder could not be prepared", error);
@@ -42,22 +42,37 @@ int renderFrames(int handle, const RenderOptions& o, const std::vector<TRACKKEY>
     target.resize(o.width, o.height);
     ProgressBar bar(o.effect, o.frames);
     const InterruptPoint polled;
+    auto interrupted = [&](DWORD n) {
+        bar.finish();
+        // The GIF, Y4M file and sheet are left unwritten by their
+        // writers; the PNG files put in place so far are whole.
+        outputs.abandon();
+        listFrames();
+        const std::string what = Fmt("the render stopped after %lu of %lu frames%s; nothing else was written",
+                                     (unsigned long)(n - 1), (unsigned long)o.frames,
+                                     plan.pngFolder.empty() ? "" : " (their PNG files are whole)");
+        return InterruptedExit(what.c_str());
+    };
     for (DWORD n = 1; n <= o.frames; ++n) {
-        if (Interrupted()) {
+        if (Interrupted()) return interrupted(n);
+        const Picture* a = sources.a ? sources.a->frame(n, o.width, o.height, o.fit, error) : &sources.stillA;
+        const Picture* b = a && sources.b ? sources.b->frame(n, o.width, o.height, o.fit, error) : &sources.stillB;
+        if (!a || !b) {
+            // An interrupt reaches the program feeding a pipe too: its
+            // stream ending then is the interrupt, not a fault of the stream.
+            if (Interrupted()) return interrupted(n);
             bar.finish();
-            // The GIF, Y4M file and sheet are left unwritten by their
-            // writers; the PNG files put in place so far are whole.
             outputs.abandon();
             listFrames();
-            const std::string what = Fmt("the render stopped after %lu of %lu frames%s; nothing else was written",
-                                         (unsigned long)(n - 1), (unsigned long)o.frames,
-                                         plan.pngFolder.empty() ? "" : " (their PNG files are whole)");
-            return InterruptedExit(what.c_str());
+            return FailImage("frame " + std::to_string(n) + " has no source frame", error);
         }
+        // The manager reads the sources and writes only the target.
+        Picture& pa = const_cast<Picture&>(*a);
+        Picture& pb = const_cast<Picture&>(*b);
         unsigned long result = 0;
         ResetModuleErrorInfo();
-        if (!CzTxEffect::vxApply(handle, &target.header, target.bits.data(), &a.header,
-                                 a.bits.data(), &b.header, b.bits.data(), o.frames, n, 0, 0,
+        if (!CzTxEffect::vxApply(handle, &target.header, target.bits.data(), &pa.header,
+                                 pa.bits.data(), &pb.header, pb.bits.data(), o.frames, n, 0, 0,
                                  &result)) {
             bar.finish();
             ErrorView e;
@@ -167,11 +182,15 @@ int RunRender(const RenderOptions& options) {
 
     int code = 1;
     Imaging imaging;
-    Picture a, b;
+    Sources sources;
     if (!imaging.ready()) {
         code = FailImage("the imaging component could not be started", "");
-    } else if (!LoadSources(fx, imaging, o, a, b, error)) {
+    } else if (!LoadSources(fx, imaging, o, sources, error)) {
         code = FailImage("the sources could not be read", error);
+    } else if (o.frames != options.frames && !CheckOutputs(o, error)) {
+        // A moving source set the frame count: the frame files -n keeps
+        // are those of that count.
+        code = FailImage("the render was not started", error);
     } else if (!CheckMemory(o, error)) {
         code = FailImage("the render was not started", error);
     } else {
@@ -182,7 +201,7 @@ int RunRender(const RenderOptions& options) {
             e.what = "the render could not begin";
             code = PrintFailure(e);
         } else {
-            code = renderFrames(handle, o, keys, trackFrames, a, b, imaging);
+            code = renderFrames(handle, o, keys, trackFrames, sources, imaging);
             CzTxEffect::vxApplyEnd(handle);
             if (code == 0 && o.json) fputs(RenderJson(o, match.effectNo, preset, instance).c_str(), stdout);
         }

@@ -5,6 +5,14 @@
 // `info` (effect_names.h); a preset's values go into the instance first,
 // then the --param options, then each --set.  Outputs are checked, and the
 // memory of the frames estimated, before the first frame is rendered.
+//
+// A and B may move (render/frame_source.h): a Y4M stream (a file, a named
+// pipe, or "-" for standard input, one of the two at most) or an image
+// sequence; frame n uses frame n of each.  Without --frames, --keys or --at
+// the render has as many frames as the shortest moving source (a pipe's
+// length is not known before its end: it needs one of them).  The first
+// moving source's rate and pixel aspect go to the Y4M stream and the GIF,
+// --fps where none states one.
 #pragma once
 #include <optional>
 #include <string>
@@ -17,7 +25,9 @@ namespace txhost {
 
 struct RenderOptions {
     std::string effect;
-    std::string sourceA, sourceB;   // empty: default pictures
+    std::string sourceA, sourceB;   // empty: default pictures; stills, Y4M streams or sequences
+    unsigned fpsNum = 0, fpsDen = 0;  // --fps: the rate where no moving source states one
+    bool framesSet = false;         // --frames, --keys or --at chose the frame count
     LONG width = 0, height = 0;     // 0: from the first source
     DWORD frames = 25;
     LONG tilesX = 1, tilesY = 1;

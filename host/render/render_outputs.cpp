@@ -21,15 +21,28 @@ int FailImage(const std::string& what, const std::string& detail) {
     return 1;
 }
 
-OutputPlan PlanOf(const RenderOptions& o) {
+OutputPlan PlanOf(const RenderOptions& o, const Sources* sources) {
     OutputPlan plan;
+    // The first moving source's rate and pixel aspect, and its 4:2:0
+    // siting and matrix, so that a stream read and written keeps them.
+    const Y4mFormat* moving = nullptr;
+    if (sources)
+        for (const FrameSource* f : {sources->a.get(), sources->b.get()})
+            if (!moving && f && f->streamFormat()) moving = f->streamFormat();
+    if (o.fpsNum) plan.y4mInfo.rateNum = o.fpsNum, plan.y4mInfo.rateDen = o.fpsDen;
+    if (moving && moving->rateNum) plan.y4mInfo.rateNum = moving->rateNum, plan.y4mInfo.rateDen = moving->rateDen;
+    if (moving && moving->aspectNum)
+        plan.y4mInfo.aspectNum = moving->aspectNum, plan.y4mInfo.aspectDen = moving->aspectDen;
+    if (moving && moving->layout == ChromaLayout::C420) plan.y4mInfo.chromaTag = moving->chromaTag;
+    if (moving) plan.y4mInfo.bt709 = moving->bt709;
     const bool other = !o.sheet.empty() || !o.gif.empty() || !o.y4m.empty();
     // Absolute: the frames are written on threads of their own, and loading
     // a module switches the process's current folder for a moment.
     if (!other || o.outGiven) plan.pngFolder = FullPath(o.outFolder);
     plan.gif = o.gif;
     plan.y4m = o.y4m;
-    plan.y4mTvRange = o.tvRange;
+    // A TV-range stream read is written in TV range too.
+    plan.y4mTvRange = o.tvRange || (moving && moving->tvRange);
     plan.sheet = o.sheet;
     plan.frames = o.frames;
     plan.sheetHeading = o.effect + "  " + std::to_string(o.width) + " x " + std::to_string(o.height) + ", " +
@@ -125,6 +138,10 @@ unsigned long long RenderMemoryBytes(const RenderOptions& o) {
     unsigned long long frames = 3 + 1 + 3;
     if (!o.sheet.empty()) frames += 2;   // each sheet picture scaled from a copy of the frame
     if (!o.gif.empty()) frames += 1;
+    // A stream source: its frame read ahead and the one in hand (planes
+    // about half a frame each), the converted picture, the fitted one.
+    for (const std::string* s : {&o.sourceA, &o.sourceB})
+        if (!s->empty()) frames += 3;
     return frames * frame;
 }
 

@@ -3,11 +3,13 @@
 // render_outputs.cpp plans and checks the outputs, render_job.cpp runs the
 // frame loop around them.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 #include "render_job.h"
 #include "imaging/images.h"
 #include "render/frame_outputs.h"
+#include "render/frame_source.h"
 #include "zfctxeff.h"
 
 namespace txhost {
@@ -15,15 +17,22 @@ namespace txhost {
 // The failure `what` with `detail` on stderr; 1.
 int FailImage(const std::string& what, const std::string& detail);
 
+// The two sources of a render: opened files, or the default pictures.
+struct Sources {
+    std::unique_ptr<FrameSource> a, b;
+    Picture stillA, stillB;
+};
+
 // Instance set-up.
-bool LoadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Picture& a, Picture& b, std::string& error);
+bool LoadSources(CzTxEffect& fx, Imaging& imaging, RenderOptions& o, Sources& sources, std::string& error);
 bool ApplySettings(const RenderOptions& o, GETEFF& instance);
 bool ApplyNamedSettings(const std::vector<std::string>& sets, GETEFF& instance, std::string& error);
 std::vector<TRACKKEY> TrackKeys(const GETEFF& instance, DWORD& trackFrames);
 void WarnAboutMask(const RenderOptions& o, const GETEFF& instance);
 
-// Outputs.
-OutputPlan PlanOf(const RenderOptions& o);
+// Outputs.  With the opened sources, the Y4M stream takes the first moving
+// one's rate, aspect and tags.
+OutputPlan PlanOf(const RenderOptions& o, const Sources* sources = nullptr);
 bool CheckOutputs(const RenderOptions& o, std::string& error);
 bool CheckMemory(const RenderOptions& o, std::string& error);
 bool PrepareFrameFolder(const std::string& folder, DWORD frames, std::string& error);

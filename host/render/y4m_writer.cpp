@@ -30,6 +30,10 @@ constexpr int32_t kChromaOffset = (128 << 17) + (1 << 16);
 constexpr Weights kFull = {9798, 19235, 3735, 1 << 14, -5529, -10855, 16384, 16384, -13720, -2664};
 // TV range: the same scaled by 219 / 255 (Y, plus 16) and 224 / 255 (chroma).
 constexpr Weights kTv = {8414, 16519, 3208, (16 << 15) + (1 << 14), -4857, -9535, 14392, 14392, -12052, -2340};
+// BT.709: Y = .2126 R + .7152 G + .0722 B; U = (B - Y) / 1.8556; V = (R - Y)
+// / 1.5748; rounded so that each row sums as above.
+constexpr Weights kFull709 = {6966, 23436, 2366, 1 << 14, -3754, -12630, 16384, 16384, -14882, -1502};
+constexpr Weights kTv709 = {5983, 20127, 2032, (16 << 15) + (1 << 14), -3298, -11094, 14392, 14392, -13073, -1319};
 
 inline BYTE clamp255(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : (BYTE)v; }
 
@@ -182,11 +186,11 @@ int threads() {
 
 }  // namespace
 
-void PictureToYuv420(const Picture& p, std::vector<BYTE>& planes, bool tvRange) {
+void PictureToYuv420(const Picture& p, std::vector<BYTE>& planes, bool tvRange, bool bt709) {
     static const RowPair rowPair = bestRowPair();
     static const int forked = threads();
     (void)forked;
-    const Weights& k = tvRange ? kTv : kFull;
+    const Weights& k = bt709 ? (tvRange ? kTv709 : kFull709) : (tvRange ? kTv : kFull);
     const LONG w = p.header.biWidth, h = p.header.biHeight;
     const LONG cw = (w + 1) / 2, ch = (h + 1) / 2;
     planes.resize((size_t)w * h + 2 * (size_t)cw * ch);
@@ -204,6 +208,8 @@ void PictureToYuv420(const Picture& p, std::vector<BYTE>& planes, bool tvRange) 
 
 Y4mWriter::~Y4mWriter() {
     if (!file_) return;
+    std::string ignored;
+    stopThread(ignored);
     if (stdout_) {
         fflush(file_);
         return;
@@ -213,6 +219,13 @@ Y4mWriter::~Y4mWriter() {
 }
 
 bool Y4mWriter::open(const std::string& path, LONG width, LONG height, int fps, bool tvRange,
+                     std::string& error) {
+    Y4mStreamInfo info;
+    info.rateNum = (unsigned)fps;
+    return open(path, width, height, info, tvRange, error);
+}
+
+bool Y4mWriter::open(const std::string& path, LONG width, LONG height, const Y4mStreamInfo& info, bool tvRange,
                      std::string& error) {
     stdout_ = path == "-";
     if (stdout_) {
@@ -229,29 +242,105 @@ bool Y4mWriter::open(const std::string& path, LONG width, LONG height, int fps, 
     width_ = width;
     height_ = height;
     tvRange_ = tvRange;
-    if (fprintf(file_, "YUV4MPEG2 W%ld H%ld F%d:1 Ip A1:1 C420jpeg XCOLORRANGE=%s\n", (long)width, (long)height,
-                fps, tvRange ? "LIMITED" : "FULL") < 0) {
+    bt709_ = info.bt709;
+    if (fprintf(file_, "YUV4MPEG2 W%ld H%ld F%u:%u Ip A%u:%u C%s XCOLORRANGE=%s%s\n", (long)width, (long)height,
+                info.rateNum, info.rateDen, info.aspectNum, info.aspectDen, info.chromaTag.c_str(),
+                tvRange ? "LIMITED" : "FULL", info.bt709 ? " XCOLORMATRIX=BT709" : "") < 0) {
         error = std::string("writing the stream header failed: ") + strerror(errno);
         return false;
+    }
+    // The header goes out at once: a reader waiting on a pipe learns the
+    // stream's shape before the first frame renders.  The frames follow
+    // on the file's own handle.
+    fflush(file_);
+    handle_ = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)));
+    stopping_ = failed_ = busy_ = false;
+    thread_ = std::thread([this] { writeLoop(); });
+    return true;
+}
+
+bool Y4mWriter::writeAll(const void* data, size_t n) {
+    const BYTE* p = static_cast<const BYTE*>(data);
+    while (n) {
+        DWORD done = 0;
+        const DWORD ask = n > (1u << 26) ? (1u << 26) : (DWORD)n;
+        if (!WriteFile(handle_, p, ask, &done, nullptr) || done == 0) return false;
+        p += done;
+        n -= done;
     }
     return true;
 }
 
-bool Y4mWriter::write(const Picture& frame, std::string& error) {
-    PictureToYuv420(frame, planes_, tvRange_);
-    if (fputs("FRAME\n", file_) < 0 || fwrite(planes_.data(), 1, planes_.size(), file_) != planes_.size()) {
-        error = std::string("writing a frame failed (the reader stopped?): ") + strerror(errno);
-        return false;
+void Y4mWriter::writeLoop() {
+    for (;;) {
+        const std::vector<BYTE>* planes;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return stopping_ || pending_; });
+            if (!pending_) return;
+            planes = pending_;
+        }
+        // Straight to the system, a whole frame a call: the C library's
+        // stream cuts it into 4 KB writes, each a round trip through Wine.
+        const bool ok = writeAll("FRAME\n", 6) && writeAll(planes->data(), planes->size());
+        const int code = ok ? 0 : EPIPE;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pending_ = nullptr;
+            busy_ = false;
+            if (!ok && !failed_) {
+                failed_ = true;
+                error_ = std::string("writing a frame failed (the reader stopped?): ") + strerror(code);
+            }
+        }
+        changed_.notify_all();
     }
+}
+
+bool Y4mWriter::waitIdle(std::string& error) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+    if (failed_) error = error_;
+    return !failed_;
+}
+
+bool Y4mWriter::write(const Picture& frame, std::string& error) {
+    // Converted while the thread writes the frame before.
+    std::vector<BYTE>& planes = planes_[filling_];
+    PictureToYuv420(frame, planes, tvRange_, bt709_);
+    if (!waitIdle(error)) return false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_ = &planes;
+        busy_ = true;
+    }
+    changed_.notify_all();
+    filling_ ^= 1;
     return true;
+}
+
+// Lets the thread write the frame in hand, then ends it; false when a
+// write failed, with its reason.
+bool Y4mWriter::stopThread(std::string& error) {
+    if (!thread_.joinable()) return true;
+    const bool ok = waitIdle(error);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    return ok;
 }
 
 bool Y4mWriter::close(std::string& error) {
     if (!file_) return true;
-    bool ok = fflush(file_) == 0;
-    if (!stdout_) ok = fclose(file_) == 0 && ok;
+    bool ok = stopThread(error);
+    const bool flushed = fflush(file_) == 0;
+    if (!stdout_) ok = fclose(file_) == 0 && flushed && ok;
+    else ok = flushed && ok;
     file_ = nullptr;
-    if (!ok) error = std::string("finishing the stream failed: ") + strerror(errno);
+    if (!ok && error.empty()) error = std::string("finishing the stream failed: ") + strerror(errno);
     if (stdout_) return ok;
     if (!ok) {
         DiscardPart(path_);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # ./run.sh as a user runs it from a folder of their own: the sources and the
 # sheet named there are that folder's, the closing line gives the sheet's
-# full path, and help and a misspelt command come back through run.sh.
+# full path, and help (clip's too) and a misspelt command come back through
+# run.sh.
 #   run_sh_test.sh REPO_TOP SCRATCH_FOLDER
 set -e
 top=$1
@@ -31,6 +32,10 @@ grep -q "written to $scratch/s.png" err.txt || { cat err.txt >&2; fail "the clos
 
 "$top/run.sh" -h >out.txt || fail "-h did not exit 0"
 grep -q "usage: txhost COMMAND" out.txt || fail "-h printed no usage"
+"$top/run.sh" help >out.txt || fail "help did not exit 0"
+grep -q "^  render " out.txt && grep -q "^  clip " out.txt || fail "help lists not both txhost's commands and clip"
+"$top/run.sh" clip --help >out.txt || fail "clip --help did not exit 0"
+grep -q "run.sh clip A B" out.txt || fail "clip --help printed no usage"
 if "$top/run.sh" rendr WIPE 2>err.txt; then fail "a misspelt command exited 0"; else rc=$?; fi
 [ "$rc" -eq 2 ] || fail "a misspelt command exited $rc, not 2"
 grep -q "did you mean render?" err.txt || fail "no hint for a misspelt command"

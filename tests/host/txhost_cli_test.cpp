@@ -201,6 +201,10 @@ const Row kRows[] = {
     {"render WIPE --size 16x8 --at 0.5 --sheet one.png -n", 1, "{work}one.png exists and -n (--no-overwrite) keeps it"},
     {"-n render WIPE --size 16x8 --frames 2", 1, "frame0001.png exists and -n (--no-overwrite) keeps it; name another --out"},
     {"-n about", 2, "-n applies to a command that writes files; about writes none"},
+    // A moving source sets the frame count, and -n checks that count's
+    // frame files (seqn holds frame0030.png only).
+    {"render WIPE seq\\s%d.png b.png --sheet seq.png", 0, "30 frames of 16x8 written to {work}seq.png"},
+    {"-n render WIPE seq\\s%d.png b.png --out seqn", 1, "frame0030.png exists and -n (--no-overwrite) keeps it"},
     // Exit codes: a name that fits nothing is a bad command line, like one
     // that fits several; every command resolves names the same way.
     {"check NOPE", 2, "no effect is named \"NOPE\""},
@@ -252,6 +256,10 @@ TEST(TxhostCommandLine, EveryCaseInWords) {
     ASSERT_TRUE(WriteBytes(work / "ro.png", "x", 1));
     ASSERT_TRUE(SetFileAttributesA((work / "ro.png").c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(CreateDirectoryA((work / "sub").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((work / "seq").c_str(), nullptr));
+    for (int n = 1; n <= 30; ++n) writePicture(work / ("seq\\s" + std::to_string(n) + ".png"), 16, 8, 8 * n);
+    ASSERT_TRUE(CreateDirectoryA((work / "seqn").c_str(), nullptr));
+    ASSERT_TRUE(CopyFileA((work / "a.png").c_str(), (work / "seqn\\frame0030.png").c_str(), FALSE));
     removeTreeW(Utf8ToWide(work / "中文"));
     const ScriptFolders scripts(work.path());
     ASSERT_TRUE(scripts.made);
@@ -602,9 +610,11 @@ TEST(TxhostCommandLine, ReadmeCommandLinesRun) {
         line = line.substr(0, line.find(" |"));
         while (!line.empty() && line.back() == ' ') line.pop_back();
         while (!line.empty() && line[0] == ' ') line.erase(0, 1);
-        // Placeholders, and the SDK's samples (built and checked by the SDK test).
+        // Placeholders, the SDK's samples (built and checked by the SDK
+        // test), and clip, which run.sh runs on the Linux side with ffmpeg
+        // (clip_join runs the README's clip lines).
         if (line.find('<') != std::string::npos || line.find("NAME") != std::string::npos ||
-            line.find("/tmp/samples") != std::string::npos)
+            line.find("/tmp/samples") != std::string::npos || line.compare(0, 5, "clip ") == 0)
             continue;
         Output r = inst.run(line, work.path());
         EXPECT_EQ(0, r.exitCode) << "./run.sh " << line << "\n" << r.err;
