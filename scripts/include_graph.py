@@ -19,9 +19,9 @@ from collections import defaultdict
 LAYERS = ["api", "render", "instance", "scan", "module_cache", "catalog", "image",
           "library"]
 # txhost: the commands over what they run (the gallery draws with render's
-# sheet and PNG queue; a render and the gallery use a manager session, which
-# explains unregistered modules with check's info protocol), over the
-# imaging and the words and utilities every part shares.
+# sheet and PNG queue; a render and the gallery use a manager session), over
+# the module check, the file views, the imaging and the words and utilities
+# every part shares.
 HOST_LAYERS = ["commands", "gallery", "render", "session", "check", "fileview", "imaging",
                "common"]
 LAYERS_BY_TREE = {"src": LAYERS, "host": HOST_LAYERS}

@@ -1,4 +1,5 @@
 #include "effect_module.h"
+#include "common/error_words.h"
 #include "common/paths.h"
 #include "common/wide_files.h"
 #include <stdio.h>
@@ -56,27 +57,6 @@ LONG CALLBACK onException(EXCEPTION_POINTERS* info) {
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
-std::string systemMessage(DWORD error) {
-    char text[256] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                   sizeof text, nullptr);
-    std::string s = text;
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '.'))
-        s.pop_back();
-    return s.empty() ? "system error " + std::to_string(error) : s + " (system error " + std::to_string(error) + ")";
-}
-
-// Whether the file starts like a Windows program or library at all.
-bool looksLikeImage(const std::string& path) {
-    HANDLE f = OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    char mz[2] = {};
-    DWORD got = 0;
-    bool ok = ReadFile(f, mz, 2, &got, nullptr) && got == 2 && mz[0] == 'M' && mz[1] == 'Z';
-    CloseHandle(f);
-    return ok;
-}
-
 const char* fallbackName(UINT id) {
     switch (id) {
     case TXE_ENTRY_INFO: return "TxEffectInfo";
@@ -130,8 +110,7 @@ bool EffectModule::load(const std::string& path, std::string& why) {
     DWORD error = GetLastError();
     SetErrorMode(oldMode);
     if (module_) return true;
-    why = looksLikeImage(path) ? "the library does not load: " + systemMessage(error)
-                               : "it is not a library (no program header)";
+    why = ModuleLoadFailure(path, error);
     return false;
 }
 

@@ -118,17 +118,4 @@ InfoRun RunInfoProtocol(const EffectModule& m, const std::string& path) {
     return run;
 }
 
-InfoRun ProbeModuleFile(const std::string& path) {
-    EffectModule m;
-    std::string why;
-    if (!m.load(path, why)) {
-        InfoRun run;
-        run.fileName = upper(EffectModule::FileName(path));
-        run.loadFailure = why;
-        run.failure = why;
-        return run;
-    }
-    return RunInfoProtocol(m, path);
-}
-
 }  // namespace txhost

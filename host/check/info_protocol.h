@@ -21,7 +21,6 @@ struct InfoCall {
 struct InfoRun {
     std::string fileName;       // upper-case, as registration pre-fills it
     bool loaded = false;
-    std::string loadFailure;
     bool hasEntry = false;
     InfoCall call1, call2, call3, query;
     // The first failure as registration would meet it, in words; empty when
@@ -31,9 +30,6 @@ struct InfoRun {
 
 // Runs the protocol on a loaded module (stopping where registration stops).
 InfoRun RunInfoProtocol(const EffectModule& module, const std::string& path);
-
-// Loads `path` and runs the protocol: why the manager skips a module file.
-InfoRun ProbeModuleFile(const std::string& path);
 
 // "the entry removed its own 4 bytes of arguments (stdcall); ..." or "".
 std::string CallingFault(const EntryCall& c, int argc);

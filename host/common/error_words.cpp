@@ -1,6 +1,7 @@
 #include "error_words.h"
 #include <stdio.h>
 #include "svcImage.h"
+#include "wide_files.h"
 #include "zfcerrors.h"
 
 namespace txhost {
@@ -8,6 +9,28 @@ namespace txhost {
 namespace {
 
 using namespace zfc;
+
+// The system's words for a failed load, with the code: "... (system error 193)".
+std::string loadErrorMessage(DWORD error) {
+    char text[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                   sizeof text, nullptr);
+    std::string s = text;
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '.'))
+        s.pop_back();
+    return s.empty() ? "system error " + std::to_string(error) : s + " (system error " + std::to_string(error) + ")";
+}
+
+// Whether the file starts like a Windows program or library at all.
+bool looksLikeImage(const std::string& path) {
+    HANDLE f = OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    char mz[2] = {};
+    DWORD got = 0;
+    bool ok = ReadFile(f, mz, 2, &got, nullptr) && got == 2 && mz[0] == 'M' && mz[1] == 'Z';
+    CloseHandle(f);
+    return ok;
+}
 
 const char* codeWords(DWORD code) {
     switch (code) {
@@ -280,6 +303,11 @@ ErrorWords DescribeError(DWORD code, DWORD area, DWORD site, DWORD module, DWORD
         }
     if (w.hint.empty() && code == kErrNoMemory) w.hint = kMemory;
     return w;
+}
+
+std::string ModuleLoadFailure(const std::string& path, DWORD error) {
+    return looksLikeImage(path) ? "the library does not load: " + loadErrorMessage(error)
+                                : "it is not a library (no program header)";
 }
 
 }  // namespace txhost

@@ -18,4 +18,9 @@ struct ErrorWords {
 // reading (its own module number), whose flag field carries a detail.
 ErrorWords DescribeError(DWORD code, DWORD area, DWORD site, DWORD module = 19151, DWORD flag = 0);
 
+// Why the module file at `path` did not load, `error` being the system's
+// reason: "it is not a library (no program header)" for a file that does not
+// start like one, else "the library does not load: <the system's words>".
+std::string ModuleLoadFailure(const std::string& path, DWORD error);
+
 }  // namespace txhost

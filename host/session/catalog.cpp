@@ -2,7 +2,8 @@
 #include "common/wide_files.h"
 #include <stdio.h>
 #include <string.h>
-#include "check/info_protocol.h"
+#include "catalog/registration_steps.h"
+#include "common/error_words.h"
 #include "common/effect_names.h"
 #include "common/paths.h"
 #include "svcCommon.h"
@@ -30,14 +31,38 @@ bool isSetAside(const std::vector<TXASIDE>& setAside, const std::string& name) {
     return false;
 }
 
+// Registration's own steps' answer, in words; "" when call 3 filled the
+// descriptor.
+std::string stepWords(const zfc::RegistrationAnswer& a, const std::string& path, const std::string& infoEntry) {
+    switch (a.step) {
+    case zfc::kStepFilled: return "";
+    case zfc::kStepNameTooLong: return "its file name does not fit 8.3 form (at most 12 characters)";
+    case zfc::kStepPathTooLong: return "its full path is longer than the manager takes (259 characters)";
+    case zfc::kStepNotLoaded: return ModuleLoadFailure(path, a.systemError);
+    case zfc::kStepNoInfoEntry: return "it has no info entry (no export named " + infoEntry + ")";
+    case zfc::kStepCall1: return Fmt("info call 1 (null record) answered %d; 1 or more is needed", a.answer);
+    case zfc::kStepCall2: return Fmt("info call 2 (scratch record) answered %d; 1 or more is needed", a.answer);
+    case zfc::kStepCall2Overran: return "info call 2 wrote past the 300 bytes of its record";
+    case zfc::kStepVersion:
+        return Fmt("info call 2 reported interface version %lu; the manager needs %d", (unsigned long)a.version,
+                   TXE_INTERFACE_VERSION);
+    case zfc::kStepNoRoom: return "there was no memory for its descriptor";
+    case zfc::kStepCall3: return "info call 3 (the table slot) answered 0";
+    case zfc::kStepCall3Overran: return "info call 3 wrote past the 300 bytes of its record";
+    }
+    return "";
+}
+
 // Module files of the effect folder that the catalog does not hold, each
-// probed the way registration runs: why the manager skipped it.  A module
-// set aside is not probed: it took a process down before.
+// put through registration's own steps (registration_steps.h): why the
+// manager skipped it.  No scan marker is written and the set-aside list is
+// only read: a module set aside is not loaded, it took a process down before.
 std::vector<RejectedView> rejectedModules(const std::string& folder, const std::vector<FolderView>& tree) {
     std::vector<RejectedView> rejected;
     const std::vector<TXASIDE> setAside = ReadSetAside(SetAsideListPath());
     std::string pattern(1, '*');
     pattern.append(ResourceString(TXE_STRING_EFFECT_EXTENSION));
+    const std::string infoEntry = ResourceString(TXE_ENTRY_INFO);
     for (const std::string& file : FilesIn(folder, pattern)) {
         const std::string name = upperCased(file.c_str());
         bool registered = false;
@@ -48,11 +73,16 @@ std::vector<RejectedView> rejectedModules(const std::string& folder, const std::
             rejected.push_back({name, "set aside: it ended the process while a start-up scanned it"});
             continue;
         }
-        InfoRun probe = ProbeModuleFile(folder + file);
-        std::string reason = probe.failure;
-        if (reason.empty() && name.size() > 12) reason = "its file name does not fit 8.3 form (at most 12 characters)";
+        // The manager's names are ANSI: the folder and the file as its
+        // directory search gives them.
+        const std::string ansi = AnsiPath(folder + file);
+        const size_t cut = ansi.find_last_of('\\') + 1;
+        EFFDESC d;
+        const zfc::RegistrationHooks none = {nullptr, nullptr, nullptr};
+        const zfc::RegistrationAnswer a = zfc::RunRegistrationSteps(
+            ansi.substr(0, cut).c_str(), ansi.c_str() + cut, infoEntry.c_str(), 0, &d, none);
+        std::string reason = stepWords(a, folder + file, infoEntry);
         if (reason.empty()) {
-            const EFFDESC& d = probe.call3.record;
             const std::string named = FieldText(d.szFileName, sizeof d.szFileName);
             reason = named != name ? "its info entry renamed it to \"" + named + "\" in call 3, a name already registered"
                                    : "it describes itself correctly; the catalog may come from an older cache file";

@@ -1,50 +1,19 @@
-// Turns one effect module file into one descriptor: load it from the effect
-// folder, let its info entry fill a new table slot (three calls), drop the
-// slot again if its file name is already in the table, free the module.
+// Turns one effect module file into one descriptor: the steps of
+// registration_steps.h load it from the effect folder and let its info entry
+// fill a new table slot (three calls); here the slot is kept, or dropped
+// again if its file name is already in the table.
 #include "registration.h"
 #include <string.h>
-#include "catalog/effect_modules.h"
 #include "catalog/effect_table.h"
-#include "library/fpu_state.h"
-#include "library/module_fence.h"
 #include "library/resource_module.h"
 #include "library/services.h"
-#include "library/scoped_module.h"
 #include "catalog/module_files.h"
+#include "catalog/registration_steps.h"
 #include "module_guard.h"
 
 namespace zfc {
 
 namespace {
-
-// Calls 2 and 3 fill a descriptor in a fenced buffer (module_fence.h) that
-// is copied in and out: a module writing past the 300 bytes is refused as
-// if it had answered 0, and reported, instead of overwriting the next
-// descriptor of the table or the manager's stack.
-int fillFenced(TXE_INFO_ENTRY info, EFFDESC* desc) {
-    FencedBuffer fenced(sizeof *desc);
-    if (!fenced.ok()) return 0;
-    memcpy(fenced.data(), desc, sizeof *desc);
-    const FencedAnswer answer = CallFencedEntry(fenced, info, reinterpret_cast<EFFDESC*>(fenced.data()));
-    if (answer.overran) {
-        ReportError(kErrModuleOverrun, kFlagNone, kAreaModuleLoad, site::registration::kDescriptorOverrun);
-        return 0;
-    }
-    memcpy(desc, fenced.data(), sizeof *desc);
-    return answer.result;
-}
-
-// Calls 1 and 2 of the filling protocol: the module answers at all and
-// speaks interface version 40.
-bool moduleAccepts(TXE_INFO_ENTRY info) {
-    NoteScanStep(TXASIDE_INFO_1);
-    if (CallModuleEntry(info, nullptr) < 1) return false;
-    EFFDESC scratch = {};
-    scratch.nInterfaceVersion = 0;
-    NoteScanStep(TXASIDE_INFO_2);
-    if (fillFenced(info, &scratch) < 1) return false;
-    return scratch.nInterfaceVersion == TXE_INTERFACE_VERSION;
-}
 
 // Grows the table by one slot; false (table empty, error recorded) when the
 // memory cannot be had.
@@ -72,12 +41,25 @@ bool growTable() {
     return true;
 }
 
-// Call 3 on the new last slot.  Returns false when the module refused and
-// the slot was taken back; otherwise copies out the file and group names as
-// the module left them and reports whether the slot duplicates an earlier
-// descriptor (and was dropped).
-bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char* keptGroup,
-                 bool* duplicate) {
+// The steps' hooks: the scan marker, and the table's new slot made before
+// call 3 (so that no module is asked to fill what cannot be kept).
+struct StepContext {
+    bool outOfMemory = false;
+};
+
+void noteStep(void*, TXASIDE_STEP step) { NoteScanStep(step); }
+
+bool makeRoom(void* context) {
+    if (growTable()) return true;
+    static_cast<StepContext*>(context)->outOfMemory = true;
+    return false;
+}
+
+// The descriptor call 3 filled into the new last slot, its texts terminated;
+// copies out the file and group names as the module left them and reports
+// whether the slot duplicates an earlier descriptor (and was dropped).
+// False when the table cannot be reached (the slot is taken back).
+bool keepNewSlot(const EFFDESC& filled, char* keptFile, char* keptGroup, bool* duplicate) {
     EffectTableLock lock;
     EFFDESC* table = lock.descriptors();
     if (!table) {
@@ -86,15 +68,7 @@ bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char
     }
     const LONG last = g_catalog.nEffects - 1;
     EFFDESC* slot = table + last;
-    memset(slot, 0, sizeof *slot);
-    slot->nEffectNo = slot->nEffectNoCopy = last;
-    CopyBoundedText(slot->szFileName, sizeof slot->szFileName, fileName, strlen(fileName));
-    CharUpperA(slot->szFileName);
-    NoteScanStep(TXASIDE_INFO_3);
-    if (fillFenced(info, slot) == 0) {
-        g_catalog.nEffects -= 1;
-        return false;
-    }
+    memcpy(slot, &filled, sizeof *slot);
     TerminateDescriptorTexts(slot);
     CopyBoundedText(keptFile, sizeof slot->szFileName, slot->szFileName, sizeof slot->szFileName);
     CopyBoundedText(keptGroup, sizeof slot->szGroupName, slot->szGroupName, sizeof slot->szGroupName);
@@ -109,51 +83,48 @@ bool fillNewSlot(TXE_INFO_ENTRY info, const char* fileName, char* keptFile, char
     return true;
 }
 
-// Frees the module when registration is over, telling the scan marker first:
-// the module's own shutdown code runs inside FreeLibrary.
-class RegisteredModule {
-public:
-    explicit RegisteredModule(HMODULE h) : h_(h) {}
-    ~RegisteredModule() {
-        NoteScanStep(TXASIDE_FREEING);
-        FreeLibrary(h_);
-    }
-    RegisteredModule(const RegisteredModule&) = delete;
-    RegisteredModule& operator=(const RegisteredModule&) = delete;
-private:
-    HMODULE h_;
-};
-
 }  // namespace
 
 int RegisterEffectModule(const char* fileName) {
-    // A name that does not fit szFileName would be registered under a cut
-    // name that no later load finds; the 16-bit count cannot grow further.
-    if (strlen(fileName) > sizeof(EFFDESC::szFileName) - 1 || g_catalog.nEffects == kMaxEffects)
-        return 0;
-    char path[MAX_PATH];
-    if (lstrlenA(g_catalog.szEffectFolder) + strlen(fileName) >= sizeof path) return 0;
-    lstrcpyA(path, g_catalog.szEffectFolder);
-    lstrcatA(path, fileName);
-
-    HMODULE module = LoadEffectModule(g_catalog.szEffectFolderBare, path);
-    if (!module) {
+    // The 16-bit count cannot grow further.
+    if (g_catalog.nEffects == kMaxEffects) return 0;
+    char infoEntry[32];
+    LoadResString(TXE_ENTRY_INFO, infoEntry, sizeof infoEntry);
+    StepContext context;
+    const RegistrationHooks hooks = {noteStep, makeRoom, &context};
+    EFFDESC filled;
+    // The new slot's number: the table's count before it grows.
+    const RegistrationAnswer a = RunRegistrationSteps(g_catalog.szEffectFolder, fileName, infoEntry,
+                                                      g_catalog.nEffects, &filled, hooks);
+    switch (a.step) {
+    case kStepFilled:
+        break;
+    case kStepNotLoaded:
+    case kStepNoInfoEntry:
+        // The load's error is withdrawn: a file that is not an effect module
+        // is skipped, not a failure of the start-up.
         svc::ResetModuleErrorInfo();
         return 0;
-    }
-    RegisteredModule unload(module);   // no module stays loaded after registration
-    auto info = EntryAs<TXE_INFO_ENTRY>(GetEffectEntry(module, TXE_ENTRY_INFO));
-    if (!info) {
-        svc::ResetModuleErrorInfo();
+    case kStepCall2Overran:
+        ReportError(kErrModuleOverrun, kFlagNone, kAreaModuleLoad, site::registration::kDescriptorOverrun);
+        return 0;
+    case kStepCall3Overran:
+        ReportError(kErrModuleOverrun, kFlagNone, kAreaModuleLoad, site::registration::kDescriptorOverrun);
+        g_catalog.nEffects -= 1;
+        return 0;
+    case kStepNoRoom:
+        return context.outOfMemory ? -1 : 0;
+    case kStepCall3:
+        g_catalog.nEffects -= 1;   // the slot is taken back
+        return 0;
+    default:
         return 0;
     }
-    if (!moduleAccepts(info)) return 0;
-    if (!growTable()) return -1;
 
     char keptFile[sizeof(EFFDESC::szFileName)];
     char keptGroup[sizeof(EFFDESC::szGroupName)];
     bool duplicate = false;
-    if (!fillNewSlot(info, fileName, keptFile, keptGroup, &duplicate)) return 0;
+    if (!keepNewSlot(filled, keptFile, keptGroup, &duplicate)) return 0;
     if (duplicate || !g_catalog.dwListActive) return 1;
     NoteRegisteredModule(keptFile, keptGroup);
     return 1;

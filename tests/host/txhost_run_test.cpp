@@ -176,6 +176,35 @@ TEST(Txhost, CatalogSaysWhyModulesWereNotRegistered) {
         << json.out;
 }
 
+// The reasons come from registration's own steps, run without the scan's
+// marker: a module that writes past its record is stopped by the same fence,
+// a name that does not fit 8.3 form is never loaded, a module that names
+// itself after another file (one that is there: the cache file notes each
+// descriptor's file) is reported as such, and a second catalog finds the
+// same, with no marker and no set-aside list left behind.
+TEST(Txhost, NotRegisteredReasonsComeFromRegistrationItself) {
+    Installation inst;
+    for (const char* file : {"OVR1.TXE", "CLAIM.TXE", "GOODA.TXE"})
+        ASSERT_TRUE(CopyInto(ProgramFolder() + "..\\fixtures\\" + file, inst.effects())) << file;
+    ASSERT_TRUE(CopyFileA((ProgramFolder() + "..\\fixtures\\GOODB.TXE").c_str(),
+                          (inst.effects() + "TOOLONGNAME.TXE").c_str(), FALSE));
+    for (int run = 0; run < 2; ++run) {
+        Output r = inst.run("catalog --json");
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_TRUE(Has(r.out, "{\"fileName\": \"OVR1.TXE\", \"reason\": \"info call 2 wrote past the 300 "
+                               "bytes of its record\"}"))
+            << r.out;
+        EXPECT_TRUE(Has(r.out, "{\"fileName\": \"CLAIM.TXE\", \"reason\": \"its info entry renamed it to "
+                               "\\\"GOODA.TXE\\\" in call 3, a name already registered\"}"))
+            << r.out;
+        EXPECT_TRUE(Has(r.out, "{\"fileName\": \"TOOLONGNAME.TXE\", \"reason\": \"its file name does not "
+                               "fit 8.3 form (at most 12 characters)\"}"))
+            << r.out;
+        EXPECT_FALSE(FileExists(inst.appData() + "TXSCAN.DAT"));
+        EXPECT_FALSE(FileExists(inst.appData() + "TXASIDE.DAT"));
+    }
+}
+
 // A module that takes txhost down in its info entry: the next catalog lists
 // it as set aside with the way to retry it, and the retry loads it again.
 TEST(Txhost, ACrashingModuleIsListedAsSetAsideAndCanBeRetried) {
