@@ -94,8 +94,22 @@ struct Clock {
     unsigned weightAt(LONG x, LONG y) const {
         double turns = turnsOf(x + 0.5 - cx, y + 0.5 - cy);
         double past = clockwise ? turns - start : start - turns;
-        past -= floor(past);
-        return ramp.weight((int64_t)(past * scale));
+        // past - floor(past) for past in -1 .. 1, as floor would give it.
+        if (past < 0) past += 1;
+        else if (past >= 1) past -= 1;
+        return ramp.weight(truncated(past * scale));
+    }
+
+    // (int64_t)v for 0 <= v < 2^31 (the distance is at most the circumference
+    // of the largest frame's farthest corner, in 1/256 pixel): rounded in the
+    // mode in force and stepped down where that went up, since switching the
+    // x87 unit to truncation and back, as a conversion does, cost most of a
+    // pixel's time.
+    static int64_t truncated(double v) {
+        long r;
+        __asm__("fistpl %0" : "=m"(r) : "t"(v) : "st");
+        if ((double)r > v) --r;
+        return r;
     }
 
     // Columns where a row's angle may jump or turn: the centre column and the
