@@ -74,7 +74,7 @@ void runBands(Job& job, int slot) {
     TlsSetValue(gSlotIndex, nullptr);
 }
 
-VOID CALLBACK worker(PTP_CALLBACK_INSTANCE, PVOID context, PTP_WORK) {
+TXE_REALIGN_STACK VOID CALLBACK worker(PTP_CALLBACK_INSTANCE, PVOID context, PTP_WORK) {
     Job& job = *static_cast<Job*>(context);
     const FpState own = currentFpState();
     loadFpState(job.fp);

@@ -89,7 +89,7 @@ int TxeAnswerRenderWith(int nCommand, void* pBlock, const TxeParamsDef& def,
 // At file scope, outside any namespace.
 #define TXE_MODULE(description, table, render, ...)                                                \
     extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) { return TxeAnswerInfo(pDesc, description); } \
-    extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {                         \
+    extern "C" TXE_REALIGN_STACK int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {       \
         return TxeAnswerRenderWith<decltype(table)::Record, render>(nCommand, pBlock,                \
                                                                     table.def() __VA_OPT__(, ) __VA_ARGS__); \
     }                                                                                                \
@@ -108,6 +108,6 @@ void TxeRenderBlock(const TxeTile& t, const void* block) {
     extern "C" int __cdecl TxEffectInfo(EFFDESC* pDesc) {                      \
         return TxeAnswerInfo(pDesc, description);                              \
     }                                                                          \
-    extern "C" int __cdecl TxEffectRender(int nCommand, void* pBlock, int) {   \
+    extern "C" TXE_REALIGN_STACK int __cdecl TxEffectRender(int nCommand, void* pBlock, int) { \
         return TxeAnswerRender(nCommand, pBlock, TxeRenderBlock<render>, pBlock __VA_OPT__(, ) __VA_ARGS__); \
     }

@@ -10,6 +10,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// For the functions outside code calls into (the render entry, the thread
+// pool's callback): Win32 promises a caller's stack only 4-byte alignment,
+// while the compiler lays a frame's doubles out for 16.  On a misaligned
+// stack the x87 spills of per-pixel arithmetic straddle cache lines (the
+// radial clock ran four times slower for a frame a few words deeper), so
+// these realign the stack on entry.
+#define TXE_REALIGN_STACK __attribute__((force_align_arg_pointer))
+
 // Rows of a bottom-up 24-bit image: row 0 is the first row in memory (the
 // bottom of the picture), each padded to 4 bytes.
 struct TxeImageRows {
