@@ -612,9 +612,15 @@ void bandOf(const TxeTile& band, const void* record) { renderBand(band, *static_
 void renderTile(const TxeTile& t, const BlurParams& p) {
     const bool inPlace = t.target.bits == t.src1.bits || t.target.bits == t.src2.bits;
     if (inPlace) return renderBand(t, p);
-    if (p.mode == kBoth && TxeBandCount(t, 1) > 1) {
+    // The shared rows cost a pass over a frame of them and a second fork;
+    // they pay where the rows a band's ring would add (2 r) reach half its
+    // own (blurstrong everywhere, the default radius at 1080p, not at 4K).
+    const int bands = TxeBandCount(t, 1);
+    if (p.mode == kBoth && bands > 1) {
         const LONG radius = radiusAt(t, p);
-        if (radius > 0 && blurBothShared(t, TxeWeight256(t.progress), radius)) return;
+        if (radius > 0 && 4 * radius >= (t.y1 - t.y0) / bands &&
+            blurBothShared(t, TxeWeight256(t.progress), radius))
+            return;
     }
     TxeRenderBands(t, bandOf, &p, 1);
 }
