@@ -14,6 +14,7 @@
 #include <string.h>
 #include "txe_kernels.h"
 #include "txe_edge.h"
+#include "txe_fork.h"
 #include "txe_module.h"
 #include "txe_params.h"
 #include "txe_scratch.h"
@@ -151,6 +152,40 @@ TXE_AVX2 void means16Avx2(BYTE* d, const uint16_t* p, size_t n, size_t span, uin
     BLUR_MEANS16_BODY
 }
 
+// The running sums of `pixels` pixels of m in 32 bits, per channel, into
+// p[3 .. 3 pixels + 2] (p[0..2] = 0).  The scalar level keeps three chains;
+// the vector levels keep the three sums in one register's lanes (one
+// addition a pixel), storing four lanes a pixel as prefix16 does (p and m
+// have a spare block).
+TXE_SCALAR void prefix32Scalar(uint32_t* p, const BYTE* m, size_t pixels) {
+    uint32_t s0 = 0, s1 = 0, s2 = 0;   // in registers: no wait on the last store
+    p[0] = p[1] = p[2] = 0;
+    for (size_t x = 0; x < pixels; ++x) {
+        const BYTE* m3 = m + 3 * x;
+        p[3 * x + 3] = s0 += m3[0];
+        p[3 * x + 4] = s1 += m3[1];
+        p[3 * x + 5] = s2 += m3[2];
+    }
+}
+#define BLUR_PREFIX32_BODY                                                        \
+    const __m128i zero = _mm_setzero_si128();                                     \
+    __m128i acc = zero;                                                           \
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), acc);                         \
+    for (size_t x = 0; x < pixels; ++x) {                                         \
+        const __m128i px = _mm_cvtsi32_si128((int)load32(m + 3 * x));             \
+        acc = _mm_add_epi32(acc, _mm_unpacklo_epi16(_mm_unpacklo_epi8(px, zero), zero)); \
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 3 * x + 3), acc);         \
+    }
+TXE_SSE2 void prefix32Sse2(uint32_t* p, const BYTE* m, size_t pixels) { BLUR_PREFIX32_BODY }
+TXE_AVX2 void prefix32Avx2(uint32_t* p, const BYTE* m, size_t pixels) { BLUR_PREFIX32_BODY }
+void prefix32(uint32_t* p, const BYTE* m, size_t pixels) {
+    switch (TxeKernels()) {
+    case kTxeAvx2: prefix32Avx2(p, m, pixels); break;
+    case kTxeSse2: prefix32Sse2(p, m, pixels); break;
+    default: prefix32Scalar(p, m, pixels); break;
+    }
+}
+
 // The box means of b.mixed into `row`: the scalar reference in 32-bit sums,
 // the vector levels in 16-bit ones where the window allows.
 void boxRow(const BlurWork& b, BYTE* row) {
@@ -163,18 +198,9 @@ void boxRow(const BlurWork& b, BYTE* row) {
         BLUR_RUN16(means16, (row, p, n, span, inverse));
         return;
     }
-    // Running sums (three chains, one per channel), then each box as the
-    // difference of two of them, vectorised.
-    uint32_t* p = b.prefix;
-    uint32_t s0 = 0, s1 = 0, s2 = 0;   // in registers: no wait on the last store
-    p[0] = p[1] = p[2] = 0;
-    for (size_t x = 0; x < pixels; ++x) {
-        const BYTE* m3 = b.mixed + 3 * x;
-        p[3 * x + 3] = s0 += m3[0];
-        p[3 * x + 4] = s1 += m3[1];
-        p[3 * x + 5] = s2 += m3[2];
-    }
-    TXE_RUN(boxMeans, (row, p, n, span, inverse));
+    // Running sums, then each box as the difference of two of them.
+    prefix32(b.prefix, b.mixed, pixels);
+    TXE_RUN(boxMeans, (row, b.prefix, n, span, inverse));
 }
 
 // Row y of the dissolve, columns x0 - r .. x1 + r clamped to the frame, into
@@ -264,6 +290,48 @@ TXE_AVX2 void stepRow16Avx2(BYTE* d, uint16_t* sums, BYTE* held, const BYTE* fre
     BLUR_STEP16_BODY
 }
 
+// The vertical pass over rows shared by the bands: as stepRow, but the row
+// leaving the window stays as it is (other bands still read it).
+TXE_INLINE void slideRow(BYTE* d, uint32_t* sums, const BYTE* out, const BYTE* in, size_t n, uint32_t inverse) {
+    for (size_t i = 0; i < n; ++i) {
+        d[i] = Mean::meanOf(sums[i], inverse);
+        sums[i] += (uint32_t)in[i] - out[i];
+    }
+}
+TXE_KERNEL(slideRow, (BYTE* d, uint32_t* sums, const BYTE* out, const BYTE* in, size_t n, uint32_t inverse),
+           (d, sums, out, in, n, inverse))
+#define BLUR_SLIDE16_BODY                                                         \
+    const __m128i zero = _mm_setzero_si128();                                     \
+    const __m128i high = _mm_set1_epi16((short)(inverse >> 16));                  \
+    const __m128i low = _mm_set1_epi16((short)(uint16_t)inverse);                 \
+    const __m128i half = _mm_set1_epi16(32);                                      \
+    size_t i = 0;                                                                 \
+    for (; i + 16 <= n; i += 16) {                                                \
+        __m128i* s = reinterpret_cast<__m128i*>(sums + i);                        \
+        const __m128i s0 = _mm_loadu_si128(s), s1 = _mm_loadu_si128(s + 1);       \
+        const __m128i m0 = _mm_srli_epi16(                                        \
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s0, high), _mm_mulhi_epu16(s0, low)), half), 6); \
+        const __m128i m1 = _mm_srli_epi16(                                        \
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s1, high), _mm_mulhi_epu16(s1, low)), half), 6); \
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(m0, m1)); \
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)); \
+        const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i)); \
+        _mm_storeu_si128(s, _mm_sub_epi16(_mm_add_epi16(s0, _mm_unpacklo_epi8(f, zero)), \
+                                          _mm_unpacklo_epi8(h, zero)));           \
+        _mm_storeu_si128(s + 1, _mm_sub_epi16(_mm_add_epi16(s1, _mm_unpackhi_epi8(f, zero)), \
+                                              _mm_unpackhi_epi8(h, zero)));       \
+    }                                                                             \
+    for (; i < n; ++i) {                                                          \
+        d[i] = Mean::meanOf(sums[i], inverse);                                    \
+        sums[i] = (uint16_t)(sums[i] + in[i] - out[i]);                           \
+    }
+TXE_SSE2 void slideRow16Sse2(BYTE* d, uint16_t* sums, const BYTE* out, const BYTE* in, size_t n, uint32_t inverse) {
+    BLUR_SLIDE16_BODY
+}
+TXE_AVX2 void slideRow16Avx2(BYTE* d, uint16_t* sums, const BYTE* out, const BYTE* in, size_t n, uint32_t inverse) {
+    BLUR_SLIDE16_BODY
+}
+
 // Both directions: a ring of the horizontally blurred rows y - r .. y + r
 // (clamped to the frame) and their column sums.  Row y + r + 1 is read from
 // the sources before target row y + 1 is written, and rows below the tile's
@@ -297,6 +365,95 @@ void blurBoth(const TxeTile& t, unsigned w, BlurWork& b) {
     BYTE* last = t.target.pixel(t.x0, t.y1 - 1);
     if (narrow) BLUR_RUN16(meanRow16, (last, sums16, bytes, inverse));
     else TXE_RUN(meanRow, (last, b.sums, bytes, inverse));
+}
+
+// Both directions on several threads: the horizontally blurred rows the
+// tile needs are made once, in bands, into a buffer the call shares, and
+// then the bands of the target take the column sums of their windows from
+// it, so no band makes the rows its neighbour makes too (a band of a few
+// dozen rows would otherwise make 2 r more of them).  The sums are those of
+// the ring, so the bytes are the same.  Never with a target that is a
+// source: the rows are read after other bands have written theirs.
+struct SharedRows {
+    const TxeTile* tile;
+    unsigned w;
+    LONG radius, first;   // first: the frame row held in rows[0]
+    BYTE* rows;
+    size_t rowBytes;
+    bool failed[kTxeMaxThreads];
+    const BYTE* row(LONG y) const {
+        const LONG top = tile->frameHeight - 1;
+        return rows + (size_t)(clampTo(y, 0, top) - first) * rowBytes;
+    }
+};
+
+void sharedAcross(const TxeTile& band, const void* context) {
+    const SharedRows& s = *static_cast<const SharedRows*>(context);
+    BlurWork b;
+    if (!b.make(s.radius, s.tile->x1 - s.tile->x0, true)) {
+        const_cast<SharedRows&>(s).failed[TxeSlot()] = true;
+        return;
+    }
+    for (LONG y = band.y0; y < band.y1; ++y)
+        blurRow(*s.tile, y, s.w, b, s.rows + (size_t)(y - s.first) * s.rowBytes);
+}
+
+void sharedDown(const TxeTile& band, const void* context) {
+    const SharedRows& s = *static_cast<const SharedRows*>(context);
+    const LONG r = s.radius;
+    const size_t bytes = (size_t)(band.x1 - band.x0) * 3;
+    const bool narrow = narrowSums(r);
+    const uint32_t inverse = Mean(2 * r + 1).inverse;
+    BYTE* block = TxeScratch(bytes * sizeof(uint32_t));
+    if (!block) {
+        // Without room for the sums, every row from its window.
+        for (LONG y = band.y0; y < band.y1; ++y) {
+            BYTE* d = band.target.pixel(band.x0, y);
+            for (size_t i = 0; i < bytes; ++i) {
+                uint32_t sum = 0;
+                for (LONG k = -r; k <= r; ++k) sum += s.row(y + k)[i];
+                d[i] = Mean::meanOf(sum, inverse);
+            }
+        }
+        return;
+    }
+    uint32_t* sums = reinterpret_cast<uint32_t*>(block);
+    uint16_t* sums16 = reinterpret_cast<uint16_t*>(block);
+    memset(block, 0, bytes * (narrow ? sizeof(uint16_t) : sizeof(uint32_t)));
+    for (LONG k = -r; k <= r; ++k) {
+        if (narrow) BLUR_RUN16(addRow16, (sums16, s.row(band.y0 + k), bytes));
+        else TXE_RUN(addRow, (sums, s.row(band.y0 + k), bytes));
+    }
+    for (LONG y = band.y0; y + 1 < band.y1; ++y) {
+        BYTE* d = band.target.pixel(band.x0, y);
+        const BYTE *out = s.row(y - r), *in = s.row(y + r + 1);
+        if (narrow) BLUR_RUN16(slideRow16, (d, sums16, out, in, bytes, inverse));
+        else TXE_RUN(slideRow, (d, sums, out, in, bytes, inverse));
+    }
+    BYTE* last = band.target.pixel(band.x0, band.y1 - 1);
+    if (narrow) BLUR_RUN16(meanRow16, (last, sums16, bytes, inverse));
+    else TXE_RUN(meanRow, (last, sums, bytes, inverse));
+}
+
+// False when the rows cannot be had (the caller renders as before).
+bool blurBothShared(const TxeTile& t, unsigned w, LONG r) {
+    SharedRows s{};
+    s.tile = &t;
+    s.w = w;
+    s.radius = r;
+    s.first = clampTo(t.y0 - r, 0, t.frameHeight - 1);
+    const LONG end = clampTo(t.y1 + r, 1, t.frameHeight);
+    s.rowBytes = ((size_t)(t.x1 - t.x0) * 3 + 15) & ~(size_t)15;
+    s.rows = TxeSharedScratch((size_t)(end - s.first) * s.rowBytes);
+    if (!s.rows) return false;
+    TxeTile across = t;
+    across.y0 = s.first;
+    across.y1 = end;
+    TxeRenderBands(across, sharedAcross, &s, 1);
+    for (bool f : s.failed)
+        if (f) return false;
+    TxeRenderBands(t, sharedDown, &s, 1);
+    return true;
 }
 
 // Horizontal only: each row's dissolve is held whole before its target row
@@ -390,14 +547,8 @@ void blurAhead(const TxeTile& t, unsigned w, LONG size) {
     const uint32_t fullInverse = Mean(size).inverse;
     for (LONG y = t.y0; y < t.y1; ++y) {
         TxeBlendBytes(mixed, t.src1.pixel(t.x0, y), t.src2.pixel(t.x0, y), (size_t)m * 3, w);
-        uint32_t s0 = 0, s1 = 0, s2 = 0;
-        prefix[0] = prefix[1] = prefix[2] = 0;
-        for (LONG x = 0; x < m; ++x) {
-            const BYTE* m3 = mixed + 3 * x;
-            prefix[3 * x + 3] = s0 += m3[0];
-            prefix[3 * x + 4] = s1 += m3[1];
-            prefix[3 * x + 5] = s2 += m3[2];
-        }
+        prefix32(prefix, mixed, (size_t)m);
+        const uint32_t s0 = prefix[3 * m], s1 = prefix[3 * m + 1], s2 = prefix[3 * m + 2];
         BYTE* d = t.target.pixel(t.x0, y);
         if (full > t.x0) TXE_RUN(boxMeans, (d, prefix, (size_t)(full - t.x0) * 3, (size_t)size * 3, fullInverse));
         if (cut) {
@@ -428,11 +579,17 @@ constexpr TxePresetSpec kPresets[] = {
 
 constexpr auto kTable = TxeTableOf<BlurParams>(kParams, kPresets);
 
-void renderTile(const TxeTile& t, const BlurParams& p) {
+float towardsMiddleOf(const TxeTile& t) { return t.progress < 0.5f ? 2 * t.progress : 2 - 2 * t.progress; }
+
+// The box's radius at this progress, 0 at both ends.
+LONG radiusAt(const TxeTile& t, const BlurParams& p) {
+    return (LONG)(mostRadius(p.radius, t.frameWidth) * towardsMiddleOf(t) + 0.5f);
+}
+
+void renderBand(const TxeTile& t, const BlurParams& p) {
     const unsigned w = TxeWeight256(t.progress);
-    const LONG most = mostRadius(p.radius, t.frameWidth);
-    const float towardsMiddle = t.progress < 0.5f ? 2 * t.progress : 2 - 2 * t.progress;
-    const LONG radius = (LONG)(most * towardsMiddle + 0.5f);
+    const float towardsMiddle = towardsMiddleOf(t);
+    const LONG radius = radiusAt(t, p);
     if (p.mode == kAhead) {
         const LONG size = aheadSize(p.radius, t.frameWidth, towardsMiddle);
         if (size > 1) return blurAhead(t, w, size);
@@ -448,6 +605,26 @@ void renderTile(const TxeTile& t, const BlurParams& p) {
     else blurBoth(t, w, b);
 }
 
+void bandOf(const TxeTile& band, const void* record) { renderBand(band, *static_cast<const BlurParams*>(record)); }
+
+// The whole tile: both ways through rows the bands share where the tile is
+// cut (and the target is no source), anything else band by band.
+void renderTile(const TxeTile& t, const BlurParams& p) {
+    const bool inPlace = t.target.bits == t.src1.bits || t.target.bits == t.src2.bits;
+    if (inPlace) return renderBand(t, p);
+    // The shared rows cost a pass over a frame of them and a second fork;
+    // they pay where the rows a band's ring would add (2 r) reach half its
+    // own (blurstrong everywhere, the default radius at 1080p, not at 4K).
+    const int bands = TxeBandCount(t, 1);
+    if (p.mode == kBoth && bands > 1) {
+        const LONG radius = radiusAt(t, p);
+        if (radius > 0 && 4 * radius >= (t.y1 - t.y0) / bands &&
+            blurBothShared(t, TxeWeight256(t.progress), radius))
+            return;
+    }
+    TxeRenderBands(t, bandOf, &p, 1);
+}
+
 }  // namespace
 
-TXE_MODULE(kBlur, kTable, renderTile, kTxeReadsNeighbours)
+TXE_MODULE(kBlur, kTable, renderTile, kTxeCutsOwnBands)

@@ -94,8 +94,22 @@ struct Clock {
     unsigned weightAt(LONG x, LONG y) const {
         double turns = turnsOf(x + 0.5 - cx, y + 0.5 - cy);
         double past = clockwise ? turns - start : start - turns;
-        past -= floor(past);
-        return ramp.weight((int64_t)(past * scale));
+        // past - floor(past) for past in -1 .. 1, as floor would give it.
+        if (past < 0) past += 1;
+        else if (past >= 1) past -= 1;
+        return ramp.weight(truncated(past * scale));
+    }
+
+    // (int64_t)v for 0 <= v < 2^31 (the distance is at most the circumference
+    // of the largest frame's farthest corner, in 1/256 pixel): rounded in the
+    // mode in force and stepped down where that went up, since switching the
+    // x87 unit to truncation and back, as a conversion does, cost most of a
+    // pixel's time.
+    static int64_t truncated(double v) {
+        long r;
+        __asm__("fistpl %0" : "=m"(r) : "t"(v) : "st");
+        if ((double)r > v) --r;
+        return r;
     }
 
     // Columns where a row's angle may jump or turn: the centre column and the
@@ -106,9 +120,14 @@ struct Clock {
         const double sx = sin(start * kTwoPi), sy = cos(start * kTwoPi);
         out[1] = dy * sy > 0 ? clampColumn(cx + dy * sx / sy - 0.5) : 0;
     }
+    // floor(x) + 1 within 0 .. width, without switching the rounding mode.
     LONG clampColumn(double x) const {
-        const double c = floor(x) + 1;
-        return c < 0 ? 0 : c > width ? width : (LONG)c;
+        if (!(x >= -1)) return 0;
+        if (x >= width) return width;
+        long r;
+        __asm__("fistpl %0" : "=m"(r) : "t"(x) : "st");
+        if ((double)r > x) --r;
+        return r + 1;
     }
 };
 
@@ -145,9 +164,10 @@ void renderTile(const TxeTile& t, const ClockParams& p) {
     const TxeRamp ramp = radial ? TxeRamp(progress, 0, (TxeQ8)scale, (DWORD)(reach + 0.5), true)
                                 : TxeRamp(progress, 0, (TxeQ8)scale, p.soft.pixels(t));
     const Clock c{cx, cy, p.start / 360.0, p.sense != kCounterClockwise, scale, ramp, t.frameWidth};
+    LONG cut[2], cutRow = -1;   // a row's splits, for each of its pieces
     TxeRenderWeightRows(t, [&](LONG y, LONG x, LONG n, uint16_t* w) {
-        LONG cut[2];
-        c.splits(y, cut);
+        if (y != cutRow) c.splits(y, cut);
+        cutRow = y;
         const LONG a = cut[0] < cut[1] ? cut[0] : cut[1], b = cut[0] < cut[1] ? cut[1] : cut[0];
         weighRun(c, y, 0, a, x, n, w);
         weighRun(c, y, a, b, x, n, w);

@@ -144,7 +144,9 @@ int TxeAnswerRender(int nCommand, void* pBlock, TxeTileRenderer render, const vo
     t.callY1 = t.y1;
     // The working buffers of this call, apart from any other call's.
     void* scratch = TxeTakeScratch();
-    if (reads == kTxeReadsNeighbours && inPlace(t) && !copyOverwrittenSource(t)) {
+    if (reads != kTxeReadsOwnPixel && inPlace(t) && !copyOverwrittenSource(t)) {
+        render(t, record);
+    } else if (reads == kTxeCutsOwnBands) {
         render(t, record);
     } else {
         // Modules that read neighbours set up per band (window sums, block

@@ -49,6 +49,10 @@ typedef void (*TxeTileRenderer)(const TxeTile& tile, const void* record);
 enum TxeReads : int {
     kTxeReadsOwnPixel = 0,    // each target pixel from the same pixel of the sources
     kTxeReadsNeighbours = 1,  // from other pixels too (a slide, a blur, a zoom)
+    // Reads neighbours and cuts the tile into bands itself (TxeRenderBands,
+    // in passes that share their rows): the renderer gets the whole tile on
+    // the calling thread, and must not cut a tile whose target is a source.
+    kTxeCutsOwnBands = 2,
 };
 
 // Answers the render entry.  Command 1: checks the block (24-bit bottom-up

@@ -8,10 +8,11 @@ struct Block {
     size_t size;
 };
 
-// The buffers of one render call: the bands', then the frame copy.  Plain
-// data, all zero when new.
+// The buffers of one render call: the bands', then the frame copy, then the
+// one the bands share.  Plain data, all zero when new.
+constexpr int kFrameBlock = kTxeMaxThreads, kSharedBlock = kTxeMaxThreads + 1;
 struct ScratchSet {
-    Block blocks[kTxeMaxThreads + 1];
+    Block blocks[kTxeMaxThreads + 2];
     ScratchSet* next;
     bool busy;
 };
@@ -94,7 +95,12 @@ BYTE* TxeScratch(size_t bytes) {
 
 BYTE* TxeFrameScratch(size_t bytes) {
     ScratchSet* s = currentSet();
-    return s ? grow(s->blocks[kTxeMaxThreads], bytes) : nullptr;
+    return s ? grow(s->blocks[kFrameBlock], bytes) : nullptr;
+}
+
+BYTE* TxeSharedScratch(size_t bytes) {
+    ScratchSet* s = currentSet();
+    return s ? grow(s->blocks[kSharedBlock], bytes) : nullptr;
 }
 
 void TxeReleaseScratch() {

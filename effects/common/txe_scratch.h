@@ -22,6 +22,11 @@ BYTE* TxeScratch(size_t bytes);
 // target overwrites), as TxeScratch.
 BYTE* TxeFrameScratch(size_t bytes);
 
+// A buffer that every band of one render call shares (rows one pass makes
+// for the next), apart from the bands' and the frame copy's.  Taken on the
+// calling thread before the bands start; as TxeScratch otherwise.
+BYTE* TxeSharedScratch(size_t bytes);
+
 // Takes a set of buffers for the render call starting on this thread and
 // answers what TxeGiveScratch needs at its end (null: the thread already
 // held one, which the call keeps).  Code that uses TxeScratch outside any

@@ -18,6 +18,7 @@
 #include "txe_params.h"
 #include "txe_scratch.h"
 #include "txe_kernels.h"
+#include "txe_fork.h"
 
 namespace {
 
@@ -162,8 +163,57 @@ constexpr TxePresetSpec kPresets[] = {
 
 constexpr auto kTable = TxeTableOf<PixelizeParams>(kParams, kPresets);
 
+// The block means of a tile: pieces of a row of blocks (at most kChunk
+// pixels of whole blocks) summed whole, then copied into the tile's rows.
+struct BlockPieces {
+    const TxeTile* tile;
+    unsigned w;
+    LONG b, perChunk;
+    Grid across, up;
+    LONG firstRow, firstColumn, stop;   // the grid's first row and column in the tile; its last column's end
+    LONG columnPieces;
+    BlockPieces(const TxeTile& t, unsigned weight, LONG size)
+        : tile(&t), w(weight), b(size), perChunk((kChunk / size) * size), across(size, t.frameWidth),
+          up(size, t.frameHeight), firstRow(up.startOf(t.y0)), firstColumn(across.startOf(t.x0)) {
+        // Whole blocks from the one holding the tile's first column to the
+        // one holding its last, no further.
+        const LONG lastEnd = across.startOf(t.x1 - 1) + b;
+        stop = lastEnd < t.frameWidth ? lastEnd : t.frameWidth;
+        columnPieces = (stop - firstColumn + perChunk - 1) / perChunk;
+    }
+    LONG rowsOfBlocks() const { return (tile->y1 - firstRow + b - 1) / b; }
+
+    // Piece `column` of the row of blocks starting at frame row r.
+    void render(LONG r, LONG column) const {
+        const TxeTile& t = *tile;
+        const LONG r0 = r < 0 ? 0 : r, r1 = r + b < t.frameHeight ? r + b : t.frameHeight;
+        const LONG w0 = r0 > t.y0 ? r0 : t.y0, w1 = r1 < t.y1 ? r1 : t.y1;   // rows written
+        const LONG c = firstColumn + column * perChunk;
+        const LONG c0 = c < 0 ? 0 : c;
+        const LONG cEnd = c + perChunk < stop ? c + perChunk : stop;
+        BYTE pattern[kChunk * 3];
+        blockColours(t, c0, cEnd, r0, r1, across, w, pattern);
+        const LONG x0 = c0 > t.x0 ? c0 : t.x0, x1 = cEnd < t.x1 ? cEnd : t.x1;
+        for (LONG y = w0; y < w1; ++y)
+            TxeCopyBytes(t.target.pixel(x0, y), pattern + (size_t)(x0 - c0) * 3, (size_t)(x1 - x0) * 3);
+    }
+};
+
+// Bands of pieces (the "rows" of the band are piece numbers, row of blocks
+// by row of blocks): a band of pixel rows would sum again every row of
+// blocks it shares with the next band.
+void renderPieces(const TxeTile& band, const void* context) {
+    const BlockPieces& g = *static_cast<const BlockPieces*>(context);
+    for (LONG k = band.y0; k < band.y1; ++k) g.render(g.firstRow + k / g.columnPieces * g.b, k % g.columnPieces);
+}
+
 void renderTile(const TxeTile& t, const PixelizeParams& p) {
-    if (p.mode == kSampled) return sampledBlocks(t);
+    if (p.mode == kSampled) {
+        // Its rows of blocks are copied from one sample row, which costs
+        // nothing to redo: plain bands.
+        if (t.target.bits == t.src1.bits || t.target.bits == t.src2.bits) return sampledBlocks(t);
+        return TxeRenderBands(t, [](const TxeTile& band, const void*) { sampledBlocks(band); }, nullptr, 1);
+    }
     const unsigned w = TxeWeight256(t.progress);
     const LONG b = blockSize(t.progress, p.block, t.frameWidth, t.frameHeight);
     if (b == 1) {   // blocks of one pixel: a dissolve
@@ -171,27 +221,23 @@ void renderTile(const TxeTile& t, const PixelizeParams& p) {
         TxeForEachRow(t, [&](LONG, BYTE* d, const BYTE* a, const BYTE* s) { TxeBlendBytes(d, a, s, n, w); });
         return;
     }
-    const Grid across(b, t.frameWidth), up(b, t.frameHeight);
-    const LONG perChunk = (kChunk / b) * b;
-    BYTE pattern[kChunk * 3];
-    for (LONG r = up.startOf(t.y0); r < t.y1; r += b) {
-        const LONG r0 = r < 0 ? 0 : r, r1 = r + b < t.frameHeight ? r + b : t.frameHeight;
-        const LONG w0 = r0 > t.y0 ? r0 : t.y0, w1 = r1 < t.y1 ? r1 : t.y1;   // rows written
-        // Whole blocks from the one holding the tile's first column to the
-        // one holding its last, no further.
-        const LONG lastEnd = across.startOf(t.x1 - 1) + b;
-        const LONG stop = lastEnd < t.frameWidth ? lastEnd : t.frameWidth;
-        for (LONG c = across.startOf(t.x0); c < t.x1; c += perChunk) {
-            const LONG c0 = c < 0 ? 0 : c;
-            const LONG cEnd = c + perChunk < stop ? c + perChunk : stop;
-            blockColours(t, c0, cEnd, r0, r1, across, w, pattern);
-            const LONG x0 = c0 > t.x0 ? c0 : t.x0, x1 = cEnd < t.x1 ? cEnd : t.x1;
-            for (LONG y = w0; y < w1; ++y)
-                TxeCopyBytes(t.target.pixel(x0, y), pattern + (size_t)(x0 - c0) * 3, (size_t)(x1 - x0) * 3);
-        }
+    const BlockPieces g(t, w, b);
+    const LONG pieces = g.rowsOfBlocks() * g.columnPieces;
+    if (t.target.bits == t.src1.bits || t.target.bits == t.src2.bits) {
+        // In place, in order: a row of blocks is summed before it is written.
+        for (LONG k = 0; k < pieces; ++k) g.render(g.firstRow + k / g.columnPieces * b, k % g.columnPieces);
+        return;
     }
+    // The band runner sees the pieces as rows of as many pixels as the tile
+    // has, so that it wakes the threads the tile is worth.
+    TxeTile units = t;
+    units.y0 = 0;
+    units.y1 = pieces;
+    units.x0 = 0;
+    units.x1 = (LONG)((long long)(t.x1 - t.x0) * (t.y1 - t.y0) / pieces);
+    TxeRenderBands(units, renderPieces, &g);
 }
 
 }  // namespace
 
-TXE_MODULE(kDescription, kTable, renderTile, kTxeReadsNeighbours)
+TXE_MODULE(kDescription, kTable, renderTile, kTxeCutsOwnBands)
