@@ -42,7 +42,7 @@ constexpr TxeParamDef kParams[] = {
     TxeProfileParam(),
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     // xfade's doors: an edge as soft as their travel, a smoothstep across it.
     {.name = "horzopen", .title = "Doors open horizontally", .set = {{"doors", "horzopen"}, {"soft", 1.0}, {"profile", "smooth"}}},
     {.name = "horzclose", .title = "Doors close horizontally", .set = {{"doors", "horzclose"}, {"soft", 1.0}, {"profile", "smooth"}}},

@@ -41,7 +41,7 @@ constexpr TxeParamDef kParams[] = {
     TxeSoftParam("Width of the soft edge (0 a hard edge)", TXE_MEMBER(BlindsParams, soft)),
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "blindsh", .title = "Horizontal blinds", .set = {{"slats", "horizontal"}, {"count", 10}, {"soft", kTxeCleared}}},
     {.name = "blindsv", .title = "Vertical blinds", .set = {{"slats", "vertical"}, {"count", 10}, {"soft", kTxeCleared}}},
     {.name = "blindsfine", .title = "Fine blinds", .set = {{"slats", "horizontal"}, {"count", 40}, {"soft", kTxeCleared}}},

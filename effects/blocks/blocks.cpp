@@ -37,7 +37,7 @@ constexpr TxeParamDef kParams[] = {
      .outside = kTxeOutsideClamp, .to = TXE_MEMBER(BlocksParams, fade)},
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "randomblocks", .title = "Random blocks", .set = {{"blocks", 16}, {"fade", 0}}},
     {.name = "fineblocks", .title = "Fine random blocks", .set = {{"blocks", 48}, {"fade", 0}}},
     {.name = "fadingblocks", .title = "Fading random blocks", .set = {{"blocks", 16}, {"fade", 0.25}}},

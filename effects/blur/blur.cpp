@@ -569,7 +569,7 @@ LONG aheadSize(const TxeSoftEdge& radius, LONG width, float towardsMiddle) {
     return size < 1 ? 1 : size > width ? width : size;
 }
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     // xfade's: a box half the frame wide at the middle, ahead of the pixel.
     {.name = "hblur", .title = "Horizontal blur", .set = {{"mode", "ahead"}, {"radius", 0.25}}},
     {.name = "hblurcentred", .title = "Horizontal blur, centred", .set = {{"mode", "horizontal"}, {"radius", 0.25}}},

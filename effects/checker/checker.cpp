@@ -32,7 +32,7 @@ constexpr TxeParamDef kParams[] = {
     TxeSoftParam("Width of the soft edge (0 a hard edge)", TXE_MEMBER(CheckerParams, soft)),
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "checkerboard", .title = "Checkerboard", .set = {{"squares", 8}, {"soft", kTxeCleared}}},
     {.name = "checkerfine", .title = "Fine checkerboard", .set = {{"squares", 24}, {"soft", kTxeCleared}}},
 };

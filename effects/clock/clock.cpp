@@ -58,7 +58,7 @@ constexpr TxeParamDef kParams[] = {
 };
 
 #define CLOCK(sense, start) {"sense", sense}, {"start", start}, {"soft", kTxeCleared}, {"centrex", 0.5}, {"centrey", 0.5}
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "radial", .title = "Radial", .set = {CLOCK("radial", 0)}},
     {.name = "clockwise", .title = "Clock wipe", .set = {CLOCK("clockwise", 0)}},
     {.name = "counterclockwise", .title = "Clock wipe, counter-clockwise", .set = {CLOCK("counterclockwise", 0)}},

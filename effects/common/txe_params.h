@@ -109,7 +109,7 @@ struct TxeSetting {
 //   {.name = "circleopen", .title = "Circle open",
 //    .set = {{"shape", "circleopen"}, {"soft", 0.5}, {"profile", "smooth"}}}
 constexpr int kTxeMostSettings = 8;
-struct TxePresetSpec {
+struct TxePresetSettings {
     const char* name = nullptr;    // at most 23, lower case
     const char* title = nullptr;   // at most 39
     TxeSetting set[kTxeMostSettings] = {};
@@ -146,12 +146,12 @@ constexpr bool TxeSameText(const char* a, const char* b) {
     return *a == *b;
 }
 
-// A preset spec turned into the fields it sets: null, or what is wrong with
+// A preset's settings turned into the fields they set: null, or what is wrong with
 // it (an unknown parameter or choice, a value outside the range).
-constexpr const char* TxePresetInto(const TxeParamDef* params, size_t n, const TxePresetSpec& spec,
+constexpr const char* TxePresetInto(const TxeParamDef* params, size_t n, const TxePresetSettings& preset,
                                     TxePresetDef& out) {
-    out = TxePresetDef{spec.name, spec.title, 0, 0, 0, 0, 0.0f, 0.0f};
-    for (const TxeSetting& s : spec.set) {
+    out = TxePresetDef{preset.name, preset.title, 0, 0, 0, 0, 0.0f, 0.0f};
+    for (const TxeSetting& s : preset.set) {
         if (!s.param) break;
         const TxeParamDef* row = nullptr;
         for (size_t i = 0; i < n; ++i)
@@ -191,9 +191,9 @@ constexpr const char* TxePresetInto(const TxeParamDef* params, size_t n, const T
 // The same, evaluated by the compiler: a fault stops the build (a throw is
 // not a constant expression).
 template <size_t P>
-constexpr TxePresetDef TxePresetFrom(const TxeParamDef (&params)[P], const TxePresetSpec& spec) {
+constexpr TxePresetDef TxePresetFrom(const TxeParamDef (&params)[P], const TxePresetSettings& preset) {
     TxePresetDef out{};
-    if (const char* fault = TxePresetInto(params, P, spec, out)) throw fault;
+    if (const char* fault = TxePresetInto(params, P, preset, out)) throw fault;
     return out;
 }
 
@@ -207,7 +207,7 @@ struct TxeTable {
     constexpr TxeParamsDef def() const { return {params, (WORD)P, presets, (WORD)S}; }
 };
 template <typename R, size_t P, size_t S>
-constexpr TxeTable<R, P, S> TxeTableOf(const TxeParamDef (&params)[P], const TxePresetSpec (&presets)[S]) {
+constexpr TxeTable<R, P, S> TxeTableOf(const TxeParamDef (&params)[P], const TxePresetSettings (&presets)[S]) {
     TxeTable<R, P, S> t{params, {}};
     for (size_t i = 0; i < S; ++i) t.presets[i] = TxePresetFrom(params, presets[i]);
     return t;

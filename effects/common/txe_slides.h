@@ -42,7 +42,7 @@ inline constexpr TxeParamDef kTxeSlideParams[] = {
 // `<prefix>left` .. `<prefix>down` titled "<Title> to the left" ..
 // "<Title> downwards".
 #define TXE_SLIDE_TABLE(prefix, Title)                                                              \
-    TxeTableOf<TxeSlideParams>(kTxeSlideParams, (const TxePresetSpec[]){                            \
+    TxeTableOf<TxeSlideParams>(kTxeSlideParams, (const TxePresetSettings[]){                            \
         {.name = prefix "left", .title = Title " to the left", .set = {{"direction", "left"}}},    \
         {.name = prefix "right", .title = Title " to the right", .set = {{"direction", "right"}}}, \
         {.name = prefix "up", .title = Title " upwards", .set = {{"direction", "up"}}},            \

@@ -53,7 +53,7 @@ constexpr TxeParamDef kParams[] = {
 
 #define CROP(shape, colour) \
     {"shape", shape}, {"colour", colour}, {"soft", kTxeCleared}, {"centrex", 0.5}, {"centrey", 0.5}
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "circlecrop", .title = "Circle crop", .set = {CROP("circlecubic", kTxeCleared)}},
     {.name = "rectcrop", .title = "Rectangle crop", .set = {CROP("box", kTxeCleared)}},
     {.name = "circlecroplinear", .title = "Circle crop, steady", .set = {CROP("circle", kTxeCleared)}},

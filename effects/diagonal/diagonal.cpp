@@ -62,7 +62,7 @@ constexpr TxeParamDef kParams[] = {
 };
 
 #define DIAGONAL(direction) {"direction", direction}, {"soft", kTxeCleared}
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "diagtl", .title = "Diagonal to top left", .set = {DIAGONAL("curvedtopleft")}},
     {.name = "diagtr", .title = "Diagonal to top right", .set = {DIAGONAL("curvedtopright")}},
     {.name = "diagbl", .title = "Diagonal to bottom left", .set = {DIAGONAL("curvedbottomleft")}},

@@ -168,7 +168,7 @@ constexpr TxeParamDef kParams[] = {
      .colourOrder = TXE_COLOUR_BGR, .to = TXE_MEMBER(DipParams, colour)},
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "fadeblack", .title = "Fade through black", .set = {{"mode", "lateblack"}}},
     {.name = "fadewhite", .title = "Fade through white", .set = {{"mode", "latewhite"}}},
     {.name = "fadegrays", .title = "Fade through grey", .set = {{"mode", "lategrey"}}},

@@ -38,7 +38,7 @@ constexpr TxeParamDef kParams[] = {
                    TXE_MEMBER(DissolveParams, mode)),
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "fade", .title = "Fade", .set = {{"mode", "even"}}},
     {.name = "fadefast", .title = "Fade, fast", .set = {{"mode", "fast"}}},
     {.name = "fadeslow", .title = "Fade, slow", .set = {{"mode", "slow"}}},

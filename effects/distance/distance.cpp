@@ -92,7 +92,7 @@ constexpr TxeParamDef kParams[] = {
                 TXE_FIELD_PARAM2, TXE_UNIT_LEVELS, 0, 0, 765, TXE_MEMBER(DistanceParams, soft), kTxeOutsideClamp),
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "distance", .title = "Distance", .set = {{"order", "differentfirst"}, {"soft", 0}}},
     {.name = "distancealike", .title = "Alike parts first", .set = {{"order", "alikefirst"}, {"soft", 0}}},
     {.name = "distancesoft", .title = "Soft distance dissolve", .set = {{"order", "alikefirst"}, {"soft", 96}}},

@@ -65,7 +65,7 @@ constexpr TxeParamDef kParams[] = {
 
 // xfade's circle: an edge as soft as half the frame's diagonal, a smoothstep
 // across it, and the whole move within the middle two thirds of the time.
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "circleopen", .title = "Circle open",
      .set = {{"shape", "circleopen"}, {"hold", 0.167}, {"soft", 0.5}, {"profile", "smooth"}, {"centrex", 0.5}, {"centrey", 0.5}}},
     {.name = "circleclose", .title = "Circle close",

@@ -57,7 +57,7 @@ constexpr TxeParamDef kParams[] = {
 };
 
 #define LUMA(order, border, colour, soft) {"order", order}, {"border", border}, {"bordercolour", colour}, {"soft", soft}
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "lumawipe", .title = "Luma wipe", .set = {LUMA("darkfirst", 0, 0, 0)}},
     {.name = "lumawipebright", .title = "Luma wipe, bright first", .set = {LUMA("brightfirst", 0, 0, 0)}},
     {.name = "lumasoft", .title = "Soft luma wipe", .set = {LUMA("darkfirst", 0, 0, 48)}},

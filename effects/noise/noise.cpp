@@ -49,7 +49,7 @@ constexpr TxeParamDef kParams[] = {
      .outside = kTxeOutsideClamp, .to = TXE_MEMBER(NoiseParams, fade)},
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "dissolve", .title = "Dissolve", .set = {{"fade", 0}}},
     {.name = "noisesoft", .title = "Soft noise dissolve", .set = {{"fade", 0.25}}},
 };

@@ -155,7 +155,7 @@ constexpr TxeParamDef kParams[] = {
                 kTxeOutsideClamp),
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "pixelize", .title = "Pixelize", .set = {{"mode", "sampled"}, {"block", 0}}},
     {.name = "pixelizemean", .title = "Pixelize, block means", .set = {{"mode", "mean"}, {"block", 0}}},
     {.name = "pixelizebig", .title = "Pixelize, big blocks", .set = {{"mode", "mean"}, {"block", 96}}},

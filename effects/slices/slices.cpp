@@ -54,7 +54,7 @@ constexpr TxeParamDef kParams[] = {
     TxeSoftParam("Width of the soft edge (0 a hard edge)", TXE_MEMBER(SlicesParams, soft)),
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "hrslice", .title = "Slices to the right", .set = {{"direction", "wavedright"}, {"soft", kTxeCleared}}},
     {.name = "hlslice", .title = "Slices to the left", .set = {{"direction", "wavedleft"}, {"soft", kTxeCleared}}},
     {.name = "vdslice", .title = "Slices downwards", .set = {{"direction", "waveddown"}, {"soft", kTxeCleared}}},

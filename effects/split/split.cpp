@@ -46,7 +46,7 @@ constexpr TxeParamDef kParams[] = {
                    kModes, kPartSideways, TXE_MEMBER(SplitParams, mode)),
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "splitout", .title = "Split apart sideways", .set = {{"mode", "partsideways"}}},
     {.name = "splitoutv", .title = "Split apart up and down", .set = {{"mode", "partupdown"}}},
     {.name = "splitin", .title = "Split closing from the sides", .set = {{"mode", "closesideways"}}},

@@ -45,7 +45,7 @@ constexpr TxeParamDef kParams[] = {
                    TXE_MEMBER(SqueezeParams, band)),
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "squeezeh", .title = "Squeeze into a horizontal band", .set = {{"band", "horizontalnearest"}}},
     {.name = "squeezev", .title = "Squeeze into a vertical band", .set = {{"band", "verticalnearest"}}},
     {.name = "squeezehsmooth", .title = "Smooth squeeze, horizontal band", .set = {{"band", "horizontal"}}},

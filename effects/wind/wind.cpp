@@ -38,7 +38,7 @@ constexpr TxeParamDef kParams[] = {
     TxeSoftParam("Width of the soft edge (0 a hard edge)", TXE_MEMBER(WindParams, soft)),
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "hrwind", .title = "Wind to the right", .set = {{"direction", "right"}, {"soft", kTxeCleared}}},
     {.name = "hlwind", .title = "Wind to the left", .set = {{"direction", "left"}, {"soft", kTxeCleared}}},
     {.name = "vdwind", .title = "Wind downwards", .set = {{"direction", "down"}, {"soft", kTxeCleared}}},

@@ -53,7 +53,7 @@ constexpr TxeParamDef kParams[] = {
     TxeProfileParam(),
 };
 
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "wiperight", .title = "Wipe right", .set = {{"direction", "right"}, {"soft", kTxeCleared}}},
     {.name = "wipeleft", .title = "Wipe left", .set = {{"direction", "left"}, {"soft", kTxeCleared}}},
     {.name = "wipedown", .title = "Wipe down", .set = {{"direction", "down"}, {"soft", kTxeCleared}}},

@@ -59,7 +59,7 @@ constexpr TxeParamDef kParams[] = {
 };
 
 #define ZOOM(mode, zoom) {"mode", mode}, {"zoom", zoom}, {"centrex", 0.5}, {"centrey", 0.5}
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "zoomin", .title = "Zoom in", .set = {ZOOM("xfade", 0)}},
     {.name = "zoominsmooth", .title = "Zoom in, smooth", .set = {ZOOM("zoomthenfade", 0)}},
     {.name = "zoomcross", .title = "Zoom cross", .set = {ZOOM("dissolve", 400)}},

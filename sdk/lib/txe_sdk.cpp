@@ -82,8 +82,8 @@ TxeParamDef cppRow(const TXSPARAMDEF& c) {
     return r;
 }
 
-TxePresetSpec cppPreset(const TXSPRESETDEF& c) {
-    TxePresetSpec s{};
+TxePresetSettings cppPreset(const TXSPRESETDEF& c) {
+    TxePresetSettings s{};
     s.name = c.name;
     s.title = c.title;
     for (int i = 0; i < kTxeMostSettings; ++i) {

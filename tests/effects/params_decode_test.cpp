@@ -106,7 +106,7 @@ TEST(ParamsDecode, MarkersAndSentinels) {
 }
 
 // Presets by name and value, made into fields by the compiler.
-constexpr TxePresetSpec kPresets[] = {
+constexpr TxePresetSettings kPresets[] = {
     {.name = "a", .title = "A", .set = {{"mode", "other"}, {"count", 7}, {"fade", 0.25}, {"soft", 0.05}, {"centrex", 0.25}}},
     {.name = "b", .title = "B", .set = {{"soft", kTxeCleared}, {"hold", 0.167}}},
 };
