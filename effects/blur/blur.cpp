@@ -247,7 +247,10 @@ TXE_INLINE void addRow16(uint16_t* sums, const BYTE* row, size_t n) {
 TXE_INLINE void meanRow16(BYTE* d, const uint16_t* sums, size_t n, uint32_t inverse) {
     for (size_t i = 0; i < n; ++i) d[i] = Mean::meanOf(sums[i], inverse);
 }
-#define BLUR_STEP16_BODY                                                          \
+// The means of the 16-bit sums into d, then row `in` into the sums and row
+// `out` out of them; KEEP stores the fresh row where the ring holds it (the
+// step) or nothing (the slide over rows the bands share).
+#define BLUR_SUMS16_BODY(out, in, KEEP_VECTOR, KEEP_ONE)                          \
     const __m128i zero = _mm_setzero_si128();                                     \
     const __m128i high = _mm_set1_epi16((short)(inverse >> 16));                  \
     const __m128i low = _mm_set1_epi16((short)(uint16_t)inverse);                 \
@@ -261,19 +264,21 @@ TXE_INLINE void meanRow16(BYTE* d, const uint16_t* sums, size_t n, uint32_t inve
         const __m128i m1 = _mm_srli_epi16(                                        \
             _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s1, high), _mm_mulhi_epu16(s1, low)), half), 6); \
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(m0, m1)); \
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fresh + i)); \
-        const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(held + i));  \
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)); \
+        const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i)); \
         _mm_storeu_si128(s, _mm_sub_epi16(_mm_add_epi16(s0, _mm_unpacklo_epi8(f, zero)), \
                                           _mm_unpacklo_epi8(h, zero)));           \
         _mm_storeu_si128(s + 1, _mm_sub_epi16(_mm_add_epi16(s1, _mm_unpackhi_epi8(f, zero)), \
                                               _mm_unpackhi_epi8(h, zero)));       \
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(held + i), f);                \
+        KEEP_VECTOR;                                                              \
     }                                                                             \
     for (; i < n; ++i) {                                                          \
         d[i] = Mean::meanOf(sums[i], inverse);                                    \
-        sums[i] = (uint16_t)(sums[i] + fresh[i] - held[i]);                       \
-        held[i] = fresh[i];                                                       \
+        sums[i] = (uint16_t)(sums[i] + in[i] - out[i]);                           \
+        KEEP_ONE;                                                                 \
     }
+#define BLUR_STEP16_BODY \
+    BLUR_SUMS16_BODY(held, fresh, _mm_storeu_si128(reinterpret_cast<__m128i*>(held + i), f), held[i] = fresh[i])
 
 TXE_SSE2 void addRow16Sse2(uint16_t* sums, const BYTE* row, size_t n) { addRow16(sums, row, n); }
 TXE_AVX2 void addRow16Avx2(uint16_t* sums, const BYTE* row, size_t n) { addRow16(sums, row, n); }
@@ -300,31 +305,7 @@ TXE_INLINE void slideRow(BYTE* d, uint32_t* sums, const BYTE* out, const BYTE* i
 }
 TXE_KERNEL(slideRow, (BYTE* d, uint32_t* sums, const BYTE* out, const BYTE* in, size_t n, uint32_t inverse),
            (d, sums, out, in, n, inverse))
-#define BLUR_SLIDE16_BODY                                                         \
-    const __m128i zero = _mm_setzero_si128();                                     \
-    const __m128i high = _mm_set1_epi16((short)(inverse >> 16));                  \
-    const __m128i low = _mm_set1_epi16((short)(uint16_t)inverse);                 \
-    const __m128i half = _mm_set1_epi16(32);                                      \
-    size_t i = 0;                                                                 \
-    for (; i + 16 <= n; i += 16) {                                                \
-        __m128i* s = reinterpret_cast<__m128i*>(sums + i);                        \
-        const __m128i s0 = _mm_loadu_si128(s), s1 = _mm_loadu_si128(s + 1);       \
-        const __m128i m0 = _mm_srli_epi16(                                        \
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s0, high), _mm_mulhi_epu16(s0, low)), half), 6); \
-        const __m128i m1 = _mm_srli_epi16(                                        \
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s1, high), _mm_mulhi_epu16(s1, low)), half), 6); \
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(m0, m1)); \
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)); \
-        const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i)); \
-        _mm_storeu_si128(s, _mm_sub_epi16(_mm_add_epi16(s0, _mm_unpacklo_epi8(f, zero)), \
-                                          _mm_unpacklo_epi8(h, zero)));           \
-        _mm_storeu_si128(s + 1, _mm_sub_epi16(_mm_add_epi16(s1, _mm_unpackhi_epi8(f, zero)), \
-                                              _mm_unpackhi_epi8(h, zero)));       \
-    }                                                                             \
-    for (; i < n; ++i) {                                                          \
-        d[i] = Mean::meanOf(sums[i], inverse);                                    \
-        sums[i] = (uint16_t)(sums[i] + in[i] - out[i]);                           \
-    }
+#define BLUR_SLIDE16_BODY BLUR_SUMS16_BODY(out, in, (void)0, (void)0)
 TXE_SSE2 void slideRow16Sse2(BYTE* d, uint16_t* sums, const BYTE* out, const BYTE* in, size_t n, uint32_t inverse) {
     BLUR_SLIDE16_BODY
 }
