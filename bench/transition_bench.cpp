@@ -162,17 +162,13 @@ struct Loaded {
 };
 
 struct Params {
-    DWORD p0 = 0, p1 = 0xFF00, p2 = 0;
-    float f1 = 0.5f, f2 = 0.5f;
+    DWORD dwParam0 = 0, dwParam1 = 0xFF00, dwParam2 = 0;
+    float fParam1 = 0.5f, fParam2 = 0.5f;
 };
 
 VXAPPLYPARAM blockOf(const Loaded& m, const Params& params) {
     VXAPPLYPARAM p{};
-    p.dwParam0 = params.p0;
-    p.dwParam1 = params.p1;
-    p.dwParam2 = params.p2;
-    p.fParam1 = params.f1;
-    p.fParam2 = params.f2;
+    TxeCopyInstanceFields(p, params);
     p.fProgress = 0.5f;
     if (m.desc.dwEffectFlags & TXE_EF_MASK) {
         p.pMaskBits = gMask.data();
@@ -241,7 +237,7 @@ std::vector<Pick> picksOf(const std::string& dir, const std::string& file) {
     Loaded m(dir + file, 1);
     if (!m.render) return picks;
     Params defaults;
-    defaults.p0 = m.desc.dwDefaultParam0;
+    defaults.dwParam0 = m.desc.dwDefaultParam0;
     std::vector<BYTE> block;
     auto entry = reinterpret_cast<TXE_PARAMS_ENTRY>(
         reinterpret_cast<void*>(GetProcAddress(m.module, "TxEffectParams")));
@@ -269,10 +265,10 @@ std::vector<Pick> picksOf(const std::string& dir, const std::string& file) {
             TXECHOICE choice;
             memcpy(&choice, choices + (size_t)(p.nFirstChoice + c) * h.cbChoice, sizeof choice);
             Params v = defaults;
-            const DWORD mask = p.nBits >= 32 ? 0xFFFFFFFFu : ((1u << p.nBits) - 1) << p.nFirstBit;
-            v.p0 = (v.p0 & ~mask) | ((choice.dwValue << p.nFirstBit) & mask) | p.dwSetBits;
+            v.dwParam0 = TxeParamPut(&p, v.dwParam0, choice.dwValue);
             char label[80];
-            snprintf(label, sizeof label, "%s %lu %s", file.c_str(), (unsigned long)(v.p0 & mask), choice.szName);
+            snprintf(label, sizeof label, "%s %lu %s", file.c_str(),
+                     (unsigned long)(v.dwParam0 & (TxeParamMask(&p) << p.nFirstBit)), choice.szName);
             picks.push_back({label, file, "", v});
         }
     }
@@ -281,11 +277,7 @@ std::vector<Pick> picksOf(const std::string& dir, const std::string& file) {
         TXEPRESET s;
         memcpy(&s, presets + (size_t)i * h.cbPreset, sizeof s);
         Params v = defaults;
-        if (s.dwFields & TXE_PRESET_PARAM0) v.p0 = s.dwParam0;
-        if (s.dwFields & TXE_PRESET_PARAM1) v.p1 = s.dwParam1;
-        if (s.dwFields & TXE_PRESET_PARAM2) v.p2 = s.dwParam2;
-        if (s.dwFields & TXE_PRESET_FPARAM1) v.f1 = s.fParam1;
-        if (s.dwFields & TXE_PRESET_FPARAM2) v.f2 = s.fParam2;
+        TxePutPresetFields(v, s);
         picks.push_back({std::string(s.szName) + " = " + file, file, s.szName, v});
     }
     return picks;
@@ -520,8 +512,8 @@ int main(int argc, char** argv) {
         Goals extra;
         for (const Counterpart& c : kExtras) {
             char label[80];
-            snprintf(label, sizeof label, "%s %lu, dwParam1 0x%lX, dwParam2 %lu", c.file, c.params.p0, c.params.p1,
-                     c.params.p2);
+            snprintf(label, sizeof label, "%s %lu, dwParam1 0x%lX, dwParam2 %lu", c.file, c.params.dwParam0, c.params.dwParam1,
+                     c.params.dwParam2);
             row(label, dir + c.file, c.params, floors, nullptr, nullptr, extra);
         }
         for (const char* level : {"scalar", "sse2", "avx2"}) {

@@ -71,11 +71,7 @@ std::vector<std::pair<std::string, Params>> presetsOf(const Module& m) {
         TXEPRESET s;
         memcpy(&s, block.data() + at, sizeof s);
         Params p = defaults;
-        if (s.dwFields & TXE_PRESET_PARAM0) p.dwParam0 = s.dwParam0;
-        if (s.dwFields & TXE_PRESET_PARAM1) p.dwParam1 = s.dwParam1;
-        if (s.dwFields & TXE_PRESET_PARAM2) p.dwParam2 = s.dwParam2;
-        if (s.dwFields & TXE_PRESET_FPARAM1) p.fParam1 = s.fParam1;
-        if (s.dwFields & TXE_PRESET_FPARAM2) p.fParam2 = s.fParam2;
+        TxePutPresetFields(p, s);
         out.emplace_back(std::string("preset ") + s.szName, p);
     }
     return out;
